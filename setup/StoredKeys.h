@@ -1,0 +1,119 @@
+// Every key the game keeps in the preference store: name, type, default and value codes.
+// These names, types and codes are a stored format on players' devices: never rename them.
+// Every reader and writer of a key goes through this file.
+#pragma once
+
+#include <string>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/prefs/Prefs.h"
+
+namespace lk::keys {
+
+enum class Difficulty { Easy = 0, Normal = 1, Hard = 2, Extreme = 3, Rovedor = 4, Practice = 5 };
+enum class EnemyPair { Both = 0, DorvahOnly = 1, GrandpaOnly = 2 };
+enum class QualityCode { High = 0, Medium = 1, Low = 2 };
+
+// The rendering quality level for a stored quality code: code 0 (high) selects level 2.
+constexpr int renderQualityLevel(int qualityCode) { return 2 - qualityCode; }
+
+enum class KeyType { Int, Float, String };
+
+struct IntKey {
+  std::string_view name;
+  int fallback = 0;        // what a missing key reads as
+  bool inverted = false;   // 0 means on
+  int get(const Prefs& p = Prefs::current()) const { return p.getInt(name, fallback); }
+  int get(int readerDefault, const Prefs& p = Prefs::current()) const { return p.getInt(name, readerDefault); }
+  void set(int v, Prefs& p = Prefs::current()) const { p.setInt(name, v); }
+  bool exists(const Prefs& p = Prefs::current()) const { return p.hasKey(name); }
+  // For boolean settings: the meaning "on", taking inversion into account.
+  bool isOn(const Prefs& p = Prefs::current()) const { return inverted ? get(p) == 0 : get(p) == 1; }
+  void setOn(bool on, Prefs& p = Prefs::current()) const { set(inverted ? (on ? 0 : 1) : (on ? 1 : 0), p); }
+};
+
+struct FloatKey {
+  std::string_view name;
+  float fallback = 0.f;
+  float get(const Prefs& p = Prefs::current()) const { return p.getFloat(name, fallback); }
+  float get(float readerDefault, const Prefs& p = Prefs::current()) const { return p.getFloat(name, readerDefault); }
+  void set(float v, Prefs& p = Prefs::current()) const { p.setFloat(name, v); }
+};
+
+struct StringKey {
+  std::string_view name;
+  std::string_view fallback;
+  std::string get(const Prefs& p = Prefs::current()) const { return p.getString(name, fallback); }
+  void set(std::string_view v, Prefs& p = Prefs::current()) const { p.setString(name, v); }
+  bool exists(const Prefs& p = Prefs::current()) const { return p.hasKey(name); }
+};
+
+// --- game setup
+inline constexpr IntKey DiffData{"DiffData"};            // Difficulty code 0..5
+inline constexpr IntKey DorvahGrandpa{"DorvahGrandpa"};  // EnemyPair code 0..2
+inline constexpr IntKey TimedMode{"TimedMode"};          // 1: the coming game is a Timed-mode game
+inline constexpr IntKey Developer{"Developer"};
+inline constexpr IntKey Tester{"Tester"};
+inline constexpr IntKey Quality{"Quality"};              // QualityCode 0..2
+// The options screen shows medium when "Quality" was never written; the game reads high.
+inline constexpr int kQualityShownWhenMissing = static_cast<int>(QualityCode::Medium);
+inline constexpr IntKey Music{"Music", 0, true};
+inline constexpr IntKey Darker{"Darker"};
+inline constexpr IntKey Ysmera{"Ysmera", 0, true};
+inline constexpr IntKey YsmeraMom{"YsmeraMom", 0, true};
+inline constexpr IntKey YsmeraChild{"YsmeraChild", 0, true};
+inline constexpr IntKey Preset{"Preset"};    // 0 the rotation, 1..5 a fixed preset
+inline constexpr IntKey Presets{"Presets"};  // rotation counter 0..4
+// --- coins and settings
+inline constexpr FloatKey Coins{"Coins"};
+inline constexpr FloatKey Sensitvity{"Sensitvity"};
+// Below this a stored sensitivity counts as never set.
+inline constexpr float kSensitivityUnsetBelow = 0.1f;
+inline bool sensitivityIsSet(float stored) { return stored >= kSensitivityUnsetBelow; }
+inline constexpr FloatKey globalVolume{"globalVolume", 1.f};
+// --- completions
+inline constexpr IntKey PracticeCompleted{"PracticeCompleted"};
+inline constexpr IntKey EasyCompleted{"EasyCompleted"};
+inline constexpr IntKey NormalCompleted{"NormalCompleted"};
+inline constexpr IntKey HardCompleted{"HardCompleted"};
+inline constexpr IntKey ExtremeCompleted{"ExtremeCompleted"};
+inline constexpr IntKey RovedorCompleted{"RovedorCompleted"};
+inline constexpr IntKey TimedModeCompleted{"TimedModeCompleted"};
+// The completion key of a difficulty code (Practice included).
+const IntKey& completedKey(Difficulty d);
+// --- account, news and notes
+inline constexpr IntKey FirstGame{"FirstGame"};
+inline constexpr StringKey PlayerName{"PlayerName", "UnableToLoadYourID"};
+inline constexpr IntKey News{"News"};
+inline constexpr IntKey Viewed{"Viewed"};
+inline constexpr IntKey NewsData{"NewsData"};
+inline constexpr IntKey YSNote{"YSNote"};
+// --- store
+inline constexpr int kStoreItems = 15;
+inline constexpr IntKey TotalItems{"TotalItems", kStoreItems};
+inline constexpr StringKey OfflinePurchasedItems{"OfflinePurchasedItems"};
+// "Item{n}Bought", n counted from 1: 1 when store item n is bought.
+std::string ItemBoughtName(int number);
+int ItemBought(int number, int fallback = 0, const Prefs& p = Prefs::current());
+void SetItemBought(int number, int value, Prefs& p = Prefs::current());
+// The store's own cleared-store check reads "Item1Bought" with this default.
+inline constexpr int kItem1BoughtClearedDefault = -1;
+// "ItemToggle{i}", i counted from 0: 1 when bought item i is switched on.
+std::string ItemToggleName(int index);
+int ItemToggle(int index, const Prefs& p = Prefs::current());
+void SetItemToggle(int index, int value, Prefs& p = Prefs::current());
+
+// The table of every key, for tools (the scenario `pref` command, the debug console).
+struct KeyInfo {
+  std::string_view name;
+  KeyType type;
+  bool inverted;
+};
+const std::vector<KeyInfo>& allKeys();
+// The key's entry, the families "Item{n}Bought" (1..15) and "ItemToggle{i}" (0..14) included;
+// null for a name the game never stores.
+std::optional<KeyInfo> findKey(std::string_view name);
+
+}  // namespace lk::keys
