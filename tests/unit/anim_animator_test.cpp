@@ -144,6 +144,27 @@ TEST(AnimAnimator, PlayAtANormalizedTimeStartsMidClip) {
   EXPECT_EQ(f.anim.normalizedTime(), 0.f);
 }
 
+TEST(AnimAnimator, ASecondLayerPlaysItsOwnStateOverTheFirst) {
+  World w;
+  Object& player = w.create("Player");
+  Object& arms = w.create("Arms", &player);
+  auto& anim = player.add<Animator>();
+  AnimatorController c;
+  c.state("Walk", AnimationClip::move("", Vec3(0.f), Vec3(0.f, 0.f, 1.f), 1.f).looping())
+      .state("Rest", AnimationClip::move("Arms", Vec3(0.f), Vec3(0.f), 1.f), 1.f, std::nullopt, 1)
+      .state("Shoot", AnimationClip::move("Arms", Vec3(0.f), Vec3(0.f, 0.f, -0.5f), 0.5f), 1.f, std::nullopt, 1);
+  anim.setController(std::move(c));
+  anim.play("Shoot", 1, 0.f);
+  run(w, 0.25f);
+  EXPECT_EQ(anim.currentState(0), "Walk");
+  EXPECT_EQ(anim.currentState(1), "Shoot");
+  EXPECT_NEAR(player.transform().localPosition().z, 0.25f, 1e-3f);
+  EXPECT_NEAR(arms.transform().localPosition().z, -0.25f, 1e-3f);
+  Log::clear();
+  anim.play("Shoot", 2, 0.f);
+  EXPECT_TRUE(Log::contains("layer 2")) << "a layer the controller lacks is reported";
+}
+
 TEST(AnimAnimator, PlayOfAnUnknownStateIsReportedAndIgnored) {
   EnemyFixture f;
   Log::clear();
