@@ -33,10 +33,11 @@ AnimatorController enemyController() {
                          .looping())
       .state("Run", AnimationClip::move("Body", Vec3(2.f, 0.f, 0.f), Vec3(2.f, 2.f, 0.f), 0.5f).looping())
       .state("Stun", AnimationClip::move("Body", Vec3(3.f, 0.f, 0.f), Vec3(3.f, 0.f, 0.f), 2.f));
-  c.fromAnyState("Idle").when("idle");
-  c.fromAnyState("Walk").when("walk");
-  c.fromAnyState("Run").when("sprint");
+  // While stunned, no locomotion trigger may take the enemy out of it.
   c.fromAnyState("Stun").whenBool("Stun", true);
+  c.fromAnyState("Idle").when("idle").whenBool("Stun", false);
+  c.fromAnyState("Walk").when("walk").whenBool("Stun", false);
+  c.fromAnyState("Run").when("sprint").whenBool("Stun", false);
   c.transition("Stun", "Idle").whenBool("Stun", false);
   return c;
 }
@@ -89,7 +90,9 @@ TEST(AnimAnimator, ABoolHoldsAStateUntilItIsCleared) {
   EXPECT_NEAR(f.anim.normalizedTime(), 0.5f, 0.02f) << "entered once, not every frame";
   f.anim.setTrigger("walk");
   run(f.w, 0.1f);
-  EXPECT_EQ(f.anim.currentState(), "Stun") << "the bool wins while it is set";
+  EXPECT_EQ(f.anim.currentState(), "Stun") << "every condition must hold";
+  EXPECT_GT(f.anim.normalizedTime(), 0.5f) << "never left, not even for a frame";
+  EXPECT_TRUE(f.anim.isTriggerSet("walk")) << "a trigger no transition took stays set";
   f.anim.setBool("Stun", false);
   f.anim.resetTrigger("walk");
   f.w.step(kFrame);
