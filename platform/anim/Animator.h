@@ -77,7 +77,9 @@ class AnimatorController {
   AnimatorController& boolean(std::string name, bool defaultValue = false);
   AnimatorController& trigger(std::string name);
   // The reference is for chaining conditions right away; it does not outlive the next add.
-  // Parameters named by its conditions are declared if they are not yet.
+  // Parameters its conditions name are declared when an animator takes the controller.
+  // Each frame, at most one transition is taken: those from any state first, then the
+  // current state's, each group in the order added.
   AnimatorTransition& transition(std::string from, std::string to, int layer = 0);
   AnimatorTransition& fromAnyState(std::string to, int layer = 0);
 
