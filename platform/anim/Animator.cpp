@@ -56,7 +56,9 @@ AnimatorController& AnimatorController::state(std::string name, ClipPtr clip, fl
   return *this;
 }
 
-AnimatorController& AnimatorController::defaultState(std::string_view name, int layerIndex) {
+AnimatorController& AnimatorController::defaultState(std::string_view name, int layerIndex,
+                                                     float normalizedTime) {
+  layer(layerIndex).defaultTime = normalizedTime;
   auto& states = layer(layerIndex).states;
   auto it = std::find_if(states.begin(), states.end(), [&](const AnimatorState& s) { return s.name == name; });
   if (it == states.end()) {
@@ -161,7 +163,7 @@ void Animator::reset() {
   layers_.resize(layers.size());
   for (std::size_t l = 0; l < layers.size(); ++l) {
     layers_[l].bindings.resize(layers[l].states.size());
-    if (!layers[l].states.empty()) enter(static_cast<int>(l), 0, 0.f);
+    if (!layers[l].states.empty()) enter(static_cast<int>(l), 0, layers[l].defaultTime);
   }
 }
 

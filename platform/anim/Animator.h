@@ -64,6 +64,7 @@ class AnimatorController {
   struct Layer {
     std::vector<AnimatorState> states;  // the first is the default state
     std::vector<AnimatorTransition> transitions;
+    float defaultTime = 0.f;  // normalized time the default state starts at
   };
 
   // --- building. States take their loop flag from the clip unless `loop` is given.
@@ -73,7 +74,9 @@ class AnimatorController {
                             std::optional<bool> loop = std::nullopt, int layer = 0) {
     return state(std::move(name), share(std::move(clip)), speed, loop, layer);
   }
-  AnimatorController& defaultState(std::string_view name, int layer = 0);
+  // The state a layer starts in, and where in it: a door that starts shut starts at the end
+  // of "Close" (normalizedTime 1), so closing it again leaves it be.
+  AnimatorController& defaultState(std::string_view name, int layer = 0, float normalizedTime = 0.f);
   AnimatorController& boolean(std::string name, bool defaultValue = false);
   AnimatorController& trigger(std::string name);
   // The reference is for chaining conditions right away; it does not outlive the next add.

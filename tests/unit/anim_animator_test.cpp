@@ -168,6 +168,29 @@ TEST(AnimAnimator, ASecondLayerPlaysItsOwnStateOverTheFirst) {
   EXPECT_TRUE(Log::contains("layer 2")) << "a layer the controller lacks is reported";
 }
 
+TEST(AnimAnimator, ADoorThatStartsShutStaysShutWhenClosedAgain) {
+  World w;
+  Object& door = w.create("DoorParent");
+  Object& leaf = w.create("Leaf", &door);
+  auto& anim = door.add<Animator>();
+  AnimatorController c;
+  c.state("Open", AnimationClip::rotateY("Leaf", 0.f, 90.f, 1.f))
+      .state("Close", AnimationClip::rotateY("Leaf", 90.f, 0.f, 1.f))
+      .defaultState("Close", 0, 1.f);
+  anim.setController(std::move(c));
+  auto leafYaw = [&] { return glm::degrees(glm::yaw(leaf.transform().localRotation())); };
+  EXPECT_NEAR(leafYaw(), 0.f, 1e-3f);
+  anim.play("Close");
+  w.step(kFrame);
+  EXPECT_NEAR(leafYaw(), 0.f, 1e-3f) << "no swing open and back";
+  anim.play("Open");
+  run(w, 1.f);
+  EXPECT_NEAR(leafYaw(), 90.f, 0.1f);
+  anim.play("Close");
+  run(w, 0.5f);
+  EXPECT_NEAR(leafYaw(), 45.f, 0.1f);
+}
+
 TEST(AnimAnimator, PlayOfAnUnknownStateIsReportedAndIgnored) {
   EnemyFixture f;
   Log::clear();
