@@ -17,6 +17,13 @@ void Tween::fadeAlphaUnscaled(CanvasGroup& group, float to, float seconds, std::
 }
 
 void Tween::start(CanvasGroup& group, float to, float seconds, std::function<void()> onComplete, bool unscaled) {
+  // The same fade asked for again (the controls' fade-in is asked for every frame) keeps its
+  // clock, or it would creep toward the target and never arrive.
+  for (Fade& f : fades_)
+    if (f.group.get() == &group && f.to == to && f.seconds == seconds && f.unscaled == unscaled) {
+      f.onComplete = std::move(onComplete);
+      return;
+    }
   cancel(group);
   fades_.push_back({Ref<CanvasGroup>(&group), group.alpha, to, seconds, 0.f, unscaled, std::move(onComplete)});
 }

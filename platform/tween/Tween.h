@@ -2,7 +2,8 @@
 //
 // One fade per group: a new fade on a group replaces the one running (whose completion call is
 // then dropped) and starts from the group's alpha as it is now, so a fade requested every frame
-// simply keeps heading for the value requested last. Fades run on scaled time unless asked
+// simply keeps heading for the value requested last. Asking again for the fade that is running
+// (same target and duration) keeps its clock and takes the new completion call. Fades run on scaled time unless asked
 // otherwise (the pause menu runs the game at 0.01, and a fade there would take a hundred times
 // longer).
 #pragma once
