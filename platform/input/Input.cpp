@@ -274,6 +274,12 @@ void Input::touchUp(std::int64_t finger, Vec2 position) {
   }
 }
 
+void Input::setCursorLocked(bool locked) {
+  if (locked == cursorLocked_) return;
+  cursorLocked_ = locked;
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
+}
+
 void Input::releaseAll() {
   for (KeyState& k : keys_) press(k, false);
   for (KeyState& b : buttons_) press(b, false);

@@ -79,6 +79,11 @@ class Input : public Service {
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch* touch(int fingerId) const;
 
+  // The pointer locked to the window and hidden (mouse look), or free and visible. Headless,
+  // only the flag changes.
+  void setCursorLocked(bool locked);
+  bool cursorLocked() const { return cursorLocked_; }
+
   // Window size in pixels; touch screens report normalised positions.
   void setScreenSize(Vec2 size) { screenSize_ = size; }
   Vec2 screenSize() const { return screenSize_; }
@@ -143,6 +148,7 @@ class Input : public Service {
   std::vector<RawTouch> raw_;
   std::vector<Touch> touches_;
   Vec2 screenSize_{1920.f, 1080.f};
+  bool cursorLocked_ = false;
 };
 
 // Scenario commands: key NAME down|up, tap NAME, mouse DX DY, button left|right|middle down|up.
