@@ -70,7 +70,8 @@ void UiRenderer::shutdown() {
 bool UiRenderer::handleSdlEvent(const SDL_Event& e) {
   if (!context_) return false;
   ImGui::SetCurrentContext(context_);
-  if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+  if (!consoleAllowed) console_.open = false;
+  if (consoleAllowed && e.type == SDL_KEYDOWN && !e.key.repeat &&
       (e.key.keysym.scancode == SDL_SCANCODE_F1 || e.key.keysym.scancode == SDL_SCANCODE_GRAVE)) {
     console_.toggle();
     return true;

@@ -35,6 +35,8 @@ class UiRenderer {
   void draw();
 
   Console& console() { return console_; }
+  // Only developer accounts get the console; until the game says so, everyone does.
+  bool consoleAllowed = true;
 
  private:
   World& world_;

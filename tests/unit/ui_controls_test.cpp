@@ -62,6 +62,24 @@ struct Menu {
   }
 };
 
+TEST(UiLayout, GroupsMultiplyTheirAlphaAndAndTheirFlagsDownTheTree) {
+  Menu m;
+  m.menu->alpha = 0.5f;
+  m.panel->alpha = 0.5f;
+  m.menu->blocksRaycasts = false;
+  Ui& ui = m.w.service<Ui>();
+  ui.layout();
+  for (const UiNode& n : ui.nodes()) {
+    if (n.object->name() != "Play") continue;
+    EXPECT_FLOAT_EQ(n.alpha, 0.25f);
+    EXPECT_TRUE(n.interactable);
+    EXPECT_FALSE(n.blocksRaycasts);
+    EXPECT_EQ(n.rect.min, Vec2(760.f, 480.f));
+    return;
+  }
+  ADD_FAILURE() << "Play was not laid out";
+}
+
 TEST(UiPress, AButtonIsPressedByNameOnlyWhenEverythingAboveLetsIt) {
   struct Case {
     const char* why;
