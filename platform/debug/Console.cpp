@@ -48,6 +48,7 @@ void Console::draw(World& world) {
     ImGui::End();
     return;
   }
+  actions_.clear();
   ImGui::Text("scene %d   time %.2f   scale %.2f   frame %llu", world.sceneIndex(), world.time().time,
               static_cast<double>(world.time().timeScale), static_cast<unsigned long long>(world.time().frameCount));
   if (ImGui::BeginTabBar("tabs")) {
@@ -66,6 +67,10 @@ void Console::draw(World& world) {
     ImGui::EndTabBar();
   }
   ImGui::End();
+  // Edits run after drawing: they can create objects or components under the loops above.
+  auto actions = std::move(actions_);
+  actions_.clear();
+  for (auto& act : actions) act();
 }
 
 void Console::drawLog() {
@@ -108,7 +113,10 @@ void Console::drawTree(World& world) {
 void Console::drawNode(Object& o) {
   ImGui::PushID(static_cast<int>(o.id().index));
   bool active = o.activeSelf();
-  if (ImGui::Checkbox("##active", &active)) o.setActive(active);
+  if (ImGui::Checkbox("##active", &active))
+    actions_.push_back([ref = ObjectRef(&o), active] {
+      if (ref) ref->setActive(active);
+    });
   ImGui::SameLine();
   ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
   if (o.transform().childCount() == 0) flags |= ImGuiTreeNodeFlags_Leaf;
@@ -152,27 +160,43 @@ void Console::drawComponent(Component& c, int index) {
       ImGui::PushID(label.c_str());
       if (v.kind == InspectedValue::Kind::Bool) {
         bool b = v.number != 0;
-        if (ImGui::Checkbox(label.c_str(), &b) && writeField(c, name, b ? "true" : "false", lastError_))
-          lastError_.clear();
+        if (ImGui::Checkbox(label.c_str(), &b)) edit(c, label, b ? "true" : "false");
       } else if (v.kind == InspectedValue::Kind::List) {
         ImGui::TextDisabled("%s: %s", label.c_str(), v.text.c_str());
       } else {
         // Edits are applied on Enter; until then the field shows its live value.
         std::array<char, 256> buf{};
         std::strncpy(buf.data(), v.text.c_str(), buf.size() - 1);
-        if (ImGui::InputText(label.c_str(), buf.data(), buf.size(), ImGuiInputTextFlags_EnterReturnsTrue)) {
-          if (writeField(c, name, buf.data(), lastError_)) lastError_.clear();
-        }
+        if (ImGui::InputText(label.c_str(), buf.data(), buf.size(), ImGuiInputTextFlags_EnterReturnsTrue))
+          edit(c, label, buf.data());
       }
       ImGui::PopID();
     });
     for (const std::string& op : opNames(c)) {
-      if (ImGui::Button(op.c_str())) callOp(c, op);
+      if (ImGui::Button(op.c_str()))
+        actions_.push_back([this, ref = ObjectRef(&c.object()), serial = c.serial(), op] {
+          if (Component* live = liveComponent(ref, serial)) callOp(*live, op);
+        });
       ImGui::SameLine();
     }
     ImGui::NewLine();
   }
   ImGui::PopID();
+}
+
+// The component a deferred edit meant, if it is still there.
+Component* Console::liveComponent(const ObjectRef& object, std::uint64_t serial) {
+  if (!object) return nullptr;
+  for (const auto& c : object->components())
+    if (c->serial() == serial) return c.get();
+  return nullptr;
+}
+
+void Console::edit(Component& c, const std::string& field, std::string text) {
+  actions_.push_back([this, ref = ObjectRef(&c.object()), serial = c.serial(), field, text = std::move(text)] {
+    if (Component* live = liveComponent(ref, serial))
+      if (writeField(*live, field, text, lastError_)) lastError_.clear();
+  });
 }
 
 void Console::drawOverlays(World& world) {

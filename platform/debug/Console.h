@@ -3,7 +3,10 @@
 // with plain ImGui widgets inside a frame the UI renderer has begun.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Handle.h"
 
@@ -31,6 +34,8 @@ class Console {
   void drawInspector();
   void drawComponent(Component& c, int index);
   void drawOverlays(World& world);
+  void edit(Component& c, const std::string& field, std::string text);
+  static Component* liveComponent(const ObjectRef& object, std::uint64_t serial);
 
   ObjectRef selected_;
   char objectFilter_[64] = {};
@@ -38,6 +43,7 @@ class Console {
   bool showInfo_ = true, showWarnings_ = true, showErrors_ = true;
   bool followLog_ = true;
   std::string lastError_;
+  std::vector<std::function<void()>> actions_;
 };
 
 }  // namespace lk
