@@ -10,8 +10,10 @@
 #include "app/Windowed.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scenario/ScenarioRunner.h"
+#include "platform/ui/Ui.h"
 #include "scenes/Scenes.h"
 #include "setup/StoredKeys.h"
 
@@ -87,6 +89,8 @@ int main(int argc, char** argv) {
     world.addStageHook(lk::Stage::EndOfFrame, [&](float) { prefs.tick(world.time().unscaledTime); });
     lk::registerScenes(world);
     lk::registerCoreCommands();
+    lk::registerInputCommands();
+    lk::registerUiCommands();
     rc = o.headless ? runHeadless(world, o) : lk::runWindowedGame(world, o);
   }
   prefs.save();
