@@ -89,6 +89,28 @@ struct Osc {
   }
 };
 
+// Fixed-frequency sine by complex rotation: a few multiplies a sample, for long drones.
+struct Rotor {
+  explicit Rotor(float freq, float phase = 0.f)
+      : re(std::cos(kTwoPi * phase)), im(std::sin(kTwoPi * phase)),
+        cr(std::cos(kTwoPi * freq / kRate)), ci(std::sin(kTwoPi * freq / kRate)) {}
+  float next() {
+    float v = im;
+    float r = re * cr - im * ci;
+    im = re * ci + im * cr;
+    re = r;
+    if (++count == 4096) {  // keep the magnitude at 1 against rounding drift
+      count = 0;
+      float m = 1.f / std::sqrt(re * re + im * im);
+      re *= m;
+      im *= m;
+    }
+    return v;
+  }
+  float re, im, cr, ci;
+  int count = 0;
+};
+
 // RBJ biquad. Bandpass has 0 dB at its centre.
 struct Biquad {
   enum class Type { Lowpass, Highpass, Bandpass };
@@ -147,13 +169,18 @@ inline void thump(Buf& b, int at, Rng& rng, float freq, float tau, float noiseLp
                   float noiseGain = 0.6f) {
   Biquad lp = lowpass(noiseLp, 0.8f);
   Osc o;
-  int n = span(b, at, tau * 8.f);
+  // Exponentials by recursion: the music loops strike hundreds of these.
+  const float kBody = std::exp(-1.f / (tau * kRate)), kNoise = kBody * kBody;
+  const float kDrop = std::exp(-1.f / (0.008f * kRate));
+  float body = 1.f, burst = 1.f, drop = 1.f;
+  int n = span(b, at, tau * 6.f);
   for (int i = 0; i < n; ++i) {
-    float t = timeOf(i);
-    float f = freq * (1.f + 1.2f * std::exp(-t / 0.008f));
-    float onset = std::min(1.f, t / 0.0012f);
-    float v = o.sine(f) * decay(t, tau) + noiseGain * lp(rng.bi()) * decay(t, tau * 0.5f) * 2.f;
+    float onset = std::min(1.f, timeOf(i) / 0.0012f);
+    float v = o.sine(freq * (1.f + 1.2f * drop)) * body + noiseGain * lp(rng.bi()) * burst * 2.f;
     add(b, at + i, gain * onset * v);
+    body *= kBody;
+    burst *= kNoise;
+    drop *= kDrop;
   }
 }
 

@@ -352,7 +352,8 @@ Buf whisper(Rng& r, float seconds) {
     }
     float x = r.bi();
     float env = std::pow(std::sin(kPi * frac), 2.f) * trapezoid(t, seconds, 0.1f, 0.3f);
-    float hiss = frac < 0.15f && k % 2 == 0 ? 0.6f : 0.f;  // an "s" opening every other syllable
+    // An "s" opening every other syllable.
+    float hiss = frac < 0.2f && k % 2 == 0 ? 0.2f * std::sin(kPi * frac / 0.2f) : 0.f;
     add(b, i, env * (2.f * f1(x) + 1.5f * f2(x)) + hiss * s(x) * trapezoid(t, seconds, 0.1f, 0.3f));
   }
   return b;
@@ -734,7 +735,7 @@ void rails(Buf& b, Rng& r, float seconds, Speed v, float gain) {
   Biquad lp = lowpass(140.f), mid = bandpass(450.f, 0.8f);
   for (int i = 0; i < frames(seconds); ++i) {
     float x0 = r.bi();
-    add(b, i, std::min(1.f, v(timeOf(i)) / 10.f) * (3.f * lp(x0) + 0.6f * mid(x0)) * gain);
+    add(b, i, std::min(1.f, v(timeOf(i)) / 10.f) * (3.f * lp(x0) + 0.3f * mid(x0)) * gain);
   }
 }
 
@@ -904,22 +905,28 @@ Buf trapSet(Rng& r) {
 Buf musicAmbient(Rng& r) {
   const float loop = 24.f, tail = 2.f;
   Buf l = buffer(loop + tail), rr = buffer(loop + tail);
-  std::vector<Osc> ol(6), orr(6), fifthL(3), fifthR(3);
+  std::vector<Rotor> ol, orr, fifthL, fifthR;
+  for (int k = 1; k <= 6; ++k) {
+    ol.emplace_back(73.42f * static_cast<float>(k) - 0.1f);
+    orr.emplace_back(73.42f * static_cast<float>(k) + 0.1f, 0.25f);
+  }
+  for (int k = 1; k <= 3; ++k) {
+    fifthL.emplace_back(110.f * static_cast<float>(k) + 0.07f);
+    fifthR.emplace_back(110.f * static_cast<float>(k) - 0.07f, 0.5f);
+  }
+  Rotor lfo(1.f / 12.f);
   for (int i = 0; i < static_cast<int>(l.size()); ++i) {
-    float t = timeOf(i);
-    float open = 0.5f + 0.5f * std::sin(kTwoPi * t / 12.f);
+    float open = 0.5f + 0.5f * lfo.next();
     float xl = 0, xr = 0;
     for (std::size_t k = 0; k < 6; ++k) {
-      float h = static_cast<float>(k + 1);
-      float a = (1.f / h) * (k < 2 ? 1.f : open);
-      xl += a * ol[k].sine(73.42f * h - 0.1f);
-      xr += a * orr[k].sine(73.42f * h + 0.1f);
+      float a = (1.f / static_cast<float>(k + 1)) * (k < 2 ? 1.f : open);
+      xl += a * ol[k].next();
+      xr += a * orr[k].next();
     }
     for (std::size_t k = 0; k < 3; ++k) {
-      float h = static_cast<float>(k + 1);
-      float a = 0.3f / h * (1.f - open * 0.5f);
-      xl += a * fifthL[k].sine(110.f * h + 0.07f);
-      xr += a * fifthR[k].sine(110.f * h - 0.07f);
+      float a = 0.3f / static_cast<float>(k + 1) * (1.f - open * 0.5f);
+      xl += a * fifthL[k].next();
+      xr += a * fifthR[k].next();
     }
     l[static_cast<std::size_t>(i)] = 0.3f * xl;
     rr[static_cast<std::size_t>(i)] = 0.3f * xr;
