@@ -152,12 +152,22 @@ TEST(AudioClips, ClipsAreTheSameEveryTimeTheyAreMade) {
     EXPECT_EQ(fresh->clip(name)->samples, ClipLibrary::shared().clip(name)->samples) << name;
 }
 
+// Share of the energy after `from` seconds.
+double tailShare(const AudioClip& c, float from) {
+  std::vector<float> x = monoOf(c);
+  auto start = std::min(x.size(), static_cast<std::size_t>(from * static_cast<float>(c.sampleRate)));
+  std::vector<float> tail(x.begin() + static_cast<std::ptrdiff_t>(start), x.end());
+  return energy(tail) / energy(x);
+}
+
 TEST(AudioClips, MetalFootstepsRingBrighterAndLongerThanConcreteOnes) {
   for (int v = 1; v <= 4; ++v) {
     auto concrete = ClipLibrary::shared().clip("FootstepConcrete" + std::to_string(v));
     auto metal = ClipLibrary::shared().clip("FootstepMetal" + std::to_string(v));
     EXPECT_GT(highShare(*metal, 1500.f), 2.0 * highShare(*concrete, 1500.f)) << v;
-    EXPECT_GT(metal->length(), concrete->length()) << v;
+    // Concrete is dead within a fifth of a second; a plate keeps ringing.
+    EXPECT_LT(tailShare(*concrete, 0.2f), 0.01) << v;
+    EXPECT_GT(tailShare(*metal, 0.2f), 0.03) << v;
   }
 }
 
