@@ -113,6 +113,11 @@ void AudioSource::inspect(Inspector& in) {
   in.op("UnPause", [this] { unPause(); });
 }
 
+void AudioListener::setVolume(World& world, float volume) { world.service<AudioMixer>().setMasterVolume(volume); }
+float AudioListener::volume(World& world) { return world.service<AudioMixer>().masterVolume(); }
+void AudioListener::setPause(World& world, bool paused) { world.service<AudioMixer>().setPaused(paused); }
+bool AudioListener::pause(World& world) { return world.service<AudioMixer>().paused(); }
+
 AudioListener::~AudioListener() {
   if (mixer_) mixer_->detach(*this);
 }

@@ -80,9 +80,16 @@ class AudioSource : public Behaviour<AudioSource> {
   Playback playback_;
 };
 
-// The ears: the camera carries one. The first active listener is the one heard.
+// The ears: the camera carries one. The first active listener is the one heard; without
+// one, 3D sources are heard from the origin facing +Z.
 class AudioListener : public Behaviour<AudioListener> {
  public:
+  // The listener-wide settings, which live on the mixer (they hold with no listener at all).
+  static void setVolume(World& world, float volume);  // master volume, 0..1
+  static float volume(World& world);
+  static void setPause(World& world, bool paused);    // see AudioMixer::setPaused
+  static bool pause(World& world);
+
   AudioListener() = default;
   AudioListener(const AudioListener&) : Behaviour() {}
   ~AudioListener() override;

@@ -214,10 +214,16 @@ inline void modes(Buf& b, int at, std::initializer_list<Mode> ms, float gain = 1
 }
 
 // Filtered noise over [at, at + seconds) shaped by env(t).
+// Gain of the last few milliseconds of an n-frame span: noise never stops dead.
+inline float endFade(int i, int n) {
+  const int fade = std::min(n / 4, 220);
+  return n - i >= fade ? 1.f : static_cast<float>(n - i) / static_cast<float>(fade);
+}
+
 template <typename Env>
 void noise(Buf& b, int at, float seconds, Rng& rng, Biquad f, Env env, float gain) {
   int n = span(b, at, seconds);
-  for (int i = 0; i < n; ++i) add(b, at + i, gain * env(timeOf(i)) * f(rng.bi()));
+  for (int i = 0; i < n; ++i) add(b, at + i, gain * env(timeOf(i)) * endFade(i, n) * f(rng.bi()));
 }
 
 // Noise through a bandpass whose centre follows freq(t) (wind, swishes, water).
@@ -227,7 +233,7 @@ void sweptNoise(Buf& b, int at, float seconds, Rng& rng, Freq freq, float q, Env
   int n = span(b, at, seconds);
   for (int i = 0; i < n; ++i) {
     if (i % 32 == 0) f.set(Biquad::Type::Bandpass, freq(timeOf(i)), q);
-    add(b, at + i, gain * env(timeOf(i)) * f(rng.bi()));
+    add(b, at + i, gain * env(timeOf(i)) * endFade(i, n) * f(rng.bi()));
   }
 }
 

@@ -464,7 +464,7 @@ Buf shotgunBlast(Rng& r) {
   Buf b = buffer(1.3f);
   noise(b, 0, 0.05f, r, highpass(300.f), [](float t) { return decay(t, 0.008f); }, 1.5f);
   noise(b, 0, 0.8f, r, lowpass(2000.f), [](float t) { return decay(t, 0.12f); }, 1.2f);
-  noise(b, 0, 1.2f, r, lowpass(700.f), [](float t) { return attackDecay(t, 0.02f, 0.4f); }, 0.3f);
+  noise(b, 0, 1.3f, r, lowpass(700.f), [](float t) { return attackDecay(t, 0.02f, 0.4f); }, 0.3f);
   thump(b, 0, r, 48.f, 0.25f, 300.f, 1.f);
   return b;
 }

@@ -134,7 +134,7 @@ TEST(AudioMixer, AudioRunsOnRealTimeWhenTheGameIsSlowed) {
 TEST(AudioMixer, TheMasterVolumeScalesTheOutput) {
   for (float master : {1.f, 0.5f, 0.25f, 0.f}) {
     World w;
-    w.service<AudioMixer>().setMasterVolume(master);
+    AudioListener::setVolume(w, master);
     AudioSource& s = sourceOn(w, constantClip(1.f, 0.8f));
     s.volume = 0.5f;
     s.play();
