@@ -21,7 +21,7 @@ void BM_StartupSynthesis(benchmark::State& state) {
     benchmark::DoNotOptimize(lib.get());
   }
 }
-BENCHMARK(BM_StartupSynthesis)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupSynthesis)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One music loop, made on first request.
 void BM_MusicLoopSynthesis(benchmark::State& state) {
@@ -37,6 +37,18 @@ void BM_MusicLoopSynthesis(benchmark::State& state) {
   state.SetLabel(name);
 }
 BENCHMARK(BM_MusicLoopSynthesis)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The three game-scene loops prepared together while the scene loads.
+void BM_PrepareGameMusic(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto fresh = std::make_unique<lk::ClipLibrary>();
+    lk::registerBuiltinClips(*fresh);
+    state.ResumeTiming();
+    fresh->prepare({"MusicAmbient", "MusicChase", "MusicChaseLayer"});
+  }
+}
+BENCHMARK(BM_PrepareGameMusic)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One second of output with 32 sources playing: half 3D with distance and pan, half 2D,
 // a mix of mono 44.1 kHz effects (resampled to 48 kHz) and stereo music.

@@ -1,7 +1,9 @@
 #include "platform/audio/AudioClip.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "platform/audio/Synth.h"
 #include "platform/core/Log.h"
@@ -73,8 +75,41 @@ void ClipLibrary::addRecipe(std::string name, Recipe recipe, bool lazy) {
 
 void ClipLibrary::synthesiseEager() {
   std::lock_guard lock(mutex_);
+  std::vector<std::pair<const std::string*, Entry*>> todo;
   for (auto& [name, e] : entries_)
-    if (!e.lazy && !e.clip) make(name, e);
+    if (!e.lazy && !e.clip && e.recipe) todo.emplace_back(&name, &e);
+  makeAll(todo);
+}
+
+void ClipLibrary::prepare(std::initializer_list<std::string_view> names) {
+  std::lock_guard lock(mutex_);
+  std::vector<std::pair<const std::string*, Entry*>> todo;
+  for (std::string_view n : names)
+    if (auto it = entries_.find(n); it != entries_.end() && !it->second.clip && it->second.recipe)
+      todo.emplace_back(&it->first, &it->second);
+  makeAll(todo);
+}
+
+void ClipLibrary::makeAll(const std::vector<std::pair<const std::string*, Entry*>>& todo) {
+  // Recipes are pure and independent, so they are shared out over the cores; each clip
+  // comes out the same whichever thread makes it.
+  auto start = std::chrono::steady_clock::now();
+  std::vector<AudioClipPtr> made(todo.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < todo.size(); i = next++) {
+      auto clip = std::make_shared<AudioClip>(todo[i].second->recipe());
+      clip->name = *todo[i].first;
+      made[i] = std::move(clip);
+    }
+  };
+  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u) - 1;
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < workers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  for (std::size_t i = 0; i < todo.size(); ++i) todo[i].second->clip = std::move(made[i]);
+  synthesisSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace lk

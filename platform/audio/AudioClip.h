@@ -4,11 +4,13 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lk {
@@ -53,8 +55,11 @@ class ClipLibrary {
   void add(AudioClipPtr clip);
   // `lazy`: made on first request instead of by synthesiseEager().
   void addRecipe(std::string name, Recipe recipe, bool lazy);
-  // Makes every non-lazy recipe not yet made.
+  // Makes every non-lazy recipe not yet made (in parallel).
   void synthesiseEager();
+  // Makes the named clips now, in parallel: a scene that will play the music loops asks for
+  // them while it loads instead of on first play.
+  void prepare(std::initializer_list<std::string_view> names);
   // Real seconds spent making clips so far (start-up cost, reported by the bench and the log).
   double synthesisSeconds() const { return synthesisSeconds_; }
 
@@ -65,6 +70,7 @@ class ClipLibrary {
     AudioClipPtr clip;
   };
   AudioClipPtr make(const std::string& name, Entry& e);
+  void makeAll(const std::vector<std::pair<const std::string*, Entry*>>& todo);
 
   mutable std::mutex mutex_;
   std::map<std::string, Entry, std::less<>> entries_;
