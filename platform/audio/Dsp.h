@@ -306,6 +306,14 @@ inline void normalize(Buf& b, float target) {
   for (float& v : b) v *= g;
 }
 
+// Soft saturation after normalising: lifts the body of peaky sounds (creaks are trains of
+// sharp impulses, quiet for their peak) without hard clipping.
+inline void saturate(Buf& b, float drive) {
+  normalize(b, 1.f);
+  const float g = 1.f / std::tanh(drive);
+  for (float& v : b) v = std::tanh(drive * v) * g;
+}
+
 // Makes a seamless loop of `loopFrames` frames: the part of `b` beyond the loop is faded into
 // the start, so the end runs on into the beginning without a click.
 inline void loopify(Buf& b, int channels, int loopFrames) {

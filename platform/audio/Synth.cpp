@@ -129,6 +129,7 @@ Buf doorOpen(Rng& r) {
   creak(b, frames(0.08f), 1.1f, r, [](float t) { return 28.f + 45.f * std::sin(kPi * std::min(1.f, t / 1.05f)); },
         {{420.f, 9.f, 1.f}, {1050.f, 12.f, 0.6f}, {2300.f, 8.f, 0.3f}},
         [](float t) { return trapezoid(t, 1.05f, 0.15f, 0.3f); }, 0.25f);
+  saturate(b, 3.f);
   return b;
 }
 
@@ -178,6 +179,7 @@ Buf metalDoor(Rng& r) {
   int end = frames(2.2f);
   thump(b, end, r, 60.f, 0.09f, 500.f, 1.f);
   modes(b, end, {{120.f, 0.3f, 0.4f}, {310.f, 0.25f, 0.3f}, {640.f, 0.2f, 0.2f}});
+  saturate(b, 3.f);
   return b;
 }
 
@@ -209,6 +211,7 @@ Buf valveSqueak(Rng& r) {
   creak(b, 0, 1.2f, r, [](float t) { return 900.f + 350.f * std::sin(kTwoPi * 1.3f * t); },
         {{1100.f, 25.f, 1.f}, {2300.f, 20.f, 0.4f}, {3500.f, 15.f, 0.2f}},
         [](float t) { return trapezoid(t, 1.2f, 0.1f, 0.3f) * (0.6f + 0.4f * std::sin(kTwoPi * 3.f * t)); }, 0.15f);
+  saturate(b, 3.f);
   return b;
 }
 
@@ -222,6 +225,7 @@ Buf handwheel(Rng& r) {
     click(b, i, r, 2000.f, 0.002f, 0.4f);
     modes(b, i, {{2400.f, 0.1f, 0.015f}});
   }
+  saturate(b, 3.f);
   return b;
 }
 
@@ -886,6 +890,7 @@ Buf trapOpen(Rng& r) {
         [](float t) { return trapezoid(t, 0.9f, 0.1f, 0.2f); }, 0.15f);
   click(b, frames(0.9f), r, 1500.f, 0.004f, 0.8f);
   modes(b, frames(0.9f), {{1200.f, 0.2f, 0.05f}, {2900.f, 0.1f, 0.04f}});
+  saturate(b, 3.f);
   return b;
 }
 
