@@ -1,5 +1,8 @@
 #include "effects/Fading.h"
 
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/tween/Tween.h"
@@ -39,7 +42,7 @@ void Fading::FadeOutSettings() { fade(Settings, 0.f, 1.f); }
 
 void Fading::FadeInDaysText() {
   fade(DaysText, 1.f, 1.5f);
-  if (Aud && playOneShot) playOneShot(*Aud, DaySound);
+  if (Aud) Aud->playOneShot(world().service<AudioMixer>().clip(DaySound));
 }
 
 void Fading::FadeOutDaysText() { fade(DaysText, 0.f, 1.5f); }

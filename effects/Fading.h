@@ -13,6 +13,8 @@
 
 namespace lk {
 
+class AudioSource;
+
 class Fading : public Behaviour<Fading> {
  public:
   void Start() override;
@@ -49,11 +51,8 @@ class Fading : public Behaviour<Fading> {
   Ref<CanvasGroup> YsmeraMomBloodScreen;
   Ref<CanvasGroup> YsmeraChildBloodScreen;
   Ref<CanvasGroup> LowHealthBloodScreen;
-  ObjectRef Aud;          // the audio source object that plays the day sound
-  std::string DaySound;   // clip name
-  // Plays `DaySound` once on `Aud`. The scene wires it to the audio facility's one-shot play
-  // on that source; unwired, the day text simply comes without its sound.
-  std::function<void(Object& source, const std::string& clip)> playOneShot;
+  Ref<AudioSource> Aud;              // plays the day sound
+  std::string DaySound = "DaySound";  // clip name
 
  private:
   void fade(const Ref<CanvasGroup>& group, float to, float seconds);

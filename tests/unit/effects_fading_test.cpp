@@ -1,6 +1,8 @@
 // The overlays: guards, self-scheduled fade-outs and the day-text timeline, on a tiny scene.
 #include <gtest/gtest.h>
 
+#include "platform/audio/AudioSource.h"
+
 #include <string>
 #include <vector>
 
@@ -22,7 +24,7 @@ void run(World& w, float seconds) {
 struct FadingScene {
   World w;
   Fading* fading = nullptr;
-  std::vector<std::string> sounds;
+  AudioSource* daySound = nullptr;
 
   CanvasGroup& group(const char* name, float alpha) {
     return w.create(name).add<CanvasGroup>(alpha);
@@ -30,7 +32,8 @@ struct FadingScene {
 
   explicit FadingScene(bool menu = false, bool ending = false) {
     World::BuildScope build(w);
-    Object& sound = w.create("Aud");
+    daySound = &w.create("Aud").add<AudioSource>();
+    daySound->playOnAwake = false;
     Object& escape = w.create("EscapeText");
     escape.setActive(false);
     Fading& f = w.create("Fader").add<Fading>();
@@ -45,9 +48,7 @@ struct FadingScene {
     f.YsmeraChildBloodScreen = &group("YsmeraChildBloodScreen", 0.f);
     f.LowHealthBloodScreen = &group("LowHealthBloodScreen", 0.f);
     f.EscapeText = escape;
-    f.Aud = sound;
-    f.DaySound = "DaySound";
-    f.playOneShot = [this](Object& src, const std::string& clip) { sounds.push_back(src.name() + ":" + clip); };
+    f.Aud = daySound;
     fading = &f;
   }
   float alpha(const char* name) { return w.findPath(name)->get<CanvasGroup>()->alpha; }
@@ -57,7 +58,7 @@ TEST(Fading, AGameOpensOnBlackShowsTheDayTextAndClearsTheBlackFromTwoToFourSecon
   FadingScene s;
   s.w.step(kFrame);
   EXPECT_FLOAT_EQ(s.alpha("Controls"), 0.f);
-  EXPECT_EQ(s.sounds, (std::vector<std::string>{"Aud:DaySound"}));
+  EXPECT_TRUE(s.daySound->isPlaying()) << "the day sound comes with the day text";
 
   run(s.w, 1.f);  // day text fading in over 1.5 s, black held
   EXPECT_NEAR(s.alpha("DaysText"), 1.f / 1.5f, 0.03f);
@@ -74,7 +75,7 @@ TEST(Fading, AGameOpensOnBlackShowsTheDayTextAndClearsTheBlackFromTwoToFourSecon
   run(s.w, 1.1f);  // t = 4.1
   EXPECT_FLOAT_EQ(s.alpha("DaysText"), 0.f);
   EXPECT_FLOAT_EQ(s.alpha("BlackScreen"), 0.f);
-  EXPECT_EQ(s.sounds.size(), 1u);
+  EXPECT_FALSE(s.daySound->isPlaying()) << "played once, not again";
 }
 
 TEST(Fading, TheMenuClearsTheBlackAfterTwoSecondsAndAnEndingLeavesItAlone) {
@@ -91,7 +92,7 @@ TEST(Fading, TheMenuClearsTheBlackAfterTwoSecondsAndAnEndingLeavesItAlone) {
     EXPECT_FLOAT_EQ(s.alpha("BlackScreen"), c.blackAtFiveSeconds);
     EXPECT_FLOAT_EQ(s.alpha("DaysText"), 0.f) << "no day text outside the game";
     EXPECT_FLOAT_EQ(s.alpha("Controls"), 1.f);
-    EXPECT_TRUE(s.sounds.empty());
+    EXPECT_FALSE(s.daySound->isPlaying());
   }
 }
 
