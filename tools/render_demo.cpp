@@ -1,0 +1,39 @@
+// Opens the render demo scene in a window, to judge the look:
+//   render_demo [--screenshot FILE --seconds S] [--quality 0..2] [--darker] [--walk]
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+#include "platform/render/DemoScene.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/window/Window.h"
+
+int main(int argc, char** argv) {
+  lk::WindowOptions options;
+  int quality = 2;
+  bool darker = false, walk = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    bool more = i + 1 < argc;
+    if (a == "--screenshot" && more) options.screenshotPath = argv[++i];
+    else if (a == "--seconds" && more) options.screenshotSeconds = std::strtof(argv[++i], nullptr);
+    else if (a == "--quality" && more) quality = std::atoi(argv[++i]);
+    else if (a == "--darker") darker = true;
+    else if (a == "--walk") walk = true;
+    else if (a == "--fullscreen") options.fullscreen = true;
+  }
+  lk::World world;
+  lk::buildRenderDemo(world);
+  world.service<lk::QualitySettings>().setQualityLevel(quality);
+  if (darker) {
+    auto& rs = world.service<lk::RenderSettings>();
+    rs.fogStartDistance = -3.f;
+    rs.fogEndDistance = 10.f;
+  }
+  lk::Object* cam = world.find("MainCamera");
+  return lk::runWindowed(world, options, [&] {
+    if (walk && cam) cam->transform().translate(lk::Vec3(0.f, 0.f, world.time().deltaTime * 1.2f));
+  });
+}
