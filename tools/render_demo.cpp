@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   lk::WindowOptions options;
   int quality = 2;
   bool darker = false, walk = false;
+  int view = 0;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     bool more = i + 1 < argc;
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     else if (a == "--quality" && more) quality = std::atoi(argv[++i]);
     else if (a == "--darker") darker = true;
     else if (a == "--walk") walk = true;
+    else if (a == "--view" && more) view = std::atoi(argv[++i]);
     else if (a == "--fullscreen") options.fullscreen = true;
   }
   lk::World world;
@@ -33,6 +35,13 @@ int main(int argc, char** argv) {
     rs.fogEndDistance = 10.f;
   }
   lk::Object* cam = world.find("MainCamera");
+  // A few places to judge the look from: the corridor, the storeroom, the washroom, the figure.
+  const lk::Vec3 places[] = {{-0.3f, 1.6f, 1.2f}, {-2.2f, 1.6f, 9.f}, {2.f, 1.6f, 18.f}, {0.f, 1.6f, 14.5f}};
+  const float yaws[] = {6.f, -120.f, 60.f, 5.f};
+  if (cam && view > 0 && view < 4) {
+    cam->transform().setPosition(places[view]);
+    cam->transform().setRotation(lk::eulerDegrees(8.f, yaws[view], 0.f));
+  }
   return lk::runWindowed(world, options, [&] {
     if (walk && cam) cam->transform().translate(lk::Vec3(0.f, 0.f, world.time().deltaTime * 1.2f));
   });

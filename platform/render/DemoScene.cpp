@@ -51,13 +51,13 @@ void buildRenderDemo(World& world) {
   RenderSettings& rs = world.service<RenderSettings>();
   rs.fog = true;
   rs.fogColor = Vec4(0.015f, 0.017f, 0.02f, 1.f);
-  rs.fogStartDistance = 1.f;
-  rs.fogEndDistance = 26.f;
-  rs.ambientLight = Vec4(0.07f, 0.075f, 0.09f, 1.f);
+  rs.fogStartDistance = 0.f;
+  rs.fogEndDistance = 22.f;
+  rs.ambientLight = Vec4(0.05f, 0.055f, 0.07f, 1.f);
 
   Object& root = world.create("RenderDemo");
   Object* r = &root;
-  const Vec4 warm(1.f, 0.82f, 0.55f, 1.f);
+  const Vec4 warm(1.f, 0.9f, 0.72f, 1.f);
   const Vec4 cold(0.6f, 0.8f, 1.f, 1.f);
 
   // The corridor: 3 m wide, 30 m long along +Z, doorways at z 11 (left) and z 21 (right).
@@ -80,8 +80,8 @@ void buildRenderDemo(World& world) {
   addMeshObject(world, r, "PipeB", Mesh::cylinder(0.05f, 30.f, 12), metal, {0.95f, 2.82f, 15.f}, alongZ);
 
   // Lamps: a warm run with a gap of darkness, and a failing one.
-  addCeilingLamp(world, r, "LampA", {0.f, kHeight, 4.f}, warm, 2.2f, 7.f);
-  addCeilingLamp(world, r, "LampB", {0.f, kHeight, 12.f}, warm, 2.2f, 7.f);
+  addCeilingLamp(world, r, "LampA", {0.f, kHeight, 4.f}, warm, 1.3f, 5.5f);
+  addCeilingLamp(world, r, "LampB", {0.f, kHeight, 12.f}, warm, 1.3f, 5.5f);
   addCeilingLamp(world, r, "LampC", {0.f, kHeight, 27.f}, warm, 1.6f, 6.f).add<LampFlicker>();
 
   // Left room: a storeroom of crates and a barrel under a dim red lamp.
@@ -94,7 +94,7 @@ void buildRenderDemo(World& world) {
   addBox(world, r, "Crate3", {-5.3f, 0.4f, 14.f}, {0.8f, 0.8f, 0.8f}, MaterialKind::Wood);
   addMeshObject(world, r, "Barrel", Mesh::cylinder(0.32f, 0.95f), metal, {-3.f, 0.475f, 13.9f});
   addBox(world, r, "Cabinet", {-7.35f, 1.f, 9.5f}, {0.6f, 2.f, 1.4f}, MaterialKind::Metal);
-  addCeilingLamp(world, r, "StoreLamp", {-4.7f, kHeight, 11.f}, Vec4(1.f, 0.35f, 0.25f, 1.f), 1.6f, 7.f);
+  addCeilingLamp(world, r, "StoreLamp", {-4.7f, kHeight, 11.f}, Vec4(1.f, 0.55f, 0.4f, 1.f), 1.f, 6.5f);
 
   // Right room: a tiled washroom in cold light.
   slabs(world, r, 1.7f, 7.7f, 17.f, 25.f, MaterialKind::Tiles);
@@ -123,7 +123,7 @@ void buildRenderDemo(World& world) {
   cam.farClipPlane = 60.f;
   cam.nearClipPlane = 0.05f;
   addSpotLight(world, &cam.object(), "Torch", {0.25f, -0.2f, 0.f}, eulerDegrees(-2.f, -3.f, 0.f),
-               Vec4(1.f, 0.95f, 0.85f, 1.f), 3.5f, 16.f, 42.f);
+               Vec4(1.f, 0.95f, 0.85f, 1.f), 4.f, 20.f, 40.f);
 }
 
 }  // namespace lk

@@ -353,7 +353,7 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
     if (l->type == LightType::Spot) {
       float half = glm::radians(std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f);
       d.cosOuter = std::cos(half);
-      d.cosInner = std::cos(half * 0.7f);
+      d.cosInner = std::cos(half * 0.4f);  // a soft edge: torches have no hard rim
     } else {
       d.cosOuter = -2.f;
       d.cosInner = -1.f;

@@ -56,9 +56,9 @@ Texel concrete(float u, float v) {
   float fine = fbm(u, v, 32, 3, 12);
   float stain = glm::smoothstep(0.55f, 0.75f, fbm(u, v, 2, 4, 13));
   float pit = rand01(static_cast<std::uint32_t>(u * 256.f), static_cast<std::uint32_t>(v * 256.f), 14) > 0.985f ? 1.f : 0.f;
-  float g = 0.30f + 0.22f * n + 0.08f * fine - 0.12f * stain - 0.10f * pit;
+  float g = 0.22f + 0.18f * n + 0.06f * fine - 0.10f * stain - 0.05f * pit;
   Vec3 c = Vec3(g * 0.98f, g * 0.97f, g * 0.93f) * Vec3(1.f - 0.1f * stain, 1.f - 0.05f * stain, 1.f - 0.15f * stain);
-  return {c, 0.5f * n + 0.3f * fine - 0.3f * pit, 0.15f + 0.1f * stain};
+  return {c, 0.25f * n + 0.12f * fine - 0.1f * pit, 0.15f + 0.1f * stain};
 }
 
 Texel tiles(float u, float v) {
@@ -70,7 +70,7 @@ Texel tiles(float u, float v) {
   auto ti = static_cast<std::uint32_t>(std::floor(tu)), tj = static_cast<std::uint32_t>(std::floor(tv));
   float shade = 0.85f + 0.15f * rand01(ti, tj, 21);
   float dirt = fbm(u, v, 4, 5, 22);
-  Vec3 tile = Vec3(0.62f, 0.66f, 0.63f) * shade * (0.75f + 0.35f * dirt);
+  Vec3 tile = Vec3(0.40f, 0.43f, 0.40f) * shade * (0.6f + 0.5f * dirt);
   Vec3 groutColor = Vec3(0.12f, 0.11f, 0.10f) * (0.6f + 0.6f * dirt);
   float crack = glm::smoothstep(0.985f, 1.f, 1.f - std::abs(fbm(u, v, 8, 3, 23) - 0.5f) * 2.f) * 0.6f;
   Vec3 c = glm::mix(tile, groutColor, std::max(line, crack));
@@ -104,14 +104,24 @@ Texel wood(float u, float v) {
   return {c, 0.6f + 0.2f * rings - 0.6f * gap, 0.3f};
 }
 
+// Institutional paint: a dark band to about 1.2 m (with 0.3 UV per metre), pale above,
+// grime rising from the floor and rust-coloured runs from above, peeling in patches.
 Texel paintedWall(float u, float v) {
   float n = fbm(u, v, 4, 6, 51);
-  float peel = glm::smoothstep(0.66f, 0.7f, fbm(u, v, 3, 5, 52));
-  float grime = fbm(u, v, 2, 4, 53);
-  Vec3 paint = Vec3(0.50f, 0.52f, 0.46f) * (0.85f + 0.2f * n) * (1.f - 0.35f * glm::smoothstep(0.4f, 0.8f, grime));
-  Vec3 under = concrete(u, v).color * 0.8f;
+  float peel = glm::smoothstep(0.70f, 0.72f, fbm(u, v, 3, 5, 52));
+  float band = glm::smoothstep(0.355f, 0.365f, v);
+  float stripe = 1.f - glm::smoothstep(0.004f, 0.008f, std::abs(v - 0.36f));
+  float runs = glm::smoothstep(0.55f, 0.9f, fbm(u * 6.f, v * 0.15f, 8, 3, 54)) * glm::smoothstep(0.4f, 0.95f, v);
+  float grime = (1.f - glm::smoothstep(0.f, 0.3f, v)) * (0.5f + 0.5f * fbm(u, v, 6, 4, 53));
+  Vec3 lower = Vec3(0.10f, 0.16f, 0.12f);
+  Vec3 upper = Vec3(0.36f, 0.37f, 0.32f);
+  Vec3 paint = glm::mix(lower, upper, band) * (0.85f + 0.25f * n);
+  paint = glm::mix(paint, Vec3(0.05f, 0.05f, 0.04f), stripe * 0.8f);
+  paint *= 1.f - 0.55f * grime;
+  paint = glm::mix(paint, Vec3(0.16f, 0.09f, 0.05f), runs * 0.6f);
+  Vec3 under = concrete(u, v).color * 0.7f;
   Vec3 c = glm::mix(paint, under, peel);
-  return {c, 0.7f - 0.4f * peel + 0.05f * n, glm::mix(0.35f, 0.1f, peel)};
+  return {c, 0.7f - 0.15f * peel + 0.05f * n, glm::mix(0.45f, 0.08f, std::max(peel, grime))};
 }
 
 Texel sample(SurfacePattern p, float u, float v) {
