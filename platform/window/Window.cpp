@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "platform/core/Log.h"
 #include "platform/render/Png.h"
@@ -102,6 +103,15 @@ int runWindowed(World& world, const WindowOptions& options, std::function<void()
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "lockdown: no display available (%s); use --headless to run without a window\n",
                  SDL_GetError());
+    return kExitNoDisplay;
+  }
+  // Without a display SDL falls back to drivers that show nothing; a game nobody can see would
+  // run until killed. Only an explicit SDL_VIDEODRIVER may choose them.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    std::fprintf(stderr, "lockdown: no display available (only the %s video driver); use --headless to run without a window\n",
+                 driver.c_str());
+    SDL_Quit();
     return kExitNoDisplay;
   }
   // Sound is the audio layer's business; a machine without a sound device still plays.
