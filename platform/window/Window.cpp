@@ -100,6 +100,11 @@ void setGlAttributes() {
 }  // namespace
 
 int runWindowed(World& world, const WindowOptions& options, std::function<void()> perFrame) {
+  // No X and no Wayland: say so in one line before SDL's probing prints its own complaints.
+  if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    std::fprintf(stderr, "lockdown: no display available (DISPLAY is not set); use --headless to run without a window\n");
+    return kExitNoDisplay;
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "lockdown: no display available (%s); use --headless to run without a window\n",
                  SDL_GetError());

@@ -49,9 +49,16 @@ TEST(RenderHeadless, WithoutADisplayTheWindowExitsWithCode3) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
   unsetenv("XDG_RUNTIME_DIR");
-  // Asked for X and none there; and left to choose, when only invisible drivers remain.
-  for (const char* forced : {"x11", ""}) {
-    if (*forced) setenv("SDL_VIDEODRIVER", forced, 1);
+  struct Case {
+    const char* display;
+    const char* driver;
+  };
+  // Nothing set; X asked for and not there; a dead display that leaves SDL only invisible drivers.
+  for (Case c : {Case{"", ""}, Case{"", "x11"}, Case{":12345", ""}}) {
+    const std::string forced = std::string(c.display) + "/" + c.driver;
+    if (*c.display) setenv("DISPLAY", c.display, 1);
+    else unsetenv("DISPLAY");
+    if (*c.driver) setenv("SDL_VIDEODRIVER", c.driver, 1);
     else unsetenv("SDL_VIDEODRIVER");
     World world;
     bool ranFrame = false;
