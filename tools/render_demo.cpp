@@ -36,11 +36,13 @@ int main(int argc, char** argv) {
   }
   lk::Object* cam = world.find("MainCamera");
   // A few places to judge the look from: the corridor, the storeroom, the washroom, the figure.
-  const lk::Vec3 places[] = {{-0.3f, 1.6f, 1.2f}, {-2.2f, 1.6f, 9.f}, {2.f, 1.6f, 18.f}, {0.f, 1.6f, 14.5f}};
-  const float yaws[] = {6.f, -120.f, 60.f, 5.f};
-  if (cam && view > 0 && view < 4) {
+  const lk::Vec3 places[] = {{-0.3f, 1.6f, 1.2f}, {-2.2f, 1.6f, 9.f}, {2.f, 1.6f, 18.f}, {0.f, 1.6f, 14.5f},
+                             {0.2f, 1.5f, 4.6f}, {4.2f, 1.6f, 23.f}};
+  const float yaws[] = {6.f, -120.f, 60.f, 5.f, 30.f, 170.f};
+  const float pitches[] = {8.f, 8.f, 8.f, 8.f, 40.f, 10.f};
+  if (cam && view > 0 && view < 6) {
     cam->transform().setPosition(places[view]);
-    cam->transform().setRotation(lk::eulerDegrees(8.f, yaws[view], 0.f));
+    cam->transform().setRotation(lk::eulerDegrees(pitches[view], yaws[view], 0.f));
   }
   return lk::runWindowed(world, options, [&] {
     if (walk && cam) cam->transform().translate(lk::Vec3(0.f, 0.f, world.time().deltaTime * 1.2f));

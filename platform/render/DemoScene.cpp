@@ -105,6 +105,20 @@ void buildRenderDemo(World& world) {
                 {7.3f, 0.9f, 20.f});
   addCeilingLamp(world, r, "WashLamp", {4.7f, kHeight, 21.f}, cold, 1.8f, 7.f);
 
+  // Something to pick up, outlined as interactable things are, and a pane of frosted glass.
+  auto item = makeMaterial(MaterialKind::Metal);
+  item->setShader("Outline");
+  item->setColor(Vec4(0.8f, 0.7f, 0.3f, 1.f));
+  item->setColor("_OutlineColor", Vec4(0.9f, 0.8f, 0.45f, 1.f));
+  item->setFloat("_Outline", 0.012f);
+  addBox(world, r, "StoolCrate", {1.0f, 0.3f, 6.f}, {0.6f, 0.6f, 0.6f}, MaterialKind::Wood);
+  addMeshObject(world, r, "Key", Mesh::box({0.06f, 0.03f, 0.22f}), item, {1.0f, 0.615f, 6.f}, eulerDegrees(0.f, 35.f, 0.f));
+  auto glass = makeMaterial(MaterialKind::Plain);
+  glass->setShader("Transparent");
+  glass->setColor(Vec4(0.6f, 0.75f, 0.8f, 0.35f));
+  glass->setFloat("_Glossiness", 0.9f);
+  addBox(world, r, "Pane", {4.7f, 1.4f, 18.5f}, {2.f, 1.6f, 0.04f}, glass);
+
   // Someone standing in the dark stretch: a silhouette with two faint eyes.
   auto dark = world.service<RenderAssets>().material(MaterialKind::Dark);
   Object& figure = addMeshObject(world, r, "Figure", Mesh::capsule(0.28f, 1.75f), dark, {0.4f, 0.875f, 19.f});

@@ -72,7 +72,8 @@ Texel tiles(float u, float v) {
   float dirt = fbm(u, v, 4, 5, 22);
   Vec3 tile = Vec3(0.40f, 0.43f, 0.40f) * shade * (0.6f + 0.5f * dirt);
   Vec3 groutColor = Vec3(0.12f, 0.11f, 0.10f) * (0.6f + 0.6f * dirt);
-  float crack = glm::smoothstep(0.985f, 1.f, 1.f - std::abs(fbm(u, v, 8, 3, 23) - 0.5f) * 2.f) * 0.6f;
+  float cracked = glm::smoothstep(0.62f, 0.7f, fbm(u, v, 2, 3, 24));  // only some tiles are cracked
+  float crack = glm::smoothstep(0.97f, 1.f, 1.f - std::abs(fbm(u, v, 8, 3, 23) - 0.5f) * 2.f) * 0.7f * cracked;
   Vec3 c = glm::mix(tile, groutColor, std::max(line, crack));
   return {c, 1.f - line - 0.4f * crack, glm::mix(0.75f, 0.1f, line) * (1.1f - dirt * 0.6f)};
 }
@@ -97,8 +98,11 @@ Texel wood(float u, float v) {
   auto plank = static_cast<std::uint32_t>(std::floor(pu));
   float offset = rand01(plank, 0, 41);
   float gap = 1.f - glm::smoothstep(0.01f, 0.03f, std::min(fu, 1.f - fu));
-  float grain = fbm(u * 0.25f + offset, v, 8, 4, 42);
-  float rings = 0.5f + 0.5f * std::sin((fu * 3.f + grain * 6.f + offset * 10.f) * 6.2831f);
+  // Grain runs along v: the lines vary across the plank and only wander a little along it.
+  float grain = fbm(u, v, 4, 4, 42);
+  float fibre = fbm(u, v, 64, 2, 44);
+  float rings = 0.5f + 0.5f * std::sin((fu * 7.f + grain * 1.2f + offset * 10.f) * 6.2831f);
+  rings = rings * 0.8f + 0.2f * fibre;
   Vec3 base = Vec3(0.30f, 0.17f, 0.08f) * (0.8f + 0.4f * rand01(plank, 1, 43));
   Vec3 c = base * (0.75f + 0.35f * rings) * (1.f - 0.7f * gap);
   return {c, 0.6f + 0.2f * rings - 0.6f * gap, 0.3f};

@@ -32,10 +32,12 @@ void Window::removeOverlayDrawer(int id) {
   std::erase_if(overlays_, [id](const auto& e) { return e.id == id; });
 }
 
-int Window::addCloseHandler(std::function<void()> onClose) {
-  closeHandlers_.push_back(std::move(onClose));
-  return nextId_++;
+void Window::addOpenHandler(std::function<void()> onOpen) {
+  if (window_ && onOpen) onOpen();
+  openHandlers_.push_back(std::move(onOpen));
 }
+
+void Window::addCloseHandler(std::function<void()> onClose) { closeHandlers_.push_back(std::move(onClose)); }
 
 void Window::setRelativeMouse(bool on) {
   relativeMouse_ = on;
@@ -62,12 +64,15 @@ void Window::attach(SDL_Window* window, void* context, bool touch) {
   touch_ = touch;
   closeRequested_ = false;
   if (relativeMouse_) SDL_SetRelativeMouseMode(SDL_TRUE);
+  auto open = openHandlers_;
+  for (auto& o : open)
+    if (o) o();
 }
 
 void Window::detach() {
-  for (auto& c : closeHandlers_)
+  auto close = closeHandlers_;
+  for (auto& c : close)
     if (c) c();
-  closeHandlers_.clear();
   window_ = nullptr;
   context_ = nullptr;
   drawableWidth_ = drawableHeight_ = 0;

@@ -41,8 +41,11 @@ class Window : public Service {
   // Called after the world is drawn, before the swap (the UI draws with ImGui here).
   int addOverlayDrawer(std::function<void()> draw);
   void removeOverlayDrawer(int id);
+  // Called once the window and its GL context exist (at once if they already do): the UI
+  // starts its ImGui back ends here.
+  void addOpenHandler(std::function<void()> onOpen);
   // Called once while the GL context still exists, before the window closes (ImGui shutdown).
-  int addCloseHandler(std::function<void()> onClose);
+  void addCloseHandler(std::function<void()> onClose);
 
   SDL_Window* sdlWindow() const { return window_; }
   void* glContext() const { return context_; }  // an SDL_GLContext
@@ -78,6 +81,7 @@ class Window : public Service {
   };
   std::vector<Entry<EventHandler>> handlers_;
   std::vector<Entry<std::function<void()>>> overlays_;
+  std::vector<std::function<void()>> openHandlers_;
   std::vector<std::function<void()>> closeHandlers_;
   int nextId_ = 1;
   SDL_Window* window_ = nullptr;
