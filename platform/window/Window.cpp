@@ -128,7 +128,8 @@ int runWindowed(World& world, const WindowOptions& options, std::function<void()
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) logWarning("Window: no audio device (", SDL_GetError(), ")");
 
   setGlAttributes();
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // No high-DPI drawable: window and drawable pixels stay the same, as input and UI assume.
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
   if (options.fullscreen && !options.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* sdlWindow = SDL_CreateWindow("Lockdown", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                            std::max(1, options.width), std::max(1, options.height), flags);
