@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   return lk::runWindowed(world, options, [&] {
     if (lines)  // every renderer's box, through the debug overlay
       for (lk::MeshRenderer* r : world.findObjectsOfType<lk::MeshRenderer>()) {
-        lk::Bounds b = r->bounds();
+        lk::BoundingBox b = r->bounds();
         world.service<lk::DebugDraw>().box(glm::translate(lk::Mat4(1.f), b.center), b.extents,
                                            lk::Vec4(0.2f, 1.f, 0.3f, 0.6f));
       }

@@ -10,7 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/render/Bounds.h"
+#include "platform/render/BoundingBox.h"
 
 namespace lk {
 
@@ -48,7 +48,8 @@ class Camera : public Behaviour<Camera> {
 
   FrustumPlanes frustumPlanes() const;
   // Any part of `b` inside the view volume.
-  bool isVisible(const Bounds& b) const { return testPlanesAABB(frustumPlanes(), b); }
+  bool isVisible(const BoundingBox& b) const { return testPlanesAABB(frustumPlanes(), b); }
+  bool isVisible(const Vec3& min, const Vec3& max) const { return testPlanesAABB(frustumPlanes(), min, max); }
 
   float fieldOfView = 60.f;  // degrees, vertical
   float nearClipPlane = 0.3f;

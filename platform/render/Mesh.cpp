@@ -193,7 +193,7 @@ void Mesh::recalculateBounds() {
     lo = glm::min(lo, v.position);
     hi = glm::max(hi, v.position);
   }
-  bounds_ = Bounds::fromMinMax(lo, hi);
+  bounds_ = BoundingBox::fromMinMax(lo, hi);
 }
 
 }  // namespace lk

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/render/Bounds.h"
+#include "platform/render/BoundingBox.h"
 
 namespace lk {
 
@@ -41,7 +41,7 @@ class Mesh {
   const std::vector<Vertex>& vertices() const { return vertices_; }
   const std::vector<std::uint32_t>& indices() const { return indices_; }
   const std::vector<Submesh>& submeshes() const { return submeshes_; }
-  const Bounds& bounds() const { return bounds_; }
+  const BoundingBox& bounds() const { return bounds_; }
 
   void setData(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices);
   // Splits the index list into ranges, one per material.
@@ -58,7 +58,7 @@ class Mesh {
   std::vector<Vertex> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<Submesh> submeshes_;
-  Bounds bounds_;
+  BoundingBox bounds_;
   std::uint64_t id_;
   unsigned version_ = 0;
 };

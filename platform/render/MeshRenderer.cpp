@@ -29,7 +29,7 @@ Material& MeshRenderer::uniqueMaterial() {
   return *materials.front();
 }
 
-Bounds MeshRenderer::bounds() const {
+BoundingBox MeshRenderer::bounds() const {
   if (!mesh) return {transform().position(), Vec3(0.f)};
   return mesh->bounds().transformed(transform().localToWorld());
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/render/Bounds.h"
+#include "platform/render/BoundingBox.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
@@ -24,7 +24,7 @@ class MeshRenderer : public Behaviour<MeshRenderer> {
   // Gives this renderer its own copy of its materials, so later changes touch it alone.
   Material& uniqueMaterial();
   // The mesh's box in world space.
-  Bounds bounds() const;
+  BoundingBox bounds() const;
 
   std::shared_ptr<Mesh> mesh;
   std::vector<std::shared_ptr<Material>> materials;

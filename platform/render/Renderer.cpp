@@ -67,7 +67,7 @@ GLuint link(const char* vs, const char* fs) {
   return p;
 }
 
-GLuint uploadTexture(const Image& img, int anisotropy) {
+GLuint uploadTexture(const PixelImage& img, int anisotropy) {
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
@@ -124,7 +124,7 @@ struct DrawItem {
   MeshRenderer* renderer;
   Mesh* mesh;
   Mat4 model;
-  Bounds bounds;
+  BoundingBox bounds;
   float eyeDistance;
 };
 
@@ -172,8 +172,8 @@ struct Renderer::Gpu {
     for (GLuint& t : albedo) glDeleteTextures(1, &t), t = 0;
     for (GLuint& t : normal) glDeleteTextures(1, &t), t = 0;
     // Plain surfaces: white colour and a flat normal.
-    Image white{1, 1, {255, 255, 255, 255}};
-    Image flat{1, 1, {128, 128, 255, 160}};
+    PixelImage white{1, 1, {255, 255, 255, 255}};
+    PixelImage flat{1, 1, {128, 128, 255, 160}};
     albedo[0] = uploadTexture(white, 1);
     normal[0] = uploadTexture(flat, 1);
     for (int p = 1; p < kPatternCount; ++p) {
@@ -268,7 +268,7 @@ struct Renderer::Gpu {
 namespace {
 
 // Distance from a light to the nearest point of a box; lights beyond their range are dropped.
-float lightReach(const LightData& l, const Bounds& b) {
+float lightReach(const LightData& l, const BoundingBox& b) {
   Vec3 nearest = glm::clamp(l.position, b.min(), b.max());
   return glm::length(nearest - l.position);
 }
@@ -409,7 +409,7 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
     for (MeshRenderer* r : renderers) {
       if (!r->enabled() || !r->mesh || r->materials.empty() || r->mesh->indices().empty()) continue;
       const Mat4& model = r->transform().localToWorld();
-      Bounds b = r->mesh->bounds().transformed(model);
+      BoundingBox b = r->mesh->bounds().transformed(model);
       if (!testPlanesAABB(planes, b)) {
         ++stats_.culled;
         continue;

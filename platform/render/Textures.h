@@ -9,14 +9,14 @@
 
 namespace lk {
 
-struct Image {
+struct PixelImage {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;  // rows bottom to top, 4 bytes a pixel
 };
 
 struct SurfaceImages {
-  Image albedo;   // colour in linear light; alpha unused (255)
-  Image normal;   // tangent-space normal packed 0..255, alpha = glossiness
+  PixelImage albedo;   // colour in linear light; alpha unused (255)
+  PixelImage normal;   // tangent-space normal packed 0..255, alpha = glossiness
 };
 
 // Tileable in both directions; the same pattern and size always give the same pixels.

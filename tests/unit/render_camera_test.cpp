@@ -96,7 +96,7 @@ TEST_F(RenderCamera, AViewportRayPassesBackThroughTheSameViewportPoint) {
 TEST_F(RenderCamera, BoundsAreVisibleWhenAnyPartIsInsideTheFrustum) {
   struct Case {
     const char* what;
-    Bounds box;
+    BoundingBox box;
     bool visible;
   };
   const Case cases[] = {
@@ -110,7 +110,10 @@ TEST_F(RenderCamera, BoundsAreVisibleWhenAnyPartIsInsideTheFrustum) {
       {"beyond the far plane", {{0, 0, 120}, {5, 5, 5}}, false},
       {"around the camera", {{0, 0, 0}, {3, 3, 3}}, true},
   };
-  for (const Case& c : cases) EXPECT_EQ(cam->isVisible(c.box), c.visible) << c.what;
+  for (const Case& c : cases) {
+    EXPECT_EQ(cam->isVisible(c.box), c.visible) << c.what;
+    EXPECT_EQ(cam->isVisible(c.box.min(), c.box.max()), c.visible) << c.what << " (given as corners)";
+  }
 }
 
 TEST_F(RenderCamera, FrustumPlanesFaceInwardAndFollowTheCamera) {
@@ -146,10 +149,10 @@ TEST(RenderCameraLookup, MainPrefersTheTaggedCameraAndAllAreOrderedByDepth) {
 }
 
 TEST(RenderBounds, ATurnedAndScaledBoxStillHoldsItsCorners) {
-  Bounds b{{1.f, 0.f, 0.f}, {2.f, 1.f, 0.5f}};
+  BoundingBox b{{1.f, 0.f, 0.f}, {2.f, 1.f, 0.5f}};
   Mat4 m = glm::translate(Mat4(1.f), Vec3(0.f, 3.f, 0.f)) * glm::mat4_cast(eulerDegrees(0.f, 90.f, 0.f)) *
            glm::scale(Mat4(1.f), Vec3(2.f));
-  Bounds t = b.transformed(m);
+  BoundingBox t = b.transformed(m);
   EXPECT_NEAR(t.extents.x, 1.f, kEps);  // z extent 0.5 scaled 2, turned onto x
   EXPECT_NEAR(t.extents.y, 2.f, kEps);
   EXPECT_NEAR(t.extents.z, 4.f, kEps);

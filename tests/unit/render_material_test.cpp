@@ -79,7 +79,7 @@ TEST(RenderMaterial, SceneKitKindsShareOneMaterialPerWorld) {
   EXPECT_EQ(w1.get<MeshRenderer>()->mesh, w2.get<MeshRenderer>()->mesh) << "same size, one mesh";
   EXPECT_NE(w1.get<MeshRenderer>()->material(), f.get<MeshRenderer>()->material());
   EXPECT_EQ(f.get<MeshRenderer>()->material()->pattern, SurfacePattern::Tiles);
-  Bounds b = w2.get<MeshRenderer>()->bounds();
+  BoundingBox b = w2.get<MeshRenderer>()->bounds();
   EXPECT_NEAR(b.center.x, 5.f, 1e-5f);
   EXPECT_NEAR(b.extents.x, 2.f, 1e-5f);
 }
