@@ -182,6 +182,13 @@ struct NavMesh::Impl {
   std::vector<unsigned char> triArea;
   std::vector<std::vector<int>> buckets;  // triangles per tile
   Vec3 lo{0.f}, hi{0.f};
+  // Recast puts a surface up to a voxel above the geometry. The voxel grid is laid so that
+  // floors at whole multiples of the cell height land mid-cell, and every point handed out
+  // is lowered by half a cell: such floors come out exact, any other within half a cell.
+  float yBase = 0.f;
+  float bias = 0.f;
+  Vec3 toMesh(const Vec3& v) const { return v + Vec3(0.f, bias, 0.f); }
+  Vec3 fromMesh(const Vec3& v) const { return v - Vec3(0.f, bias, 0.f); }
   int tilesX = 0, tilesZ = 0;
   float tileWorld = 0.f;
   std::uint64_t inputKey = 0;
@@ -226,7 +233,7 @@ bool NavMesh::Impl::buildTile(const NavBuildSettings& s, int tx, int tz) {
   const int tileSize = std::clamp(s.tileSize, 8, 1024);
   const int size = tileSize + 2 * border;
   const Vec3 tmin(lo.x + static_cast<float>(tx) * tileWorld, lo.y, lo.z + static_cast<float>(tz) * tileWorld);
-  const float bmin[3] = {tmin.x - static_cast<float>(border) * cs, lo.y - 1.f, tmin.z - static_cast<float>(border) * cs};
+  const float bmin[3] = {tmin.x - static_cast<float>(border) * cs, yBase, tmin.z - static_cast<float>(border) * cs};
   const float bmax[3] = {tmin.x + tileWorld + static_cast<float>(border) * cs, hi.y + 1.f,
                          tmin.z + tileWorld + static_cast<float>(border) * cs};
 
@@ -422,6 +429,8 @@ bool NavMesh::build(const NavInput& input, const NavBuildSettings& settings) {
   }
   const int tileSize = std::clamp(settings.tileSize, 8, 1024);
   m.tileWorld = static_cast<float>(tileSize) * settings.cellSize;
+  m.yBase = (std::floor((m.lo.y - 1.f) / settings.cellHeight) - 0.5f) * settings.cellHeight;
+  m.bias = 0.5f * settings.cellHeight;
   m.tilesX = std::max(1, static_cast<int>(std::ceil((m.hi.x - m.lo.x) / m.tileWorld)));
   m.tilesZ = std::max(1, static_cast<int>(std::ceil((m.hi.z - m.lo.z) / m.tileWorld)));
   m.inputKey = settingsKey(input.hash(), settings);
@@ -552,9 +561,10 @@ std::optional<NavMesh::Located> NavMesh::locate(const Vec3& position, const Vec3
   if (!m.query) return std::nullopt;
   dtPolyRef ref = 0;
   Vec3 nearest(0.f);
-  if (dtStatusFailed(m.query->findNearestPoly(fp(position), fp(extents), &m.filter, &ref, fp(nearest))) || !ref)
+  const Vec3 at = m.toMesh(position);
+  if (dtStatusFailed(m.query->findNearestPoly(fp(at), fp(extents), &m.filter, &ref, fp(nearest))) || !ref)
     return std::nullopt;
-  return Located{nearest, ref};
+  return Located{m.fromMesh(nearest), ref};
 }
 
 bool NavMesh::validPolygon(std::uint64_t polygon) {
@@ -568,15 +578,16 @@ Vec3 NavMesh::moveAlongSurface(std::uint64_t& polygon, const Vec3& from, const V
   if (!m.query) return from;
   dtPolyRef visited[16];
   int nvisited = 0;
-  Vec3 result = from;
-  if (dtStatusFailed(m.query->moveAlongSurface(static_cast<dtPolyRef>(polygon), fp(from), fp(to), &m.filter,
+  const Vec3 a = m.toMesh(from), b = m.toMesh(to);
+  Vec3 result = a;
+  if (dtStatusFailed(m.query->moveAlongSurface(static_cast<dtPolyRef>(polygon), fp(a), fp(b), &m.filter,
                                                fp(result), visited, &nvisited, 16)) ||
       nvisited == 0)
     return from;
   polygon = visited[nvisited - 1];
   float h = result.y;
   if (dtStatusSucceed(m.query->getPolyHeight(visited[nvisited - 1], fp(result), &h))) result.y = h;
-  return result;
+  return m.fromMesh(result);
 }
 
 std::optional<Vec3> NavMesh::samplePosition(const Vec3& position, float maxDistance) {
@@ -592,27 +603,28 @@ bool NavMesh::calculatePath(const Vec3& from, const Vec3& to, NavPath& path) {
   auto end = locate(to, queryExtents);
   if (!start || !end) return false;
   Impl& m = *impl_;
+  const Vec3 a = m.toMesh(start->position), b = m.toMesh(end->position), target = m.toMesh(to);
   dtPolyRef polys[kMaxPathPolys];
   int npolys = 0;
   const dtStatus st = m.query->findPath(static_cast<dtPolyRef>(start->polygon), static_cast<dtPolyRef>(end->polygon),
-                                        fp(start->position), fp(end->position), &m.filter, polys, &npolys,
-                                        kMaxPathPolys);
+                                        fp(a), fp(b), &m.filter, polys, &npolys, kMaxPathPolys);
   if (dtStatusFailed(st) || npolys == 0) return false;
   const bool reached = polys[npolys - 1] == static_cast<dtPolyRef>(end->polygon);
-  Vec3 goal = end->position;
+  Vec3 goal = b;
   if (!reached) {
     // Cut off: end at the point of the last polygon nearest the target.
     bool over = false;
-    m.query->closestPointOnPoly(polys[npolys - 1], fp(to), fp(goal), &over);
+    m.query->closestPointOnPoly(polys[npolys - 1], fp(target), fp(goal), &over);
   }
   float corners[kMaxCorners * 3];
   int ncorners = 0;
-  if (dtStatusFailed(m.query->findStraightPath(fp(start->position), fp(goal), polys, npolys, corners, nullptr, nullptr,
-                                               &ncorners, kMaxCorners)) ||
+  if (dtStatusFailed(m.query->findStraightPath(fp(a), fp(goal), polys, npolys, corners, nullptr, nullptr, &ncorners,
+                                               kMaxCorners)) ||
       ncorners == 0)
     return false;
   path.corners.reserve(static_cast<std::size_t>(ncorners));
-  for (int i = 0; i < ncorners; ++i) path.corners.emplace_back(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
+  for (int i = 0; i < ncorners; ++i)
+    path.corners.push_back(m.fromMesh(Vec3(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2])));
   path.status = reached && !(st & DT_PARTIAL_RESULT) ? NavPath::Complete : NavPath::Partial;
   return true;
 }
@@ -632,30 +644,23 @@ bool NavMesh::raycast(const Vec3& from, const Vec3& to, NavHit& hit) {
     return true;
   }
   Impl& m = *impl_;
+  const Vec3 a = m.toMesh(start->position), b = m.toMesh(to);
   float t = 0.f;
   Vec3 normal(0.f);
   dtPolyRef polys[kMaxPathPolys];
   int npolys = 0;
-  m.query->raycast(static_cast<dtPolyRef>(start->polygon), fp(start->position), fp(to), &m.filter, &t, fp(normal),
-                   polys, &npolys, kMaxPathPolys);
-  if (t >= 1.f) {  // FLT_MAX when nothing stopped it
-    hit.position = to;
-    hit.distance = glm::length(Vec2(to.x - start->position.x, to.z - start->position.z));
-    if (npolys > 0) {
-      float h = to.y;
-      if (dtStatusSucceed(m.query->getPolyHeight(polys[npolys - 1], fp(hit.position), &h))) hit.position.y = h;
-    }
-    return false;
-  }
-  hit.hit = true;
-  hit.normal = normal;
-  hit.position = start->position + (to - start->position) * t;
+  m.query->raycast(static_cast<dtPolyRef>(start->polygon), fp(a), fp(b), &m.filter, &t, fp(normal), polys, &npolys,
+                   kMaxPathPolys);
+  hit.hit = t < 1.f;  // FLT_MAX when nothing stopped it
+  Vec3 end = hit.hit ? a + (b - a) * t : b;
   if (npolys > 0) {
-    float h = hit.position.y;
-    if (dtStatusSucceed(m.query->getPolyHeight(polys[npolys - 1], fp(hit.position), &h))) hit.position.y = h;
+    float h = end.y;
+    if (dtStatusSucceed(m.query->getPolyHeight(polys[npolys - 1], fp(end), &h))) end.y = h;
   }
+  hit.position = m.fromMesh(end);
+  hit.normal = hit.hit ? normal : Vec3(0.f);
   hit.distance = glm::length(hit.position - start->position);
-  return true;
+  return hit.hit;
 }
 
 // ---------------------------------------------------------------- agents and overlays
@@ -685,8 +690,8 @@ std::vector<Vec3> NavMesh::edges() {
         if (nei != 0 && !(nei & DT_EXT_LINK) && static_cast<int>(nei - 1) < p) continue;
         const float* a = &tile->verts[poly.verts[j] * 3];
         const float* b = &tile->verts[poly.verts[(j + 1) % poly.vertCount] * 3];
-        out.emplace_back(a[0], a[1], a[2]);
-        out.emplace_back(b[0], b[1], b[2]);
+        out.push_back(impl_->fromMesh(Vec3(a[0], a[1], a[2])));
+        out.push_back(impl_->fromMesh(Vec3(b[0], b[1], b[2])));
       }
     }
   }

@@ -134,16 +134,17 @@ TEST(NavMeshObstacle, AnEnabledDoorBlocksTheDoorwayAndADisabledOneLetsThePathThr
 TEST(NavMeshObstacle, AMovingObstacleIsLiftedAndCarvedAgainWhereItComesToRest) {
   Doorway d;
   d.w.step(navtest::kFrame);
-  // The leaf swings aside over a few frames.
+  // The leaf slides out of the doorway into the far room over a few frames.
   for (int i = 1; i <= 10; ++i) {
-    d.door.transform().setPosition(Vec3(10.2f, 1.f, 4.75f + 0.3f * static_cast<float>(i)));
+    d.door.transform().setPosition(Vec3(10.2f + 0.2f * static_cast<float>(i), 1.f, 4.75f));
     d.w.step(navtest::kFrame);
   }
   EXPECT_FALSE(d.obstacle().carved()) << "lifted while it moves";
+  EXPECT_TRUE(d.mesh.samplePosition(Vec3(12.2f, 0, 4.75f), 0.2f).has_value());
   navtest::run(d.w, 0.6f);
   EXPECT_TRUE(d.obstacle().carved()) << "carved again once still";
+  EXPECT_FALSE(d.mesh.samplePosition(Vec3(12.2f, 0, 4.75f), 0.2f).has_value()) << "where the leaf rests is cut";
   EXPECT_EQ(d.through(), NavPath::Complete) << "the doorway is clear";
-  EXPECT_FALSE(d.mesh.samplePosition(Vec3(10.6f, 0, 7.75f), 0.2f).has_value()) << "where the leaf rests is cut";
 }
 
 TEST(NavMeshObstacle, ATurnedObstacleCutsAlongItsTurnedLength) {
