@@ -100,7 +100,8 @@ CommandResult gotoCommand(ScenarioContext& ctx, const std::vector<std::string>& 
   NavMesh* mesh = ctx.world.findService<NavMesh>();
   if (mesh && mesh->built()) {
     const float lift = heightAboveMesh(*mesh, a.player->transform().position());
-    if (auto on = mesh->locate(spot, kFeetExtents)) spot = on->position + kUp * lift;
+    // The spot may fall in a wall or past a table's edge: the nearest floor within a metre.
+    if (auto on = mesh->locate(spot, Vec3(1.f, kFeetExtents.y, 1.f))) spot = on->position + kUp * lift;
   }
   a.player->transform().setPosition(spot);
   face(*a.player, t.position());

@@ -138,6 +138,7 @@ void NavMeshAgent::Update() {
     }
   }
   if (hasDestination_ && (meshChanged || movedOutside || replanSoon_)) replan();
+  else meshVersion_ = nav.version();
 
   const float dt = world().time().deltaTime;
   const Vec3 before = position_;
