@@ -6,9 +6,10 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
-#include <array>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <unordered_map>
@@ -59,7 +60,7 @@ std::uint64_t settingsKey(std::uint64_t h, const NavBuildSettings& s) {
 
 // Finished tiles of earlier builds in this process, by content: a scene reload, or a door
 // footprint seen before, costs no voxelisation.
-struct TileCache {
+struct TileStore {
   std::unordered_map<std::uint64_t, std::vector<unsigned char>> tiles;
   std::size_t bytes = 0;
   static constexpr std::size_t kMaxBytes = 64u << 20;
@@ -72,8 +73,8 @@ struct TileCache {
     if (added) bytes += static_cast<std::size_t>(size);
   }
 };
-TileCache& tileCache() {
-  static TileCache cache;
+TileStore& tileStore() {
+  static TileStore cache;
   return cache;
 }
 
@@ -255,7 +256,7 @@ bool NavMesh::Impl::buildTile(const NavBuildSettings& s, int tx, int tz) {
   const dtTileRef old = mesh->getTileRefAt(tx, tz, 0);
   if (old) mesh->removeTile(old, nullptr, nullptr);
 
-  auto& cache = tileCache();
+  auto& cache = tileStore();
   if (s.useCache)
     if (auto it = cache.tiles.find(key); it != cache.tiles.end()) {
       const auto size2 = it->second.size();
@@ -474,7 +475,7 @@ bool NavMesh::build(const NavInput& input, const NavBuildSettings& settings) {
   m.query = dtAllocNavMeshQuery();
   bool ok = m.mesh && m.query && dtStatusSucceed(m.mesh->init(&nmp)) &&
             dtStatusSucceed(m.query->init(m.mesh, kMaxQueryNodes));
-  const std::size_t cachedBefore = tileCache().tiles.size();
+  const std::size_t cachedBefore = tileStore().tiles.size();
   for (int z = 0; ok && z < m.tilesZ; ++z)
     for (int x = 0; ok && x < m.tilesX; ++x) ok = m.buildTile(settings, x, z);
   if (!ok) {
@@ -482,7 +483,7 @@ bool NavMesh::build(const NavInput& input, const NavBuildSettings& settings) {
     clear();
     return false;
   }
-  stats_.fromCache = settings.useCache && tileCache().tiles.size() == cachedBefore;
+  stats_.fromCache = settings.useCache && tileStore().tiles.size() == cachedBefore;
   m.refreshFlags(settings.agentRadius, settings.agentMaxClimb);
   ++m.version;
 

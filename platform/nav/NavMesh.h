@@ -98,7 +98,8 @@ class NavMesh : public Service {
   NavMesh& operator=(const NavMesh&) = delete;
 
   // Builds (or rebuilds) the mesh; false with a logged error when nothing walkable came out.
-  // About 0.1-0.3 s for a three-floor level of 100 m x 60 m (see bench_nav).
+  // About 0.3 s for a three-floor level of 100 m x 60 m, under 1 ms when every tile comes
+  // from the cache (see bench_nav). Obstacles already enabled are built in.
   bool build(const NavInput& input, const NavBuildSettings& settings = {});
   void clear();
   bool built() const;

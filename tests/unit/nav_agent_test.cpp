@@ -120,6 +120,26 @@ TEST(NavMeshAgent, ADisabledAgentStandsStillAndAWarpedOneStartsOver) {
   EXPECT_NEAR(a.transform().position().x, 2.f, 1e-3f);
 }
 
+TEST(NavMeshAgent, WalksUpStairsOnTheSurface) {
+  Level l(navtest::gallery(true));
+  NavMeshAgent& a = l.agent(Vec3(9, 0, 9.5f));
+  ASSERT_TRUE(a.setDestination(Vec3(9, 2.7f, 2)));
+  EXPECT_EQ(a.pathStatus(), NavPath::Complete);
+  float highest = 0.f;
+  for (int i = 0; i < 60 * 8; ++i) {
+    l.w.step(navtest::kFrame);
+    const Vec3 p = a.transform().position();
+    highest = std::max(highest, p.y);
+    // On the steps the surface is between the step edges' heights.
+    if (p.z > 4.f && p.z < 8.5f) {
+      EXPECT_NEAR(p.y, 0.18f * (8.5f - p.z) / 0.3f, 0.25f) << "z " << p.z;
+    }
+  }
+  EXPECT_NEAR(a.transform().position().y, 2.7f, 0.05f);
+  EXPECT_LT(flat(a.transform().position(), Vec3(9, 0, 2)), 0.05f);
+  EXPECT_LE(highest, 2.75f);
+}
+
 TEST(NavMeshAgent, TurnsNoFasterThanItsAngularSpeed) {
   Level l(twoRooms(8.f, 10.f));
   NavMeshAgent& a = l.agent(Vec3(5, 0, 2));  // facing +z

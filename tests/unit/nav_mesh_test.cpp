@@ -69,31 +69,22 @@ TEST(NavMesh, ARaycastStopsAtTheWallAndPassesThroughTheDoorway) {
 }
 
 TEST(NavMesh, FloorsAtDifferentHeightsAreSeparateAndStairsJoinThem) {
-  NavInput in;
-  navtest::floorSlab(in, 0, 0, 10, 10);
-  navtest::floorSlab(in, 0, 0, 10, 4, 2.7f);  // a gallery 2.7 m up over z 0..4
   World w;
   NavMesh& mesh = w.service<NavMesh>();
-  ASSERT_TRUE(mesh.build(in));
+  ASSERT_TRUE(mesh.build(navtest::gallery(false)));
   auto upper = mesh.samplePosition(Vec3(5, 3.2f, 2), 1.f);
   auto lower = mesh.samplePosition(Vec3(5, 0.5f, 2), 1.f);
   ASSERT_TRUE(upper && lower);
-  EXPECT_NEAR(upper->y, 2.7f, 0.15f);
-  EXPECT_NEAR(lower->y, 0.f, 0.15f);
+  EXPECT_NEAR(upper->y, 2.7f, 0.05f);
+  EXPECT_NEAR(lower->y, 0.f, 0.05f);
   NavPath path;
   ASSERT_TRUE(mesh.calculatePath(Vec3(5, 0, 8), Vec3(5, 2.7f, 2), path));
   EXPECT_EQ(path.status, NavPath::Partial) << "no way up yet";
 
-  // Fifteen steps of 0.18 m by 0.3 m at x 8..10 climb from z 8.5 to the gallery's edge.
-  for (int i = 0; i < 15; ++i) {
-    const float top = 0.18f * static_cast<float>(i + 1);
-    const float z0 = 4.f + 0.3f * static_cast<float>(14 - i);
-    in.addBox(Vec3(8.f, 0.f, z0), Vec3(10.f, top, z0 + 0.3f));
-  }
-  ASSERT_TRUE(mesh.build(in));
+  ASSERT_TRUE(mesh.build(navtest::gallery(true)));
   ASSERT_TRUE(mesh.calculatePath(Vec3(5, 0, 8), Vec3(5, 2.7f, 2), path));
   EXPECT_EQ(path.status, NavPath::Complete);
-  EXPECT_NEAR(path.corners.back().y, 2.7f, 0.15f);
+  EXPECT_NEAR(path.corners.back().y, 2.7f, 0.05f);
   EXPECT_GT(path.length(), 9.f) << "round by the stairs";
 }
 
