@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/nav/NavCommands.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scenario/ScenarioRunner.h"
 #include "platform/ui/Ui.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
     lk::registerCoreCommands();
     lk::registerInputCommands();
     lk::registerUiCommands();
+    lk::registerNavCommands();
     rc = o.headless ? runHeadless(world, o) : lk::runWindowedGame(world, o);
   }
   prefs.save();
