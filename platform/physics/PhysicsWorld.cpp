@@ -1,0 +1,410 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/debug/DebugDraw.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace lk {
+namespace {
+
+// A contact point at or inside this distance starts a touch; a touching pair stays touching
+// while Bullet keeps any point for it (points go once ~2 cm apart), so resting bodies do not
+// flicker between enter and exit.
+constexpr float kTouchDistance = 1e-3f;
+
+bool accepts(const Collider& c, unsigned mask, bool hitTriggers) {
+  return ((mask >> c.object().layer()) & 1u) != 0 && (hitTriggers || !c.isTrigger);
+}
+
+// Bullet reports a hit at the very start of a ray that begins inside a convex shape; the
+// game expects such a ray to pass out of it.
+constexpr btScalar kInsideFraction = btScalar(1e-6);
+
+struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
+  ClosestRay(const btVector3& a, const btVector3& b, unsigned m, bool t)
+      : ClosestRayResultCallback(a, b), mask(m), triggers(t) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const Collider* c = colliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return c && accepts(*c, mask, triggers);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    if (r.m_hitFraction <= kInsideFraction) return m_closestHitFraction;
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  unsigned mask;
+  bool triggers;
+};
+
+struct AllRay : btCollisionWorld::AllHitsRayResultCallback {
+  AllRay(const btVector3& a, const btVector3& b, unsigned m, bool t)
+      : AllHitsRayResultCallback(a, b), mask(m), triggers(t) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const Collider* c = colliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return c && accepts(*c, mask, triggers);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    if (r.m_hitFraction <= kInsideFraction) return m_closestHitFraction;
+    return AllHitsRayResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  unsigned mask;
+  bool triggers;
+};
+
+struct SphereOverlap : btCollisionWorld::ContactResultCallback {
+  SphereOverlap(const btCollisionObject* q, unsigned m, bool t) : query(q), mask(m), triggers(t) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const Collider* c = colliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return c && accepts(*c, mask, triggers);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper* w1, int, int) override {
+    if (cp.getDistance() > kTouchDistance) return 0;
+    const btCollisionObject* other = w0->getCollisionObject() == query ? w1->getCollisionObject()
+                                                                       : w0->getCollisionObject();
+    if (Collider* c = colliderOf(other))
+      if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+    return 0;
+  }
+  const btCollisionObject* query;
+  unsigned mask;
+  bool triggers;
+  std::vector<Collider*> found;
+};
+
+Vec3 velocityOf(const Collider& c) {
+  if (const Rigidbody* rb = c.attachedRigidbody()) return rb->velocityBeforeStep();
+  if (c.isController()) return static_cast<const CharacterController&>(c).velocity();
+  return Vec3(0.f);
+}
+
+bool isDynamic(const Collider& c) {
+  const Rigidbody* rb = c.attachedRigidbody();
+  return rb && !rb->isKinematic;
+}
+
+// Delivers to every component of the object; a snapshot, since a callback may add components.
+template <typename F>
+void toAll(Object& o, F&& f) {
+  for (Component* comp : o.getAll<Component>()) f(*comp);
+}
+
+}  // namespace
+
+struct LayerFilter : btOverlapFilterCallback {
+  explicit LayerFilter(const PhysicsWorld& p) : physics(p) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    const Collider* a = colliderOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+    const Collider* b = colliderOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+    if (!a || !b) return false;
+    // Static against static never matters and would cost a narrow phase per touching wall.
+    if (!a->moves() && !b->moves()) return false;
+    return physics.canInteract(*a, *b);
+  }
+  const PhysicsWorld& physics;
+};
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
+  std::fill(std::begin(layerMatrix_), std::end(layerMatrix_), kAllLayers);
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                        config_.get());
+  dynamics_->setGravity(toBt(gravity_));
+  filter_ = std::make_unique<LayerFilter>(*this);
+  dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  world.addStageHook(Stage::FixedStep, [this](float dt) { step(dt); });
+  world.addStageHook(Stage::Draw, [this](float) { drawOverlays(); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Objects go before services, so colliders are normally gone; detach any left over.
+  for (Collider* c : colliders_) {
+    c->removeFromWorld(*this);
+    c->registered_ = false;
+    c->physics_ = nullptr;
+  }
+}
+
+void PhysicsWorld::setGravity(const Vec3& g) {
+  gravity_ = g;
+  dynamics_->setGravity(toBt(g));
+  for (Collider* c : colliders_)
+    if (c->body_ && !c->body_->useGravity)
+      if (btRigidBody* b = c->body_->bullet()) b->setGravity(btVector3(0, 0, 0));
+}
+
+void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
+  if (a < 0 || a >= 32 || b < 0 || b >= 32) {
+    logError("setLayerCollision: layer out of range ", a, " ", b);
+    return;
+  }
+  if (collide) {
+    layerMatrix_[a] |= 1u << b;
+    layerMatrix_[b] |= 1u << a;
+  } else {
+    layerMatrix_[a] &= ~(1u << b);
+    layerMatrix_[b] &= ~(1u << a);
+  }
+  refreshAll();
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const { return ((layerMatrix_[a] >> b) & 1u) != 0; }
+
+bool PhysicsWorld::canInteract(const Collider& a, const Collider& b) const {
+  if (&a == &b || &a.object() == &b.object()) return false;
+  if (!layersCollide(a.object().layer(), b.object().layer())) return false;
+  return !isIgnoring(a, b);
+}
+
+void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
+  auto k = std::minmax<const Collider*>(&a, &b);
+  if (ignore) ignored_.insert(k);
+  else ignored_.erase(k);
+  // New broadphase proxies make Bullet drop or find the pair again under the new rule.
+  for (Collider* c : {&a, &b})
+    if (c->collisionObject()) dynamics_->refreshBroadphaseProxy(c->collisionObject());
+}
+
+bool PhysicsWorld::isIgnoring(const Collider& a, const Collider& b) const {
+  if (ignored_.empty()) return false;
+  return ignored_.count(std::minmax<const Collider*>(&a, &b)) != 0;
+}
+
+void PhysicsWorld::refreshAll() {
+  for (Collider* c : colliders_)
+    if (c->collisionObject()) dynamics_->refreshBroadphaseProxy(c->collisionObject());
+}
+
+// ---------------------------------------------------------------- colliders
+
+void PhysicsWorld::add(Collider& c) {
+  if (c.registered_) return;
+  c.registered_ = true;
+  colliders_.push_back(&c);
+  // The first collider of an object with a body becomes its shape: settle the whole object.
+  rebuildObject(c.object());
+}
+
+void PhysicsWorld::remove(Collider& c) {
+  if (!c.registered_) return;
+  c.registered_ = false;
+  c.removeFromWorld(*this);
+  std::erase(colliders_, &c);
+  // Drop ignore pairs only when the collider is freed (see ~Collider), so a door that is
+  // switched off and on keeps them, like the scene set them.
+  dropPairsOf(c);
+  if (!c.object().destroyed()) rebuildObject(c.object());
+}
+
+void PhysicsWorld::forget(Collider& c) {
+  remove(c);
+  std::erase_if(ignored_, [&](const auto& p) { return p.first == &c || p.second == &c; });
+}
+
+void PhysicsWorld::rebuildObject(Object& o) {
+  for (Collider* c : o.getAll<Collider>())
+    if (c->registered_) c->syncToWorld(*this, true);
+}
+
+void PhysicsWorld::syncTransforms() {
+  for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->syncToWorld(*this, false);
+}
+
+// ---------------------------------------------------------------- stepping
+
+void PhysicsWorld::step(float dt) {
+  syncTransforms();
+  for (Collider* c : colliders_)
+    if (c->body_) c->body_->saveVelocity();
+  dynamics_->stepSimulation(dt, 0);
+  // Dynamic bodies drive their transforms.
+  for (Collider* c : colliders_) {
+    if (!isDynamic(*c) || !c->collisionObject()) continue;
+    const btTransform& t = c->collisionObject()->getWorldTransform();
+    const Quat rot = toGlm(t.getRotation());
+    Transform& tf = c->transform();
+    const Vec3 offset = rot * (c->center * c->builtScale_);
+    tf.setPositionAndRotation(toGlm(t.getOrigin()) - offset, rot);
+    c->syncedVersion_ = tf.version();
+  }
+  collectContacts();
+}
+
+void PhysicsWorld::collectContacts() {
+  struct Found {
+    PairKey key;
+    float distance;
+    Vec3 point;
+    Vec3 normal;  // from key.b towards key.a
+  };
+  std::vector<Found> now;
+  const int count = dispatcher_->getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const int points = m->getNumContacts();
+    if (points == 0) continue;
+    Collider* a = colliderOf(m->getBody0());
+    Collider* b = colliderOf(m->getBody1());
+    if (!a || !b || !a->registered_ || !b->registered_) continue;
+    int deepest = 0;
+    for (int p = 1; p < points; ++p)
+      if (m->getContactPoint(p).getDistance() < m->getContactPoint(deepest).getDistance()) deepest = p;
+    const btManifoldPoint& cp = m->getContactPoint(deepest);
+    // Bullet's normal points from body1 to body0.
+    Vec3 normal = toGlm(cp.m_normalWorldOnB);
+    PairKey k = key(a, b);
+    if (k.a != a) normal = -normal;
+    now.push_back({k, cp.getDistance(), toGlm(cp.getPositionWorldOnB()), normal});
+  }
+
+  // Work out every event first, then deliver: a callback may remove colliders.
+  std::unordered_map<PairKey, Touch, PairHash> previous = std::move(touching_);
+  touching_.clear();
+  std::vector<Found> enters;
+  std::vector<PairKey> stays;
+  for (const Found& f : now) {
+    auto it = previous.find(f.key);
+    if (it != previous.end()) {
+      touching_.emplace(f.key, it->second);
+      previous.erase(it);
+      if (it->second.trigger) stays.push_back(f.key);
+    } else if (f.distance <= kTouchDistance && !touching_.count(f.key)) {
+      enters.push_back(f);
+    }
+  }
+  // What is left in `previous` stopped touching.
+  for (const auto& [k, touch] : previous) {
+    if (!touch.trigger) continue;
+    toAll(k.a->object(), [&](Component& c) { c.OnTriggerExit(*k.b); });
+    toAll(k.b->object(), [&](Component& c) { c.OnTriggerExit(*k.a); });
+  }
+  for (const Found& f : enters) {
+    Collider* a = f.key.a;
+    Collider* b = f.key.b;
+    if (!a->registered_ || !b->registered_) continue;
+    Touch t;
+    t.trigger = a->isTrigger || b->isTrigger;
+    t.reportCollision = !t.trigger && (isDynamic(*a) || isDynamic(*b));
+    touching_.emplace(f.key, t);
+    if (t.trigger) {
+      toAll(a->object(), [&](Component& c) { c.OnTriggerEnter(*b); });
+      if (b->registered_ && a->registered_) toAll(b->object(), [&](Component& c) { c.OnTriggerEnter(*a); });
+    } else if (t.reportCollision) {
+      const Vec3 va = velocityOf(*a), vb = velocityOf(*b);
+      Collision toA{b, &b->object(), f.point, f.normal, va - vb};
+      Collision toB{a, &a->object(), f.point, -f.normal, vb - va};
+      toAll(a->object(), [&](Component& c) { c.OnCollisionEnter(toA); });
+      if (b->registered_ && a->registered_) toAll(b->object(), [&](Component& c) { c.OnCollisionEnter(toB); });
+    }
+  }
+  for (const PairKey& k : stays) {
+    if (!touching_.count(k)) continue;  // left through a callback in the meantime
+    toAll(k.a->object(), [&](Component& c) { c.OnTriggerStay(*k.b); });
+    if (touching_.count(k)) toAll(k.b->object(), [&](Component& c) { c.OnTriggerStay(*k.a); });
+  }
+}
+
+void PhysicsWorld::dropPairsOf(Collider& gone) {
+  std::vector<std::pair<Collider*, bool>> others;
+  for (auto it = touching_.begin(); it != touching_.end();) {
+    if (it->first.a == &gone || it->first.b == &gone) {
+      others.emplace_back(it->first.a == &gone ? it->first.b : it->first.a, it->second.trigger);
+      it = touching_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto [other, trigger] : others) {
+    if (!trigger) continue;
+    toAll(gone.object(), [&](Component& c) { c.OnTriggerExit(*other); });
+    toAll(other->object(), [&](Component& c) { c.OnTriggerExit(gone); });
+  }
+}
+
+// ---------------------------------------------------------------- queries
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& dir, float maxDistance,
+                                                unsigned layerMask, bool hitTriggers) {
+  const float len = glm::length(dir);
+  if (len < 1e-8f || !(maxDistance > 0.f)) return std::nullopt;
+  syncTransforms();
+  const Vec3 d = dir / len;
+  const btVector3 from = toBt(origin), to = toBt(origin + d * maxDistance);
+  ClosestRay cb(from, to, layerMask, hitTriggers);
+  dynamics_->rayTest(from, to, cb);
+  if (!cb.hasHit()) return std::nullopt;
+  RaycastHit hit;
+  hit.collider = colliderOf(cb.m_collisionObject);
+  if (!hit.collider) return std::nullopt;
+  hit.object = &hit.collider->object();
+  hit.point = toGlm(cb.m_hitPointWorld);
+  hit.normal = glm::normalize(toGlm(cb.m_hitNormalWorld));
+  hit.distance = static_cast<float>(cb.m_closestHitFraction) * maxDistance;
+  return hit;
+}
+
+std::optional<RaycastHit> PhysicsWorld::linecast(const Vec3& from, const Vec3& to, unsigned layerMask,
+                                                 bool hitTriggers) {
+  return raycast(from, to - from, glm::length(to - from), layerMask, hitTriggers);
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& dir, float maxDistance,
+                                                 unsigned layerMask, bool hitTriggers) {
+  std::vector<RaycastHit> out;
+  const float len = glm::length(dir);
+  if (len < 1e-8f || !(maxDistance > 0.f)) return out;
+  syncTransforms();
+  const Vec3 d = dir / len;
+  const btVector3 from = toBt(origin), to = toBt(origin + d * maxDistance);
+  AllRay cb(from, to, layerMask, hitTriggers);
+  dynamics_->rayTest(from, to, cb);
+  for (int i = 0; i < cb.m_collisionObjects.size(); ++i) {
+    Collider* c = colliderOf(cb.m_collisionObjects[i]);
+    if (!c) continue;
+    RaycastHit h{toGlm(cb.m_hitPointWorld[i]), glm::normalize(toGlm(cb.m_hitNormalWorld[i])),
+                 static_cast<float>(cb.m_hitFractions[i]) * maxDistance, c, &c->object()};
+    // A mesh reports each triangle: keep the nearest per collider.
+    auto same = std::find_if(out.begin(), out.end(), [&](const RaycastHit& o) { return o.collider == c; });
+    if (same == out.end()) out.push_back(h);
+    else if (h.distance < same->distance) *same = h;
+  }
+  std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return out;
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float radius, unsigned layerMask,
+                                                   bool hitTriggers) {
+  syncTransforms();
+  btSphereShape shape(std::max(radius, 1e-4f));
+  btCollisionObject query;
+  query.setCollisionShape(&shape);
+  query.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
+  SphereOverlap cb(&query, layerMask, hitTriggers);
+  dynamics_->contactTest(&query, cb);
+  return cb.found;
+}
+
+// ---------------------------------------------------------------- debug
+
+void PhysicsWorld::drawOverlays() {
+  DebugDraw* draw = world_.findService<DebugDraw>();
+  if (!draw) return;
+  const bool solids = draw->overlay("colliders"), triggers = draw->overlay("triggers");
+  if (!solids && !triggers) return;
+  for (Collider* c : colliders_) {
+    if (c->isTrigger ? !triggers : !solids) continue;
+    const Vec4 color = c->isTrigger ? Vec4(1.f, 0.6f, 0.f, 1.f)
+                       : c->moves() ? Vec4(0.2f, 0.6f, 1.f, 1.f)
+                                    : Vec4(0.3f, 1.f, 0.3f, 1.f);
+    c->drawShape(*draw, color);
+  }
+}
+
+}  // namespace lk
