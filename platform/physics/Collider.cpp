@@ -22,6 +22,8 @@ void bodyKey(const Rigidbody* rb, ShapeKey& out) {
 
 }  // namespace
 
+Collider::Collider() = default;
+
 Collider::Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger), center(other.center) {}
 
 Collider::~Collider() {
@@ -69,6 +71,7 @@ void Collider::syncToWorld(PhysicsWorld& physics, bool force) {
   Transform& tf = transform();
   ShapeKey key;
   shapeKey(key);
+  key.add({center.x, center.y, center.z});
   bodyKey(body_, key);
   bool rebuild = force || !object_ || !(key == builtKey_) || isTrigger != builtTrigger_;
   Vec3 scale = builtScale_;
@@ -167,6 +170,7 @@ void Collider::syncToWorld(PhysicsWorld& physics, bool force) {
   }
   key = ShapeKey();
   shapeKey(key);
+  key.add({center.x, center.y, center.z});
   bodyKey(body_, key);
   builtKey_ = key;
   builtScale_ = scale;
@@ -245,6 +249,8 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(const Vec3& scale) 
 void CapsuleCollider::shapeKey(ShapeKey& out) const { out.add({radius, height}); }
 
 // ---------------------------------------------------------------- mesh
+
+MeshCollider::MeshCollider() = default;
 
 MeshCollider::MeshCollider(const MeshCollider& other)
     : Behaviour(other), vertices_(other.vertices_), indices_(other.indices_) {}

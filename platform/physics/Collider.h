@@ -19,7 +19,7 @@ namespace lk {
 
 // The fields that shape a collider, compared each step to notice edits (no allocation).
 struct ShapeKey {
-  float v[10] = {};
+  float v[16] = {};  // shape fields, centre, body fields
   int n = 0;
   void add(std::initializer_list<float> values) {
     for (float f : values) v[n++] = f;
@@ -34,7 +34,7 @@ struct ShapeKey {
 
 class Collider : public Component {
  public:
-  Collider() = default;
+  Collider();
   Collider(const Collider& other);
   ~Collider() override;
 
@@ -121,7 +121,7 @@ class CapsuleCollider : public Behaviour<CapsuleCollider, Collider> {
 // follows the transform.
 class MeshCollider : public Behaviour<MeshCollider, Collider> {
  public:
-  MeshCollider() = default;
+  MeshCollider();
   MeshCollider(const MeshCollider& other);
   ~MeshCollider() override;
   // Local vertices and triangle indices (three per triangle); rebuilt at the next step.

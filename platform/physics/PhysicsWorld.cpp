@@ -76,6 +76,10 @@ struct SphereOverlap : btCollisionWorld::ContactResultCallback {
   std::vector<Collider*> found;
 };
 
+std::pair<const Collider*, const Collider*> orderedPair(const Collider* a, const Collider* b) {
+  return a < b ? std::pair{a, b} : std::pair{b, a};
+}
+
 Vec3 velocityOf(const Collider& c) {
   if (const Rigidbody* rb = c.attachedRigidbody()) return rb->velocityBeforeStep();
   if (c.isController()) return static_cast<const CharacterController&>(c).velocity();
@@ -164,7 +168,7 @@ bool PhysicsWorld::canInteract(const Collider& a, const Collider& b) const {
 }
 
 void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
-  auto k = std::minmax<const Collider*>(&a, &b);
+  const auto k = orderedPair(&a, &b);
   if (ignore) ignored_.insert(k);
   else ignored_.erase(k);
   // New broadphase proxies make Bullet drop or find the pair again under the new rule.
@@ -174,7 +178,7 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
 
 bool PhysicsWorld::isIgnoring(const Collider& a, const Collider& b) const {
   if (ignored_.empty()) return false;
-  return ignored_.count(std::minmax<const Collider*>(&a, &b)) != 0;
+  return ignored_.count(orderedPair(&a, &b)) != 0;
 }
 
 void PhysicsWorld::refreshAll() {
