@@ -108,9 +108,11 @@ CharacterController::Sweep CharacterController::sweep(const Vec3& from, const Ve
     return s;
   }
   s.hit = true;
-  s.travel = std::clamp(static_cast<float>(cb.m_closestHitFraction) * probe - skinWidth, 0.f, length);
   s.point = toGlm(cb.m_hitPointWorld);
   s.normal = glm::normalize(toGlm(cb.m_hitNormalWorld));
+  // Stop a skin away from the surface, measured along its normal (a glancing move backs off more).
+  const float facing = std::max(-glm::dot(dir, s.normal), 0.05f);
+  s.travel = std::clamp(static_cast<float>(cb.m_closestHitFraction) * probe - skinWidth / facing, 0.f, length);
   s.collider = colliderOf(cb.m_hitCollisionObject);
   return s;
 }
@@ -156,6 +158,7 @@ unsigned CharacterController::move(const Vec3& delta) {
   Vec3 pos = shapePos;
   depenetrate(pos);
   const Vec3 start = pos;
+  const float feet = pos.y - 0.5f * std::max(height, 2.f * radius);
   const Vec3 horizontal(delta.x, 0.f, delta.z);
   const bool walking = glm::length(horizontal) > 1e-6f;
 
@@ -168,41 +171,56 @@ unsigned CharacterController::move(const Vec3& delta) {
       record(s);
     }
   }
-  // 2. Lift by the step offset so that low ledges pass under the capsule (on the ground only).
-  float lift = 0.f;
-  if (walking && wasGrounded_ && stepOffset > 0.f) {
-    lift = sweep(pos, Vec3(0.f, stepOffset, 0.f)).travel;
-    pos.y += lift;
-  }
-  // 3. Sideways, sliding along what is in the way.
-  Vec3 remaining = horizontal;
-  for (int i = 0; i < 4 && glm::length(remaining) > 1e-6f; ++i) {
-    const float length = glm::length(remaining);
-    const Vec3 dir = remaining / length;
-    Sweep s = sweep(pos, remaining);
-    pos += dir * s.travel;
-    if (!s.hit) break;
-    record(s);
-    const Vec3 leftover = dir * (length - s.travel);
-    if (s.normal.y >= walkable) {
-      remaining = leftover - s.normal * glm::dot(leftover, s.normal);  // up a ramp
-    } else {
-      flags |= CollisionSides;
-      Vec3 wall(s.normal.x, 0.f, s.normal.z);
-      if (glm::length(wall) < 1e-4f) break;
-      wall = glm::normalize(wall);
-      remaining = leftover - wall * glm::dot(leftover, wall);
+  // 2-4. Lift by the step offset (on the ground only) so that low ledges pass under the
+  // capsule, go sideways sliding along what is in the way, then come down by the lift and the
+  // downward part of the move. A step that lands on something higher than the step offset
+  // (the edge of a tall ledge met by the round bottom) is taken back and walked unlifted.
+  const Vec3 beforeSide = pos;
+  const unsigned flagsBefore = flags;
+  const std::size_t hitsBefore = hits_.size();
+  auto walkSideAndDown = [&](bool liftAllowed) {
+    float lift = 0.f;
+    if (liftAllowed) {
+      lift = sweep(pos, Vec3(0.f, stepOffset, 0.f)).travel;
+      pos.y += lift;
     }
-  }
-  // 4. Down: undo the lift (landing on the step if there is one) and fall by the downward part.
-  const float down = lift + std::max(-delta.y, 0.f);
-  if (down > 0.f) {
-    Sweep s = sweep(pos, Vec3(0.f, -down, 0.f));
-    pos.y -= s.travel;
-    if (s.hit) {
-      if (s.normal.y > 0.f) flags |= CollisionBelow;
+    Vec3 remaining = horizontal;
+    for (int i = 0; i < 4 && glm::length(remaining) > 1e-6f; ++i) {
+      const float length = glm::length(remaining);
+      const Vec3 dir = remaining / length;
+      Sweep s = sweep(pos, remaining);
+      pos += dir * s.travel;
+      if (!s.hit) break;
       record(s);
+      const Vec3 leftover = dir * (length - s.travel);
+      // A walkable slope under the feet is climbed; anything touched higher than a step is a wall.
+      if (s.normal.y >= walkable && s.point.y - feet <= stepOffset + skinWidth) {
+        remaining = leftover - s.normal * glm::dot(leftover, s.normal);
+      } else {
+        flags |= CollisionSides;
+        Vec3 wall(s.normal.x, 0.f, s.normal.z);
+        if (glm::length(wall) < 1e-4f) break;
+        wall = glm::normalize(wall);
+        remaining = leftover - wall * glm::dot(leftover, wall);
+      }
     }
+    const float down = lift + std::max(-delta.y, 0.f);
+    if (down > 0.f) {
+      Sweep s = sweep(pos, Vec3(0.f, -down, 0.f));
+      pos.y -= s.travel;
+      if (s.hit) {
+        if (s.normal.y > 0.f) flags |= CollisionBelow;
+        record(s);
+        if (lift > 0.f && s.point.y - feet > stepOffset + skinWidth) return false;
+      }
+    }
+    return true;
+  };
+  if (!walkSideAndDown(walking && wasGrounded_ && stepOffset > 0.f)) {
+    pos = beforeSide;
+    flags = flagsBefore;
+    hits_.resize(hitsBefore);
+    walkSideAndDown(false);
   }
 
   place(pos);

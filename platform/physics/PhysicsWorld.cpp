@@ -21,20 +21,12 @@ bool accepts(const Collider& c, unsigned mask, bool hitTriggers) {
   return ((mask >> c.object().layer()) & 1u) != 0 && (hitTriggers || !c.isTrigger);
 }
 
-// Bullet reports a hit at the very start of a ray that begins inside a convex shape; the
-// game expects such a ray to pass out of it.
-constexpr btScalar kInsideFraction = btScalar(1e-6);
-
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
   ClosestRay(const btVector3& a, const btVector3& b, unsigned m, bool t)
       : ClosestRayResultCallback(a, b), mask(m), triggers(t) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const Collider* c = colliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
     return c && accepts(*c, mask, triggers);
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    if (r.m_hitFraction <= kInsideFraction) return m_closestHitFraction;
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
   }
   unsigned mask;
   bool triggers;
@@ -46,10 +38,6 @@ struct AllRay : btCollisionWorld::AllHitsRayResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const Collider* c = colliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
     return c && accepts(*c, mask, triggers);
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    if (r.m_hitFraction <= kInsideFraction) return m_closestHitFraction;
-    return AllHitsRayResultCallback::addSingleResult(r, normalInWorldSpace);
   }
   unsigned mask;
   bool triggers;
