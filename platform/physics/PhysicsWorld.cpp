@@ -264,9 +264,9 @@ void PhysicsWorld::collectContacts() {
   for (const Found& f : now) {
     auto it = previous.find(f.key);
     if (it != previous.end()) {
+      if (it->second.trigger) stays.push_back(f.key);
       touching_.emplace(f.key, it->second);
       previous.erase(it);
-      if (it->second.trigger) stays.push_back(f.key);
     } else if (f.distance <= kTouchDistance && !touching_.count(f.key)) {
       enters.push_back(f);
     }

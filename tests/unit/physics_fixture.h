@@ -35,11 +35,15 @@ class Journal : public Behaviour<Journal> {
     return n;
   }
   std::vector<std::string> events;
+  std::vector<std::string>* copyTo = nullptr;  // for objects a test destroys
   std::vector<ControllerHit> controllerHits;
   Collision last;
 
  private:
-  void note(const char* what, Collider& c) { events.push_back(std::string(what) + " " + c.object().name()); }
+  void note(const char* what, Collider& c) {
+    events.push_back(std::string(what) + " " + c.object().name());
+    if (copyTo) copyTo->push_back(events.back());
+  }
 };
 
 inline Object& box(World& w, const std::string& name, const Vec3& pos, const Vec3& size, bool trigger = false,

@@ -152,6 +152,7 @@ TEST(PhysicsTrigger, ATriggerReportsEnterOnceStayWhileInsideAndExitOnce) {
   };
   for (const LeaveCase& c : cases) {
     SCOPED_TRACE(c.what);
+    std::vector<std::string> bodyHeard;  // outlives the body and the world
     World w;
     Object& volume = box(w, "Volume", {0, 0, 0}, {2, 2, 2}, true);
     Journal& vj = volume.add<Journal>();
@@ -159,14 +160,14 @@ TEST(PhysicsTrigger, ATriggerReportsEnterOnceStayWhileInsideAndExitOnce) {
     body.transform().setPosition({0, 0, -5});
     body.add<SphereCollider>().radius = 0.25f;
     body.add<Rigidbody>().isKinematic = true;
-    Journal& bj = body.add<Journal>();
+    body.add<Journal>().copyTo = &bodyHeard;
     run(w, 3);
     EXPECT_TRUE(vj.events.empty());
     body.transform().setPosition({0, 0, 0});
     run(w, 5);
     EXPECT_EQ(vj.count("enter Body"), 1);
     EXPECT_EQ(vj.count("stay Body"), 4);
-    EXPECT_EQ(bj.count("enter Volume"), 1) << "both objects hear it";
+    EXPECT_EQ(std::count(bodyHeard.begin(), bodyHeard.end(), "enter Volume"), 1) << "both objects hear it";
     switch (c.how) {
       case Leave::WalkOut: body.transform().setPosition({0, 0, 5}); break;
       case Leave::DeactivateBody: body.setActive(false); break;
@@ -176,7 +177,7 @@ TEST(PhysicsTrigger, ATriggerReportsEnterOnceStayWhileInsideAndExitOnce) {
     }
     run(w, 5);
     EXPECT_EQ(vj.count("exit Body"), 1);
-    EXPECT_EQ(bj.count("exit Volume"), 1);
+    EXPECT_EQ(std::count(bodyHeard.begin(), bodyHeard.end(), "exit Volume"), 1);
     EXPECT_EQ(vj.count("enter Body"), 1);
     auto exit = std::find(vj.events.begin(), vj.events.end(), "exit Body");
     EXPECT_EQ(std::count(exit, vj.events.end(), "stay Body"), 0) << "no stay after the exit";
