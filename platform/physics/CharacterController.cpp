@@ -142,6 +142,7 @@ void CharacterController::place(const Vec3& capsuleCenter) {
 unsigned CharacterController::move(const Vec3& delta) {
   if (!isActiveAndEnabled() || !physics_) return CollisionNone;
   physics_->syncTransforms();
+  syncToWorld(*physics_, false);  // fields set directly (height, centre) since the last step
   if (!object_) return CollisionNone;
   hits_.clear();
   unsigned flags = CollisionNone;
@@ -235,6 +236,21 @@ unsigned CharacterController::move(const Vec3& delta) {
   for (const ControllerHit& h : hits)
     for (Component* c : object().getAll<Component>()) c->OnControllerColliderHit(h);
   return flags;
+}
+
+void CharacterController::setHeight(float h) {
+  height = h;
+  if (physics_ && registered_) syncToWorld(*physics_, false);
+}
+
+void CharacterController::setCenter(const Vec3& c) {
+  center = c;
+  if (physics_ && registered_) syncToWorld(*physics_, false);
+}
+
+void CharacterController::setRadius(float r) {
+  radius = r;
+  if (physics_ && registered_) syncToWorld(*physics_, false);
 }
 
 void CharacterController::teleport(const Vec3& position) {

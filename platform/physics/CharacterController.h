@@ -32,9 +32,10 @@ class CharacterController : public Behaviour<CharacterController, Collider> {
   unsigned collisionFlags() const { return flags_; }
   // Actual displacement of the last move divided by its frame time (m/s).
   Vec3 velocity() const { return velocity_; }
-  void setHeight(float h) { height = h; }
-  void setCenter(const Vec3& c) { center = c; }
-  void setRadius(float r) { radius = r; }
+  // Posture changes (crouching) take effect at once, also for triggers and ray casts.
+  void setHeight(float h);
+  void setCenter(const Vec3& c);
+  void setRadius(float r);
 
   float height = 2.f;        // metres, full capsule height
   float radius = 0.5f;       // metres

@@ -206,13 +206,19 @@ void PhysicsWorld::rebuildObject(Object& o) {
 }
 
 void PhysicsWorld::syncTransforms() {
+  if (Transform::changeCount() == syncedChanges_) return;
+  syncAll();
+}
+
+void PhysicsWorld::syncAll() {
   for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->syncToWorld(*this, false);
+  syncedChanges_ = Transform::changeCount();
 }
 
 // ---------------------------------------------------------------- stepping
 
 void PhysicsWorld::step(float dt) {
-  syncTransforms();
+  syncAll();  // also picks up edited fields (sizes, centres, body settings)
   for (Collider* c : colliders_)
     if (c->body_) c->body_->saveVelocity();
   dynamics_->stepSimulation(dt, 0);

@@ -108,8 +108,11 @@ class PhysicsWorld : public Service {
   void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
   bool isIgnoring(const Collider& a, const Collider& b) const;
 
-  // Pushes moved transforms into the physics world (done before every step and query).
+  // Pushes moved transforms into the physics world; done before every query and move, and
+  // skipped when no transform changed. Edited collider and body fields (size, centre,
+  // isTrigger, isKinematic ...) are picked up at the next fixed step, or by syncAll().
   void syncTransforms();
+  void syncAll();
   // One fixed step; the world calls it from the fixed-step stage.
   void step(float dt);
 
@@ -158,7 +161,7 @@ class PhysicsWorld : public Service {
   unsigned layerMatrix_[32];
   std::set<std::pair<const Collider*, const Collider*>> ignored_;
   std::unordered_map<PairKey, Touch, PairHash> touching_;  // pairs touching after the last step
-  bool stepping_ = false;
+  std::uint64_t syncedChanges_ = ~std::uint64_t(0);
 };
 
 }  // namespace lk

@@ -18,6 +18,12 @@ enum class ForceMode {
 
 class Rigidbody : public Behaviour<Rigidbody> {
  public:
+  Rigidbody() = default;
+  // A copy carries the settings, not the original's simulation.
+  Rigidbody(const Rigidbody& o)
+      : Behaviour(o), mass(o.mass), isKinematic(o.isKinematic), useGravity(o.useGravity), drag(o.drag),
+        angularDrag(o.angularDrag), freezeRotation(o.freezeRotation) {}
+
   void OnEnable() override;
   void OnDisable() override;
   void inspect(Inspector& in) override;

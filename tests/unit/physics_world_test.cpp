@@ -251,6 +251,21 @@ TEST(PhysicsBody, ARigidBodyFallsLandsAndReportsTheCollisionToBothSides) {
   EXPECT_NEAR(fj.last.relativeVelocity.y, 9.4f, 0.5f);
 }
 
+TEST(PhysicsBody, ACopyOfAnInactiveTemplateFallsOnItsOwn) {
+  World w;
+  box(w, "Floor", {0, -0.5f, 0}, {10, 1, 10});
+  Object& crowbar = box(w, "Crowbar", {0, 3, 0}, {1, 0.2f, 0.2f});
+  crowbar.add<Rigidbody>();
+  crowbar.setActive(false);
+  Object& copy = w.instantiate(crowbar, Vec3(2, 3, 0), Quat(1, 0, 0, 0));
+  run(w, 120);
+  EXPECT_EQ(copy.name(), "Crowbar(Clone)");
+  EXPECT_NEAR(copy.transform().position().y, 0.1f, 0.05f);
+  EXPECT_FLOAT_EQ(crowbar.transform().position().y, 3.f) << "the template is not simulated";
+  EXPECT_FALSE(w.service<PhysicsWorld>().raycast({0, 10, 0}, {0, -1, 0}, 20)->object == &crowbar);
+  EXPECT_NE(copy.get<Rigidbody>()->collider(), crowbar.get<Collider>());
+}
+
 TEST(PhysicsBody, ForcesImpulsesAndGravitySwitchChangeTheVelocity) {
   World w;
   Object& o = w.create("Puck");
