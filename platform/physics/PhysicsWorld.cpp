@@ -283,6 +283,10 @@ void PhysicsWorld::collectContacts() {
     toAll(k.a->object(), [&](Component& c) { c.OnTriggerExit(*k.b); });
     toAll(k.b->object(), [&](Component& c) { c.OnTriggerExit(*k.a); });
   }
+  // While events go out, exits caused by a handler (a trigger that switches its own collider
+  // off on entry) wait, so both sides hear the enter before the exit. A pair event goes to
+  // both sides once it has started.
+  dispatching_ = true;
   for (const Found& f : enters) {
     Collider* a = f.key.a;
     Collider* b = f.key.b;
@@ -293,19 +297,26 @@ void PhysicsWorld::collectContacts() {
     touching_.emplace(f.key, t);
     if (t.trigger) {
       toAll(a->object(), [&](Component& c) { c.OnTriggerEnter(*b); });
-      if (b->registered_ && a->registered_) toAll(b->object(), [&](Component& c) { c.OnTriggerEnter(*a); });
+      toAll(b->object(), [&](Component& c) { c.OnTriggerEnter(*a); });
     } else if (t.reportCollision) {
       const Vec3 va = velocityOf(*a), vb = velocityOf(*b);
       Collision toA{b, &b->object(), f.point, f.normal, va - vb};
       Collision toB{a, &a->object(), f.point, -f.normal, vb - va};
       toAll(a->object(), [&](Component& c) { c.OnCollisionEnter(toA); });
-      if (b->registered_ && a->registered_) toAll(b->object(), [&](Component& c) { c.OnCollisionEnter(toB); });
+      toAll(b->object(), [&](Component& c) { c.OnCollisionEnter(toB); });
     }
   }
   for (const PairKey& k : stays) {
     if (!touching_.count(k)) continue;  // left through a callback in the meantime
     toAll(k.a->object(), [&](Component& c) { c.OnTriggerStay(*k.b); });
-    if (touching_.count(k)) toAll(k.b->object(), [&](Component& c) { c.OnTriggerStay(*k.a); });
+    toAll(k.b->object(), [&](Component& c) { c.OnTriggerStay(*k.a); });
+  }
+  dispatching_ = false;
+  const auto exits = std::move(deferredExits_);
+  deferredExits_.clear();
+  for (const auto& [gone, other] : exits) {
+    toAll(gone->object(), [&](Component& c) { c.OnTriggerExit(*other); });
+    toAll(other->object(), [&](Component& c) { c.OnTriggerExit(*gone); });
   }
 }
 
@@ -321,6 +332,10 @@ void PhysicsWorld::dropPairsOf(Collider& gone) {
   }
   for (auto [other, trigger] : others) {
     if (!trigger) continue;
+    if (dispatching_) {
+      deferredExits_.emplace_back(&gone, other);
+      continue;
+    }
     toAll(gone.object(), [&](Component& c) { c.OnTriggerExit(*other); });
     toAll(other->object(), [&](Component& c) { c.OnTriggerExit(gone); });
   }

@@ -161,6 +161,8 @@ class PhysicsWorld : public Service {
   unsigned layerMatrix_[32];
   std::set<std::pair<const Collider*, const Collider*>> ignored_;
   std::unordered_map<PairKey, Touch, PairHash> touching_;  // pairs touching after the last step
+  bool dispatching_ = false;
+  std::vector<std::pair<Collider*, Collider*>> deferredExits_;  // (removed, other)
   std::uint64_t syncedChanges_ = ~std::uint64_t(0);
 };
 

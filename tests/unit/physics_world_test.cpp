@@ -199,6 +199,34 @@ TEST(PhysicsTrigger, ABodyThatReturnsEntersAgain) {
   EXPECT_EQ(vj.count("exit Body"), 1);
 }
 
+// Switches off the trigger volume's collider the first time it is entered.
+class OneShotVolume : public Behaviour<OneShotVolume> {
+ public:
+  void OnTriggerEnter(Collider& other) override {
+    Collider* volume = other.isTrigger ? &other : object().get<Collider>();
+    volume->setEnabled(false);
+  }
+};
+
+TEST(PhysicsTrigger, AVolumeSwitchedOffOnEntryReportsEnterToBothSidesThenExitOnce) {
+  for (bool handlerOnPlayer : {false, true}) {
+    SCOPED_TRACE(handlerOnPlayer ? "the player switches it off" : "the volume switches itself off");
+    World w;
+    Object& volume = box(w, "WarningTrig", {0, 1, 0}, {2, 2, 2}, true);
+    Journal& vj = volume.add<Journal>();
+    Object& player = w.create("Player");
+    player.transform().setPosition({0, 0, -5});
+    player.add<CharacterController>().center = {0, 1, 0};
+    Journal& pj = player.add<Journal>();
+    (handlerOnPlayer ? player : volume).add<OneShotVolume>();
+    run(w, 2);
+    player.get<CharacterController>()->move({0, 0, 5});
+    run(w, 3);
+    EXPECT_EQ(vj.events, (std::vector<std::string>{"enter Player", "exit Player"}));
+    EXPECT_EQ(pj.events, (std::vector<std::string>{"enter WarningTrig", "exit WarningTrig"}));
+  }
+}
+
 TEST(PhysicsTrigger, TwoPlainCollidersNeverReportToEachOther) {
   World w;
   Journal& vj = box(w, "Volume", {0, 0, 0}, {2, 2, 2}, true).add<Journal>();
