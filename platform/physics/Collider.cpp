@@ -92,7 +92,9 @@ void Collider::syncToWorld(PhysicsWorld& physics, bool force) {
     object_->setWorldTransform(t);
     if (body_) {
       auto* b = static_cast<btRigidBody*>(object_.get());
-      b->setInterpolationWorldTransform(t);
+      // A kinematic body keeps its last pose as the interpolation pose: Bullet derives its
+      // velocity from the two, so what rests on a moving platform is carried along.
+      if (!body_->isKinematic) b->setInterpolationWorldTransform(t);
       b->activate(true);
     }
     physics.bullet().updateSingleAabb(object_.get());

@@ -330,6 +330,22 @@ TEST(PhysicsBody, AKinematicBodyTurnedDynamicStartsToFall) {
   EXPECT_LT(plank.transform().position().y, 2.f);
 }
 
+TEST(PhysicsBody, ABodyRestingOnAMovingKinematicPlatformIsCarriedAlong) {
+  World w;
+  Object& platform = box(w, "Lift", {0, -0.5f, 0}, {4, 1, 4});
+  platform.add<Rigidbody>().isKinematic = true;
+  Object& crate = box(w, "Crate", {0, 0.5f, 0}, {1, 1, 1});
+  crate.add<Rigidbody>();
+  run(w, 30);
+  for (int i = 0; i < 60; ++i) {
+    platform.transform().translate({1.f / 60.f, 0, 0});
+    w.step(kFrame);
+  }
+  EXPECT_GT(crate.transform().position().x, 0.7f) << "friction drags it; it slips while the platform starts";
+  EXPECT_LE(crate.transform().position().x, 1.01f);
+  EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+}
+
 struct PassCase {
   const char* what;
   bool ignorePair;
