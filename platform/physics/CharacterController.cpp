@@ -213,6 +213,13 @@ unsigned CharacterController::move(const Vec3& delta) {
         if (s.normal.y > 0.f) flags |= CollisionBelow;
         record(s);
         if (lift > 0.f && s.point.y - feet > stepOffset + skinWidth) return false;
+        // Landing on a slant is fine on a step's edge (the top beyond it is flat), not on a
+        // slope too steep to walk: look just past the contact, along the move.
+        if (lift > 0.f && s.normal.y < walkable) {
+          const Vec3 ahead = s.point + glm::normalize(horizontal) * 0.02f + Vec3(0.f, 0.1f, 0.f);
+          auto top = physics_->raycast(ahead, Vec3(0.f, -1.f, 0.f), 0.2f, kAllLayers, false);
+          if (!top || top->normal.y < walkable) return false;
+        }
       }
     }
     return true;

@@ -85,6 +85,30 @@ TEST_F(PhysicsController, ClimbsAStepUpToTheStepOffsetAndIsStoppedByAHigherOne) 
   }
 }
 
+TEST_F(PhysicsController, WalksUpARampWithinTheSlopeLimitButNotASteeperOne) {
+  for (float degrees : {25.f, 65.f}) {
+    SCOPED_TRACE(degrees);
+    // A long board tilted about x so that it rises towards +z from z 1.
+    Object& ramp = w.create("Ramp");
+    const float rad = glm::radians(degrees);
+    ramp.transform().setPosition({0, 4.f * std::sin(rad) - 0.1f, 1.f + 4.f * std::cos(rad)});
+    ramp.transform().setRotation(eulerDegrees(-degrees, 0, 0));
+    ramp.add<BoxCollider>().size = {4, 0.2f, 8};
+    cc.teleport({0, 0.1f, 0});
+    walk({0, 0, 0}, 5);
+    walk({0, 0, 3}, 60);
+    if (degrees < cc.slopeLimit) {
+      EXPECT_GT(feet().y, 0.5f) << "climbed";
+      EXPECT_TRUE(cc.isGrounded());
+    } else {
+      EXPECT_LT(feet().y, cc.stepOffset + 0.1f) << "held at the foot";
+      EXPECT_LT(feet().z, 1.5f);
+    }
+    w.destroy(ramp);
+    run(w, 1);
+  }
+}
+
 TEST_F(PhysicsController, StopsAtAWallAndSlidesAlongIt) {
   Object& wall = box(w, "Wall", {0, 1.5f, 3}, {20, 3, 1});
   walk({0, 0, 0}, 5);

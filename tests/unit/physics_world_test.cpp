@@ -133,6 +133,33 @@ TEST(PhysicsDoor, ADoorSwungByItsTransformLetsTheRayThroughOnceOpen) {
   }
 }
 
+TEST(PhysicsMesh, AMeshColliderIsHitByRaysAndHoldsBodiesAndControllers) {
+  World w;
+  Object& ground = w.create("Ground");
+  ground.transform().setPosition({0, 1, 0});
+  ground.add<MeshCollider>().setMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2});
+  auto hit = w.service<PhysicsWorld>().raycast({1, 5, 1}, {0, -1, 0}, 10);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->object, &ground);
+  EXPECT_NEAR(hit->point.y, 1.f, 1e-4f);
+  EXPECT_NEAR(std::abs(hit->normal.y), 1.f, 1e-4f);
+  Object& ball = w.create("Ball");
+  ball.transform().setPosition({-2, 4, 0});
+  ball.add<SphereCollider>().radius = 0.25f;
+  ball.add<Rigidbody>();
+  Object& player = w.create("Player");
+  player.transform().setPosition({2, 1.5f, 0});
+  auto& cc = player.add<CharacterController>();
+  cc.center = {0, 1, 0};
+  for (int i = 0; i < 120; ++i) {
+    w.step(kFrame);
+    cc.move({0, -5 * kFrame, 0});
+  }
+  EXPECT_NEAR(ball.transform().position().y, 1.25f, 0.05f);
+  EXPECT_TRUE(cc.isGrounded());
+  EXPECT_NEAR(player.transform().position().y, 1.f + cc.skinWidth, 0.01f);
+}
+
 // ---------------------------------------------------------------- triggers
 
 enum class Leave { WalkOut, DeactivateBody, DestroyBody, DisableBodyCollider, DeactivateTrigger };
