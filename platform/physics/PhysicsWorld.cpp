@@ -21,26 +21,84 @@ bool accepts(const Collider& c, unsigned mask, bool hitTriggers) {
   return ((mask >> c.object().layer()) & 1u) != 0 && (hitTriggers || !c.isTrigger);
 }
 
-struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
-  ClosestRay(const btVector3& a, const btVector3& b, unsigned m, bool t)
-      : ClosestRayResultCallback(a, b), mask(m), triggers(t) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const Collider* c = colliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    return c && accepts(*c, mask, triggers);
+// Ray candidates come from the broadphase; boxes (nearly every level collider) are tested
+// exactly with a slab test, which costs a fraction of Bullet's general convex cast; other
+// shapes go through Bullet's single-object ray test.
+struct RayQuery : btBroadphaseRayCallback {
+  struct Hit {
+    Collider* collider;
+    float fraction;
+    Vec3 normal;
+  };
+  RayQuery(const Vec3& a, const Vec3& b, unsigned m, bool t, bool all)
+      : from(a), to(b), mask(m), triggers(t), collectAll(all) {
+    const Vec3 d = glm::normalize(b - a);
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = d[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = glm::length(b - a);
   }
-  unsigned mask;
-  bool triggers;
-};
 
-struct AllRay : btCollisionWorld::AllHitsRayResultCallback {
-  AllRay(const btVector3& a, const btVector3& b, unsigned m, bool t)
-      : AllHitsRayResultCallback(a, b), mask(m), triggers(t) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const Collider* c = colliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    return c && accepts(*c, mask, triggers);
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    Collider* c = colliderOf(object);
+    if (!c || !accepts(*c, mask, triggers)) return true;
+    float fraction;
+    Vec3 normal;
+    if (!test(*object, fraction, normal)) return true;
+    if (collectAll) hits.push_back({c, fraction, normal});
+    else if (hits.empty()) hits.push_back({c, fraction, normal});
+    else if (fraction < hits[0].fraction) hits[0] = {c, fraction, normal};
+    return true;
   }
+
+  bool test(btCollisionObject& object, float& fraction, Vec3& normal) const {
+    const btCollisionShape* shape = object.getCollisionShape();
+    const btTransform& t = object.getWorldTransform();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      const Vec3 h = toGlm(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+      const btMatrix3x3 basisT = t.getBasis().transpose();
+      const Vec3 o = toGlm(basisT * (toBt(from) - t.getOrigin()));
+      const Vec3 d = toGlm(basisT * toBt(to - from));
+      float enter = -1e30f, leave = 1e30f;
+      int axis = -1;
+      for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+          if (std::abs(o[i]) > h[i]) return false;
+          continue;
+        }
+        float t1 = (-h[i] - o[i]) / d[i], t2 = (h[i] - o[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > enter) {
+          enter = t1;
+          axis = i;
+        }
+        leave = std::min(leave, t2);
+        if (enter > leave) return false;
+      }
+      // A ray that starts inside passes out of the box.
+      if (axis < 0 || enter < 0.f || enter > 1.f) return false;
+      Vec3 n(0.f);
+      n[axis] = d[axis] > 0 ? -1.f : 1.f;
+      fraction = enter;
+      normal = toGlm(t.getBasis() * toBt(n));
+      return true;
+    }
+    btCollisionWorld::ClosestRayResultCallback single(toBt(from), toBt(to));
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), toBt(from)),
+                                    btTransform(btQuaternion::getIdentity(), toBt(to)), &object, shape, t, single);
+    if (!single.hasHit()) return false;
+    fraction = static_cast<float>(single.m_closestHitFraction);
+    normal = glm::normalize(toGlm(single.m_hitNormalWorld));
+    return true;
+  }
+
+  Vec3 from, to;
   unsigned mask;
   bool triggers;
+  bool collectAll;
+  std::vector<Hit> hits;
 };
 
 struct SphereOverlap : btCollisionWorld::ContactResultCallback {
@@ -343,24 +401,33 @@ void PhysicsWorld::dropPairsOf(Collider& gone) {
 
 // ---------------------------------------------------------------- queries
 
+std::vector<RaycastHit> PhysicsWorld::castRay(const Vec3& origin, const Vec3& dir, float maxDistance, unsigned layerMask,
+                                              bool hitTriggers, bool all) {
+  std::vector<RaycastHit> out;
+  const float len = glm::length(dir);
+  if (len < 1e-8f || !(maxDistance > 0.f)) return out;
+  syncTransforms();
+  const Vec3 to = origin + dir / len * maxDistance;
+  RayQuery q(origin, to, layerMask, hitTriggers, all);
+  broadphase_->rayTest(toBt(origin), toBt(to), q);
+  for (const RayQuery::Hit& h : q.hits) {
+    RaycastHit r;
+    r.collider = h.collider;
+    r.object = &h.collider->object();
+    r.point = origin + (to - origin) * h.fraction;
+    r.normal = h.normal;
+    r.distance = h.fraction * maxDistance;
+    out.push_back(r);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return out;
+}
+
 std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& dir, float maxDistance,
                                                 unsigned layerMask, bool hitTriggers) {
-  const float len = glm::length(dir);
-  if (len < 1e-8f || !(maxDistance > 0.f)) return std::nullopt;
-  syncTransforms();
-  const Vec3 d = dir / len;
-  const btVector3 from = toBt(origin), to = toBt(origin + d * maxDistance);
-  ClosestRay cb(from, to, layerMask, hitTriggers);
-  dynamics_->rayTest(from, to, cb);
-  if (!cb.hasHit()) return std::nullopt;
-  RaycastHit hit;
-  hit.collider = colliderOf(cb.m_collisionObject);
-  if (!hit.collider) return std::nullopt;
-  hit.object = &hit.collider->object();
-  hit.point = toGlm(cb.m_hitPointWorld);
-  hit.normal = glm::normalize(toGlm(cb.m_hitNormalWorld));
-  hit.distance = static_cast<float>(cb.m_closestHitFraction) * maxDistance;
-  return hit;
+  std::vector<RaycastHit> hits = castRay(origin, dir, maxDistance, layerMask, hitTriggers, false);
+  if (hits.empty()) return std::nullopt;
+  return hits.front();
 }
 
 std::optional<RaycastHit> PhysicsWorld::linecast(const Vec3& from, const Vec3& to, unsigned layerMask,
@@ -370,26 +437,7 @@ std::optional<RaycastHit> PhysicsWorld::linecast(const Vec3& from, const Vec3& t
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& dir, float maxDistance,
                                                  unsigned layerMask, bool hitTriggers) {
-  std::vector<RaycastHit> out;
-  const float len = glm::length(dir);
-  if (len < 1e-8f || !(maxDistance > 0.f)) return out;
-  syncTransforms();
-  const Vec3 d = dir / len;
-  const btVector3 from = toBt(origin), to = toBt(origin + d * maxDistance);
-  AllRay cb(from, to, layerMask, hitTriggers);
-  dynamics_->rayTest(from, to, cb);
-  for (int i = 0; i < cb.m_collisionObjects.size(); ++i) {
-    Collider* c = colliderOf(cb.m_collisionObjects[i]);
-    if (!c) continue;
-    RaycastHit h{toGlm(cb.m_hitPointWorld[i]), glm::normalize(toGlm(cb.m_hitNormalWorld[i])),
-                 static_cast<float>(cb.m_hitFractions[i]) * maxDistance, c, &c->object()};
-    // A mesh reports each triangle: keep the nearest per collider.
-    auto same = std::find_if(out.begin(), out.end(), [&](const RaycastHit& o) { return o.collider == c; });
-    if (same == out.end()) out.push_back(h);
-    else if (h.distance < same->distance) *same = h;
-  }
-  std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-  return out;
+  return castRay(origin, dir, maxDistance, layerMask, hitTriggers, true);
 }
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float radius, unsigned layerMask,

@@ -143,6 +143,8 @@ class PhysicsWorld : public Service {
   };
   static PairKey key(Collider* a, Collider* b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
 
+  std::vector<RaycastHit> castRay(const Vec3& origin, const Vec3& dir, float maxDistance, unsigned layerMask,
+                                  bool hitTriggers, bool all);
   void collectContacts();
   void dispatchEnterStayExit();
   void dropPairsOf(Collider& c);

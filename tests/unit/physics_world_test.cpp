@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <string>
 
 #include "physics_fixture.h"
 #include "platform/debug/DebugDraw.h"
@@ -64,6 +66,59 @@ TEST_F(PhysicsRays, ARayThatStartsInsideAColliderPassesOutOfIt) {
   auto hit = physics.raycast({0, 0, 5}, {0, 0, 1}, 50, ~Layers::mask({"trig"}));
   ASSERT_TRUE(hit.has_value());
   EXPECT_EQ(hit->object->name(), "Wall");
+}
+
+TEST(PhysicsRayMath, ARayThroughTurnedAndScaledBoxesStopsWhereTheFirstBoxReallyIs) {
+  World w;
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> u(-6.f, 6.f), size(0.3f, 2.f), angle(0.f, 360.f);
+  std::vector<Object*> boxes;
+  for (int i = 0; i < 20; ++i) {
+    Object& o = box(w, "B" + std::to_string(i), {u(rng), u(rng), u(rng)}, {size(rng), size(rng), size(rng)});
+    o.transform().setRotation(eulerDegrees(angle(rng), angle(rng), angle(rng)));
+    o.transform().setLocalScale({size(rng), 1.f, size(rng)});
+    boxes.push_back(&o);
+  }
+  PhysicsWorld& physics = w.service<PhysicsWorld>();
+  // Marching along the ray in 2 mm steps, testing each point against every box.
+  std::vector<Mat4> toLocal;
+  std::vector<Vec3> halves;
+  for (Object* o : boxes) {
+    toLocal.push_back(o->transform().worldToLocal());
+    halves.push_back(o->get<BoxCollider>()->size * 0.5f);
+  }
+  auto firstInside = [&](const Vec3& from, const Vec3& d, Object*& who) {
+    for (int step = 0; step < 10000; ++step) {
+      const Vec4 p(from + d * (static_cast<float>(step) * 2e-3f), 1.f);
+      for (std::size_t b = 0; b < boxes.size(); ++b) {
+        const Vec3 local(toLocal[b] * p);
+        const Vec3& half = halves[b];
+        if (std::abs(local.x) <= half.x && std::abs(local.y) <= half.y && std::abs(local.z) <= half.z) {
+          who = boxes[b];
+          return static_cast<float>(step) * 2e-3f;
+        }
+      }
+    }
+    return -1.f;
+  };
+  int hits = 0;
+  for (int i = 0; i < 60; ++i) {
+    // From outside the cluster towards somewhere near one of the boxes.
+    const Vec3 from = glm::normalize(Vec3(u(rng), u(rng), u(rng))) * 11.f;
+    const Vec3 target = boxes[static_cast<std::size_t>(i) % boxes.size()]->transform().position() +
+                        Vec3(u(rng), u(rng), u(rng)) * 0.1f;
+    const Vec3 d = glm::normalize(target - from);
+    Object* who = nullptr;
+    const float t = firstInside(from, d, who);
+    if (t == 0.f) continue;  // starts inside a box
+    auto hit = physics.raycast(from, d, 20.f);
+    ASSERT_EQ(hit.has_value(), t > 0.f) << "ray " << i;
+    if (!hit) continue;
+    ++hits;
+    EXPECT_EQ(hit->object, who) << "ray " << i;
+    EXPECT_NEAR(hit->distance, t, 3e-3f) << "ray " << i;
+  }
+  EXPECT_GT(hits, 40) << "most rays are aimed at a box";
 }
 
 TEST_F(PhysicsRays, ALineCastHitsOnlyWhatLiesBetweenItsTwoPoints) {
