@@ -3,18 +3,26 @@
 //
 // Rules the game can rely on:
 // - Every collider lives on its object's layer; a pair of colliders interacts only when the
-//   matrix lets their layers collide and the pair is not ignored.
+//   matrix lets their layers collide and the pair is not ignored. Colliders of one object
+//   never interact with each other.
 // - A pair interacts (contacts, triggers) only when at least one side moves: it has a
-//   Rigidbody or is a CharacterController. Two plain colliders never report anything to each
-//   other, even when one of them is a trigger and a transform moves it.
+//   Rigidbody (dynamic or kinematic) or is a CharacterController. So a trigger volume detects
+//   bodies and the player's controller, never a plain collider, even one whose transform is
+//   moved by code or animation.
+// - OnCollisionEnter needs a dynamic (non-kinematic) body on one side; the controller reports
+//   what it bumps into through OnControllerColliderHit instead.
 // - Trigger and collision callbacks go to every component of both objects, enabled or not.
 //   A trigger's exit is also reported (once) when either side is disabled, deactivated or
-//   destroyed while inside.
-// - Queries see colliders where their transforms are now: moved transforms are synced before
-//   each query and each step (a cheap version check per collider).
+//   destroyed while inside. Collider pointers in callbacks are good for the frame; keep a
+//   Ref<Collider> to hold on to one.
+// - Queries see colliders where their transforms are now (moved transforms are synced first;
+//   nothing is scanned when no transform changed). Edited fields (size, centre, isTrigger,
+//   isKinematic ...) take effect at the next fixed step, or at once after syncAll().
+// - Ignored pairs survive a collider being switched off and on; they go when it is freed.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -108,9 +116,8 @@ class PhysicsWorld : public Service {
   void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
   bool isIgnoring(const Collider& a, const Collider& b) const;
 
-  // Pushes moved transforms into the physics world; done before every query and move, and
-  // skipped when no transform changed. Edited collider and body fields (size, centre,
-  // isTrigger, isKinematic ...) are picked up at the next fixed step, or by syncAll().
+  // Pushes moved transforms into the physics world (before every query and move; free when no
+  // transform changed). syncAll() also applies edited fields; every fixed step runs it.
   void syncTransforms();
   void syncAll();
   // One fixed step; the world calls it from the fixed-step stage.

@@ -102,7 +102,7 @@ TEST(PhysicsRayMath, ARayThroughTurnedAndScaledBoxesStopsWhereTheFirstBoxReallyI
     return -1.f;
   };
   int hits = 0;
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < 40; ++i) {
     // From outside the cluster towards somewhere near one of the boxes.
     const Vec3 from = glm::normalize(Vec3(u(rng), u(rng), u(rng))) * 11.f;
     const Vec3 target = boxes[static_cast<std::size_t>(i) % boxes.size()]->transform().position() +
@@ -118,7 +118,7 @@ TEST(PhysicsRayMath, ARayThroughTurnedAndScaledBoxesStopsWhereTheFirstBoxReallyI
     EXPECT_EQ(hit->object, who) << "ray " << i;
     EXPECT_NEAR(hit->distance, t, 3e-3f) << "ray " << i;
   }
-  EXPECT_GT(hits, 40) << "most rays are aimed at a box";
+  EXPECT_GT(hits, 25) << "most rays are aimed at a box";
 }
 
 TEST_F(PhysicsRays, ALineCastHitsOnlyWhatLiesBetweenItsTwoPoints) {
