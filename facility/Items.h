@@ -19,6 +19,7 @@ struct ItemInfo {
   std::string_view objectName;  // a lying item; its dropped copies add "(Clone)"
   std::string_view cloneName;
   std::string_view label;       // what its name label says
+  std::string_view heldName;    // the held model's object (the inventory field's name)
 };
 
 const std::array<ItemInfo, kItemCount>& itemTable();
