@@ -27,6 +27,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Layout.h"
+#include "platform/nav/NavMeshObstacle.h"
 #include "platform/ui/Ui.h"
 #include "setup/StoredKeys.h"
 #include "weapons/KnockDownModel.h"
