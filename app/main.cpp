@@ -1,1 +1,100 @@
-int main() { return 0; }
+// The `lockdown` executable: the game in a window, or headless for scenarios and tests.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/Options.h"
+#include "app/Windowed.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/nav/NavCommands.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scenario/ScenarioRunner.h"
+#include "platform/ui/Ui.h"
+#include "scenes/Scenes.h"
+#include "setup/StoredKeys.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// $XDG_DATA_HOME/lockdown, else ~/.local/share/lockdown.
+fs::path defaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "lockdown";
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/lockdown";
+  return fs::current_path() / ".lockdown-data";
+}
+
+int runHeadless(lk::World& world, const lk::Options& o) {
+  world.loadScene(o.scene.value_or(lk::kMenuScene));
+  world.applyPendingSceneLoad();
+  int rc = 0;
+  if (!o.script.empty()) {
+    std::ifstream in(o.script);
+    if (!in) {
+      std::cerr << o.script << ": cannot read the script\n";
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    lk::ScenarioRunner runner(world, std::cout);
+    if (!runner.load(text.str(), o.script)) return 2;
+    rc = runner.run();
+  } else {
+    int frames = static_cast<int>(o.seconds * 60.f + 0.5f);
+    for (int i = 0; i < frames; ++i) world.step(1.f / 60.f);
+  }
+  if (!o.dumpPath.empty()) {
+    std::string error;
+    if (!lk::ScenarioRunner::writeDump(world, o.dumpPath, error)) {
+      std::cerr << error << "\n";
+      if (rc == 0) rc = 1;
+    }
+  }
+  return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  lk::Options o;
+  std::string error;
+  if (!lk::parseOptions(argc, argv, o, error)) {
+    std::cerr << "lockdown: " << error << "\n" << lk::usageText();
+    return 2;
+  }
+  if (o.help) {
+    std::cout << lk::usageText();
+    return 0;
+  }
+
+  fs::path dataDir = o.dataDir.empty() ? defaultDataDir() : fs::path(o.dataDir);
+  std::error_code ec;
+  if (o.freshData) {
+    for (const char* f : {"prefs.db", "prefs.db-journal"}) fs::remove(dataDir / f, ec);
+  }
+  fs::create_directories(dataDir, ec);
+  lk::Prefs prefs(dataDir / "prefs.db");
+  lk::Prefs::setCurrent(&prefs);
+  lk::keys::installKeyTypes();
+
+  int rc;
+  {
+    lk::World world;
+    world.random().seed(o.seed);
+    // Settings screens write every frame; the store reaches the disk at most once a second.
+    world.addStageHook(lk::Stage::EndOfFrame, [&](float) { prefs.tick(world.time().unscaledTime); });
+    lk::registerScenes(world);
+    lk::registerCoreCommands();
+    lk::registerInputCommands();
+    lk::registerUiCommands();
+    lk::registerNavCommands();
+    rc = o.headless ? runHeadless(world, o) : lk::runWindowedGame(world, o);
+  }
+  prefs.save();
+  return rc;
+}

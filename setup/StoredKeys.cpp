@@ -61,4 +61,11 @@ std::optional<KeyInfo> findKey(std::string_view name) {
   return std::nullopt;
 }
 
+void installKeyTypes() {
+  Prefs::setKeyTypes([](std::string_view name) -> std::optional<Prefs::Type> {
+    auto info = findKey(name);
+    return info ? std::optional<Prefs::Type>(info->type) : std::nullopt;
+  });
+}
+
 }  // namespace lk::keys

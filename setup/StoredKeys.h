@@ -19,7 +19,7 @@ enum class QualityCode { High = 0, Medium = 1, Low = 2 };
 // The rendering quality level for a stored quality code: code 0 (high) selects level 2.
 constexpr int renderQualityLevel(int qualityCode) { return 2 - qualityCode; }
 
-enum class KeyType { Int, Float, String };
+using KeyType = Prefs::Type;
 
 struct IntKey {
   std::string_view name;
@@ -115,5 +115,7 @@ const std::vector<KeyInfo>& allKeys();
 // The key's entry, the families "Item{n}Bought" (1..15) and "ItemToggle{i}" (0..14) included;
 // null for a name the game never stores.
 std::optional<KeyInfo> findKey(std::string_view name);
+// Hands the key table to the preference store's tools (scenario `pref`, the console).
+void installKeyTypes();
 
 }  // namespace lk::keys

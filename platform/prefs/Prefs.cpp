@@ -246,4 +246,12 @@ Prefs& Prefs::current() {
 
 void Prefs::setCurrent(Prefs* prefs) { currentSlot() = prefs; }
 
+namespace {
+Prefs::KeyTypes gKeyTypes = nullptr;
+}
+void Prefs::setKeyTypes(KeyTypes table) { gKeyTypes = table; }
+std::optional<Prefs::Type> Prefs::keyType(std::string_view key) {
+  return gKeyTypes ? gKeyTypes(key) : std::nullopt;
+}
+
 }  // namespace lk

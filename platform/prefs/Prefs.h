@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -21,6 +22,12 @@ namespace lk {
 class Prefs {
  public:
   using Value = std::variant<int, float, std::string>;
+  enum class Type { Int, Float, String };
+  // What type a key holds, as the game's key table says; tools (scenarios, the console) use
+  // it to type values they read from text. Unset, or nullopt: the key is unknown.
+  using KeyTypes = std::optional<Type> (*)(std::string_view key);
+  static void setKeyTypes(KeyTypes table);
+  static std::optional<Type> keyType(std::string_view key);
 
   // Opens or creates the store at `file`; an empty path keeps everything in memory. A file
   // that cannot be read as a store is moved aside (never overwritten) and the game starts on

@@ -1,0 +1,71 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace lk {
+
+const char* usageText() {
+  return "usage: lockdown [--windowed | --fullscreen] [--width W] [--height H] [--touch] [--scene N]\n"
+         "                [--screenshot FILE.png --seconds S] [--data-dir DIR] [--seed N]\n"
+         "       lockdown --headless [--script FILE.scn] [--seconds S] [--scene N] [--seed N]\n"
+         "                [--data-dir DIR [--fresh-data]] [--dump FILE.json]\n";
+}
+
+namespace {
+template <typename T>
+bool number(const char* text, T& out) {
+  const char* end = text + std::strlen(text);
+  auto [ptr, ec] = std::from_chars(text, end, out);
+  return ec == std::errc() && ptr == end;
+}
+}  // namespace
+
+bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char*& out) {
+      if (i + 1 >= argc) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    const char* v = nullptr;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--windowed") o.windowed = true;
+    else if (a == "--touch") o.touch = true;
+    else if (a == "--fresh-data") o.freshData = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--script") { if (!value(v)) return false; o.script = v; }
+    else if (a == "--data-dir") { if (!value(v)) return false; o.dataDir = v; }
+    else if (a == "--dump") { if (!value(v)) return false; o.dumpPath = v; }
+    else if (a == "--screenshot") { if (!value(v)) return false; o.screenshot = v; }
+    else if (a == "--seed") {
+      if (!value(v) || !number(v, o.seed)) return error = error.empty() ? "--seed takes a whole number" : error, false;
+    } else if (a == "--scene") {
+      int s;
+      if (!value(v) || !number(v, s)) return error = error.empty() ? "--scene takes a number" : error, false;
+      o.scene = s;
+    } else if (a == "--seconds") {
+      if (!value(v) || !number(v, o.seconds) || o.seconds < 0)
+        return error = error.empty() ? "--seconds takes a number >= 0" : error, false;
+    } else if (a == "--width") {
+      if (!value(v) || !number(v, o.width) || o.width < 320) return error = error.empty() ? "--width takes a number >= 320" : error, false;
+    } else if (a == "--height") {
+      if (!value(v) || !number(v, o.height) || o.height < 240) return error = error.empty() ? "--height takes a number >= 240" : error, false;
+    } else {
+      error = "unknown option " + a;
+      return false;
+    }
+  }
+  if (o.freshData && o.dataDir.empty()) {
+    error = "--fresh-data needs --data-dir (it never clears the player's own data)";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace lk

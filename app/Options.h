@@ -1,0 +1,32 @@
+// Command-line options of the `lockdown` executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace lk {
+
+struct Options {
+  bool headless = false;
+  std::string script;
+  std::uint64_t seed = 1;
+  std::string dataDir;
+  bool freshData = false;  // tests: start from an empty data directory (needs --data-dir)
+  std::string dumpPath;
+  std::optional<int> scene;
+  float seconds = 0;       // headless: run this long; window: screenshot time
+  std::string screenshot;
+  bool fullscreen = false;
+  bool windowed = false;
+  int width = 1280;
+  int height = 720;
+  bool touch = false;
+  bool help = false;
+};
+
+// False with `error` set on an unknown flag or a bad value.
+bool parseOptions(int argc, char** argv, Options& out, std::string& error);
+const char* usageText();
+
+}  // namespace lk

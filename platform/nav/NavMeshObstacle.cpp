@@ -1,0 +1,90 @@
+#include "platform/nav/NavMeshObstacle.h"
+
+#include <cmath>
+
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+
+namespace lk {
+
+// A copy is a new obstacle: it carves for itself once enabled.
+NavMeshObstacle::NavMeshObstacle(const NavMeshObstacle& other)
+    : Behaviour<NavMeshObstacle>(other),
+      center(other.center),
+      size(other.size),
+      carving(other.carving),
+      carveOnlyStationary(other.carveOnlyStationary),
+      carvingMoveThreshold(other.carvingMoveThreshold),
+      carvingTimeToStationary(other.carvingTimeToStationary) {}
+
+NavObstacleShape NavMeshObstacle::worldShape() const {
+  const Transform& t = transform();
+  NavObstacleShape s;
+  s.center = t.transformPoint(center);
+  s.halfExtents = glm::abs(size * t.lossyScale()) * 0.5f;
+  const Vec3 f = t.forward();
+  s.yawRadians = std::atan2(f.x, f.z);
+  return s;
+}
+
+bool NavMeshObstacle::differs(const NavObstacleShape& a, const NavObstacleShape& b, float threshold) const {
+  const float turn = std::abs(std::remainder(a.yawRadians - b.yawRadians, 2.f * glm::pi<float>()));
+  return glm::length(a.center - b.center) > threshold || turn > threshold ||
+         glm::length(a.halfExtents - b.halfExtents) > threshold;
+}
+
+void NavMeshObstacle::carve(const NavObstacleShape& shape) {
+  NavMesh& mesh = world().service<NavMesh>();
+  if (id_ < 0) id_ = mesh.addObstacle(shape);
+  else mesh.moveObstacle(id_, shape);
+  carvedShape_ = shape;
+}
+
+void NavMeshObstacle::lift() {
+  if (id_ < 0) return;
+  if (NavMesh* mesh = world().findService<NavMesh>()) mesh->removeObstacle(id_);
+  id_ = -1;
+}
+
+void NavMeshObstacle::OnEnable() {
+  // Switching on takes effect at once: the next query already goes round it.
+  lastShape_ = worldShape();
+  stillFor_ = carvingTimeToStationary;
+  if (carving) carve(lastShape_);
+}
+
+void NavMeshObstacle::OnDisable() { lift(); }
+
+void NavMeshObstacle::LateUpdate() {
+  if (!carving) {
+    lift();
+    return;
+  }
+  const NavObstacleShape now = worldShape();
+  const bool moving = differs(now, lastShape_, 1e-4f);
+  lastShape_ = now;
+  if (!carveOnlyStationary) {
+    if (!carved() || differs(now, carvedShape_, carvingMoveThreshold)) carve(now);
+    return;
+  }
+  if (moving) {
+    stillFor_ = 0.f;
+    if (carved() && differs(now, carvedShape_, carvingMoveThreshold)) lift();
+    return;
+  }
+  stillFor_ += world().time().deltaTime;
+  if (stillFor_ >= carvingTimeToStationary && (!carved() || differs(now, carvedShape_, 1e-4f))) carve(now);
+}
+
+void NavMeshObstacle::inspect(Inspector& in) {
+  in.field("center", center);
+  in.field("size", size);
+  in.field("carving", carving);
+  in.field("carveOnlyStationary", carveOnlyStationary);
+  in.field("carvingMoveThreshold", carvingMoveThreshold);
+  in.field("carvingTimeToStationary", carvingTimeToStationary);
+  bool isCarved = carved();
+  in.field("carved", isCarved);
+}
+
+}  // namespace lk

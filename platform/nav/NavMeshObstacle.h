@@ -1,0 +1,44 @@
+// A box that cuts its footprint out of the navmesh while it is enabled and active (a door
+// leaf standing open). A moving obstacle is lifted while it moves and carved again once it
+// has stood still for a moment, so a swinging door does not rebuild tiles every frame.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/nav/NavMesh.h"
+
+namespace lk {
+
+class NavMeshObstacle : public Behaviour<NavMeshObstacle> {
+ public:
+  NavMeshObstacle() = default;
+  NavMeshObstacle(const NavMeshObstacle& other);
+  void OnEnable() override;
+  void LateUpdate() override;
+  void OnDisable() override;
+  void inspect(Inspector& in) override;
+
+  // The box in world space: its centre, half extents (scaled) and yaw.
+  NavObstacleShape worldShape() const;
+  // Cut out of the mesh right now.
+  bool carved() const { return id_ >= 0; }
+
+  Vec3 center{0.f};                     // local to the object
+  Vec3 size{1.f};                       // local, full extents
+  bool carving = true;                  // off: the obstacle leaves the mesh alone
+  bool carveOnlyStationary = true;      // lifted while moving
+  float carvingMoveThreshold = 0.1f;    // metres (or a tenth of a radian of yaw) counted as a move
+  float carvingTimeToStationary = 0.5f; // seconds still before it is carved again
+
+ private:
+  void carve(const NavObstacleShape& shape);
+  void lift();
+  bool differs(const NavObstacleShape& a, const NavObstacleShape& b, float threshold) const;
+
+  NavMesh::ObstacleId id_ = -1;
+  NavObstacleShape carvedShape_;
+  NavObstacleShape lastShape_;
+  float stillFor_ = 0.f;
+};
+
+}  // namespace lk

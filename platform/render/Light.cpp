@@ -1,0 +1,14 @@
+#include "platform/render/Light.h"
+
+namespace lk {
+
+void Light::inspect(Inspector& in) {
+  in.field("intensity", intensity);
+  in.field("range", range);
+  in.field("spotAngle", spotAngle);
+  Vec3 rgb(color);
+  in.field("color", rgb);
+  color = Vec4(rgb, color.a);
+}
+
+}  // namespace lk

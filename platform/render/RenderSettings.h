@@ -1,0 +1,56 @@
+// Scene-wide look (fog, ambient light), the quality level, the target frame rate and the size
+// of the screen the cameras project onto. Plain state: they work headless.
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/core/World.h"
+
+namespace lk {
+
+class RenderSettings : public Service {
+ public:
+  explicit RenderSettings(World&) {}
+
+  // Linear fog by distance from the eye: clear before `fogStartDistance`, solid `fogColor`
+  // from `fogEndDistance` on (metres; a negative start thickens the fog right at the eye).
+  bool fog = false;
+  Vec4 fogColor{0.02f, 0.022f, 0.025f, 1.f};
+  float fogStartDistance = 0.f;
+  float fogEndDistance = 300.f;
+  Vec4 ambientLight{0.05f, 0.055f, 0.065f, 1.f};  // sRGB, added to every lit surface
+};
+
+// Quality 0 is the cheapest, 2 the best.
+class QualitySettings : public Service {
+ public:
+  static constexpr int kLevels = 3;
+  explicit QualitySettings(World&) {}
+
+  int qualityLevel() const { return level_; }
+  // Out-of-range levels are clamped.
+  void setQualityLevel(int level);
+
+  // What a level buys, read by the renderer.
+  int pixelLightCount() const;     // lights per object, nearest first: 2 / 4 / 8
+  bool normalDetail() const;       // surface relief from the pattern's normal map
+  float resolutionScale() const;   // of the window: 0.6 / 0.85 / 1
+  int anisotropy() const;          // texture filtering: 1 / 2 / 8
+
+  // Frames per second the window aims for; <= 0 means as fast as vsync allows.
+  int targetFrameRate = -1;
+  int vSyncCount = 1;  // 0 off, 1 on
+
+ private:
+  int level_ = 2;
+};
+
+// The drawable size the cameras map onto, in pixels. Headless runs keep the UI's reference
+// resolution so screen points stay meaningful.
+class Screen : public Service {
+ public:
+  explicit Screen(World&) {}
+  int width = 1920;
+  int height = 1080;
+};
+
+}  // namespace lk

@@ -1,0 +1,530 @@
+#include "platform/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/debug/DebugDraw.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Shaders.h"
+#include "platform/render/Textures.h"
+
+namespace lk {
+namespace {
+
+constexpr int kMaxLights = 8;
+constexpr int kPatternCount = 6;  // SurfacePattern values
+
+Vec3 toLinear(const Vec3& srgb) { return glm::pow(glm::max(srgb, Vec3(0.f)), Vec3(2.2f)); }
+
+// The shader's display curve, so a cleared background matches fogged surfaces exactly.
+Vec3 toDisplay(const Vec3& linear) {
+  Vec3 x = linear;
+  Vec3 t = glm::clamp((x * (2.51f * x + 0.03f)) / (x * (2.43f * x + 0.59f) + 0.14f), Vec3(0.f), Vec3(1.f));
+  return glm::pow(t, Vec3(1.f / 2.2f));
+}
+
+GLuint compile(GLenum type, const char* body) {
+  GLuint s = glCreateShader(type);
+  const char* parts[2] = {shaders::kShaderVersion, body};
+  glShaderSource(s, 2, parts, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    logError("Renderer: shader does not compile: ", log);
+  }
+  return s;
+}
+
+GLuint link(const char* vs, const char* fs) {
+  GLuint p = glCreateProgram();
+  GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    logError("Renderer: program does not link: ", log);
+  }
+  glDeleteShader(v);
+  glDeleteShader(f);
+  return p;
+}
+
+GLuint uploadTexture(const PixelImage& img, int anisotropy) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  if (anisotropy > 1 && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(anisotropy));
+  return t;
+}
+
+struct LitProgram {
+  GLuint id = 0;
+  GLint model, normalMatrix, viewProjection, inflate, color, emission, gloss, unlit, useNormalMap, uvScale, albedo,
+      normalMap, eye, ambient, lightCount, lightPosRange, lightColor, lightSpot, lightSpotInner, fog, fogColor;
+  void load(GLuint program) {
+    id = program;
+    auto u = [&](const char* n) { return glGetUniformLocation(id, n); };
+    model = u("uModel");
+    normalMatrix = u("uNormalMatrix");
+    viewProjection = u("uViewProjection");
+    inflate = u("uInflate");
+    color = u("uColor");
+    emission = u("uEmission");
+    gloss = u("uGloss");
+    unlit = u("uUnlit");
+    useNormalMap = u("uUseNormalMap");
+    uvScale = u("uUvScale");
+    albedo = u("uAlbedo");
+    normalMap = u("uNormalMap");
+    eye = u("uEye");
+    ambient = u("uAmbient");
+    lightCount = u("uLightCount");
+    lightPosRange = u("uLightPosRange");
+    lightColor = u("uLightColor");
+    lightSpot = u("uLightSpot");
+    lightSpotInner = u("uLightSpotInner");
+    fog = u("uFog");
+    fogColor = u("uFogColor");
+  }
+};
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  unsigned version = 0;
+  std::weak_ptr<Mesh> owner;
+};
+
+// What one draw needs, gathered before any GL call so the list can be sorted.
+struct DrawItem {
+  MeshRenderer* renderer;
+  Mesh* mesh;
+  Mat4 model;
+  BoundingBox bounds;
+  float eyeDistance;
+};
+
+struct LightData {
+  Vec3 position;
+  Vec3 direction;
+  Vec3 color;  // linear * intensity
+  float range;
+  float cosOuter, cosInner;  // cosOuter -2 for a point light
+};
+
+}  // namespace
+
+struct Renderer::Gpu {
+  bool failed = false;
+  LitProgram lit;
+  GLuint lineProgram = 0;
+  GLint lineViewProjection = -1;
+  GLuint lineVao = 0, lineVbo = 0;
+  std::array<GLuint, kPatternCount> albedo{};
+  std::array<GLuint, kPatternCount> normal{};
+  int textureAnisotropy = 0;
+  std::unordered_map<std::uint64_t, GpuMesh> meshes;
+  GLuint fbo = 0, fboColor = 0, fboDepth = 0;
+  int fboWidth = 0, fboHeight = 0;
+  std::uint64_t frame = 0;
+
+  void init(int anisotropy) {
+    lit.load(link(shaders::kLitVertex, shaders::kLitFragment));
+    lineProgram = link(shaders::kLineVertex, shaders::kLineFragment);
+    lineViewProjection = glGetUniformLocation(lineProgram, "uViewProjection");
+    glGenVertexArrays(1, &lineVao);
+    glGenBuffers(1, &lineVbo);
+    glBindVertexArray(lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+    makeTextures(anisotropy);
+  }
+
+  void makeTextures(int anisotropy) {
+    for (GLuint& t : albedo) glDeleteTextures(1, &t), t = 0;
+    for (GLuint& t : normal) glDeleteTextures(1, &t), t = 0;
+    // Plain surfaces: white colour and a flat normal.
+    PixelImage white{1, 1, {255, 255, 255, 255}};
+    PixelImage flat{1, 1, {128, 128, 255, 160}};
+    albedo[0] = uploadTexture(white, 1);
+    normal[0] = uploadTexture(flat, 1);
+    for (int p = 1; p < kPatternCount; ++p) {
+      SurfaceImages s = generateSurface(static_cast<SurfacePattern>(p));
+      albedo[static_cast<std::size_t>(p)] = uploadTexture(s.albedo, anisotropy);
+      normal[static_cast<std::size_t>(p)] = uploadTexture(s.normal, anisotropy);
+    }
+    textureAnisotropy = anisotropy;
+  }
+
+  const GpuMesh& mesh(const std::shared_ptr<Mesh>& m) {
+    GpuMesh& g = meshes[m->id()];
+    if (g.vao && g.version == m->version()) return g;
+    if (!g.vao) {
+      glGenVertexArrays(1, &g.vao);
+      glGenBuffers(1, &g.vbo);
+      glGenBuffers(1, &g.ebo);
+    }
+    g.owner = m;
+    g.version = m->version();
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->vertices().size() * sizeof(Vertex)), m->vertices().data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->indices().size() * sizeof(std::uint32_t)),
+                 m->indices().data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glBindVertexArray(0);
+    return g;
+  }
+
+  // Meshes nobody holds any more give their buffers back now and then.
+  void sweepMeshes() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+      if (it->second.owner.expired()) {
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ebo);
+        it = meshes.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  void ensureFramebuffer(int w, int h) {
+    if (fbo && w == fboWidth && h == fboHeight) return;
+    if (!fbo) {
+      glGenFramebuffers(1, &fbo);
+      glGenRenderbuffers(1, &fboColor);
+      glGenRenderbuffers(1, &fboDepth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, fboColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, fboDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fboColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fboDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) logError("Renderer: offscreen target incomplete");
+    fboWidth = w;
+    fboHeight = h;
+  }
+
+  void release() {
+    glDeleteProgram(lit.id);
+    glDeleteProgram(lineProgram);
+    glDeleteVertexArrays(1, &lineVao);
+    glDeleteBuffers(1, &lineVbo);
+    for (GLuint& t : albedo) glDeleteTextures(1, &t);
+    for (GLuint& t : normal) glDeleteTextures(1, &t);
+    for (auto& [id, g] : meshes) {
+      glDeleteVertexArrays(1, &g.vao);
+      glDeleteBuffers(1, &g.vbo);
+      glDeleteBuffers(1, &g.ebo);
+    }
+    meshes.clear();
+    if (fbo) {
+      glDeleteFramebuffers(1, &fbo);
+      glDeleteRenderbuffers(1, &fboColor);
+      glDeleteRenderbuffers(1, &fboDepth);
+    }
+  }
+};
+
+namespace {
+
+// Distance from a light to the nearest point of a box; lights beyond their range are dropped.
+float lightReach(const LightData& l, const BoundingBox& b) {
+  Vec3 nearest = glm::clamp(l.position, b.min(), b.max());
+  return glm::length(nearest - l.position);
+}
+
+void setMaterialUniforms(const LitProgram& p, const Material& m, const Renderer::Gpu& gpu, bool normalDetail) {
+  Vec4 c = m.color();
+  glUniform4f(p.color, std::pow(std::max(c.r, 0.f), 2.2f), std::pow(std::max(c.g, 0.f), 2.2f),
+              std::pow(std::max(c.b, 0.f), 2.2f), c.a);
+  Vec3 e = m.isKeywordEnabled("_EMISSION") ? toLinear(Vec3(m.getColor("_EmissionColor"))) : Vec3(0.f);
+  glUniform3f(p.emission, e.r, e.g, e.b);
+  glUniform1f(p.gloss, std::clamp(m.getFloat("_Glossiness"), 0.f, 1.f));
+  glUniform1i(p.unlit, m.shader().kind() == ShaderKind::Unlit ? 1 : 0);
+  auto pattern = static_cast<std::size_t>(m.pattern);
+  if (pattern >= static_cast<std::size_t>(kPatternCount)) pattern = 0;
+  glUniform1i(p.useNormalMap, normalDetail && pattern != 0 ? 1 : 0);
+  glUniform2f(p.uvScale, m.uvScale.x, m.uvScale.y);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, gpu.albedo[pattern]);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, gpu.normal[pattern]);
+}
+
+}  // namespace
+
+Renderer::Renderer(World& world) : world_(world) {
+  world.addStageHook(Stage::Draw, [this](float) {
+    if (hasTarget_) render(targetWidth_, targetHeight_, targetFramebuffer_);
+  });
+}
+
+Renderer::~Renderer() = default;  // GPU objects go with releaseGpu(), while a context exists
+
+void Renderer::setTarget(int width, int height, unsigned framebuffer) {
+  hasTarget_ = width > 0 && height > 0;
+  targetWidth_ = width;
+  targetHeight_ = height;
+  targetFramebuffer_ = framebuffer;
+}
+
+void Renderer::releaseGpu() {
+  if (gpu_) gpu_->release();
+  gpu_.reset();
+}
+
+void Renderer::render(int width, int height, unsigned framebuffer) {
+  stats_ = {};
+  if (width <= 0 || height <= 0) return;
+  QualitySettings& quality = world_.service<QualitySettings>();
+  RenderSettings& settings = world_.service<RenderSettings>();
+  Screen& screen = world_.service<Screen>();
+  screen.width = width;
+  screen.height = height;
+
+  if (!gpu_) {
+    gpu_ = std::make_unique<Gpu>();
+    gpu_->init(quality.anisotropy());
+  }
+  Gpu& gpu = *gpu_;
+  if (gpu.textureAnisotropy != quality.anisotropy()) gpu.makeTextures(quality.anisotropy());
+  if (++gpu.frame % 300 == 0) gpu.sweepMeshes();
+
+  // The scene is drawn at the quality's resolution, then stretched onto the target.
+  float scale = quality.resolutionScale();
+  int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+  int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+  gpu.ensureFramebuffer(w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, gpu.fbo);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.f, 0.f, 0.f, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  std::vector<MeshRenderer*> renderers = world_.findObjectsOfType<MeshRenderer>();
+  std::vector<LightData> lights;
+  for (Light* l : world_.findObjectsOfType<Light>()) {
+    if (!l->enabled() || l->intensity <= 0.f || l->range <= 0.f) continue;
+    LightData d;
+    d.position = l->transform().position();
+    d.direction = l->transform().forward();
+    d.color = toLinear(Vec3(l->color)) * l->intensity;
+    d.range = l->range;
+    if (l->type == LightType::Spot) {
+      float half = glm::radians(std::clamp(l->spotAngle, 1.f, 179.f) * 0.5f);
+      d.cosOuter = std::cos(half);
+      d.cosInner = std::cos(half * 0.4f);  // a soft edge: torches have no hard rim
+    } else {
+      d.cosOuter = -2.f;
+      d.cosInner = -1.f;
+    }
+    lights.push_back(d);
+  }
+  int lightCap = std::min(kMaxLights, quality.pixelLightCount());
+  bool normalDetail = quality.normalDetail();
+  Vec3 ambient = toLinear(Vec3(settings.ambientLight));
+  Vec3 fogColor = toLinear(Vec3(settings.fogColor));
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // Meshes wind counter-clockwise about their outward normal in our left-handed world (Y up,
+  // +Z forward); the flip into GL's right-handed view space turns that clockwise on screen.
+  glFrontFace(GL_CW);
+  glUseProgram(gpu.lit.id);
+  glUniform1i(gpu.lit.albedo, 0);
+  glUniform1i(gpu.lit.normalMap, 1);
+  glUniform3f(gpu.lit.ambient, ambient.r, ambient.g, ambient.b);
+  glUniform3f(gpu.lit.fogColor, fogColor.r, fogColor.g, fogColor.b);
+  glUniform4f(gpu.lit.fog, settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.f : 0.f, 0.f);
+
+  std::vector<Camera*> cameras = Camera::allCameras(world_);
+  Mat4 lastViewProjection(1.f);
+  bool anyCamera = false;
+  for (Camera* cam : cameras) {
+    ++stats_.cameras;
+    int vx = static_cast<int>(cam->rect.x * static_cast<float>(w)), vy = static_cast<int>(cam->rect.y * static_cast<float>(h));
+    int vw = std::max(1, static_cast<int>(cam->rect.width * static_cast<float>(w)));
+    int vh = std::max(1, static_cast<int>(cam->rect.height * static_cast<float>(h)));
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    if (cam->clearFlags == CameraClear::Color) {
+      Vec3 bg = Vec3(cam->backgroundColor);
+      if (settings.fog) bg = toDisplay(fogColor);
+      glClearColor(bg.r, bg.g, bg.b, 1.f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (cam->clearFlags == CameraClear::DepthOnly) {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    Mat4 viewProjection = cam->projectionMatrix() * cam->worldToCameraMatrix();
+    lastViewProjection = viewProjection;
+    anyCamera = true;
+    FrustumPlanes planes = frustumPlanesOf(viewProjection);
+    Vec3 eye = cam->transform().position();
+
+    std::vector<DrawItem> opaque, transparent, outlines;
+    for (MeshRenderer* r : renderers) {
+      if (!r->enabled() || !r->mesh || r->materials.empty() || r->mesh->indices().empty()) continue;
+      const Mat4& model = r->transform().localToWorld();
+      BoundingBox b = r->mesh->bounds().transformed(model);
+      if (!testPlanesAABB(planes, b)) {
+        ++stats_.culled;
+        continue;
+      }
+      ++stats_.visible;
+      DrawItem item{r, r->mesh.get(), model, b, glm::length(b.center - eye)};
+      ShaderKind kind = r->materials.front()->shader().kind();
+      if (kind == ShaderKind::Transparent) transparent.push_back(item);
+      else opaque.push_back(item);
+      if (kind == ShaderKind::Outline) outlines.push_back(item);
+    }
+    // Near to far for opaque (early depth rejects the rest); far to near for blending.
+    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.eyeDistance < b.eyeDistance; });
+    std::sort(transparent.begin(), transparent.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.eyeDistance > b.eyeDistance; });
+
+    glUniformMatrix4fv(gpu.lit.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform3f(gpu.lit.eye, eye.x, eye.y, eye.z);
+
+    std::vector<std::pair<float, int>> order;
+    order.reserve(lights.size());
+    auto draw = [&](const DrawItem& item, bool shell) {
+      const GpuMesh& gm = gpu.mesh(item.renderer->mesh);
+      glUniformMatrix4fv(gpu.lit.model, 1, GL_FALSE, &item.model[0][0]);
+      glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+      glUniformMatrix3fv(gpu.lit.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+      if (!shell) {
+        // The nearest lights that reach the object.
+        order.clear();
+        for (std::size_t i = 0; i < lights.size(); ++i) {
+          float d = lightReach(lights[i], item.bounds);
+          if (d < lights[i].range) order.emplace_back(d, static_cast<int>(i));
+        }
+        std::size_t n = std::min(order.size(), static_cast<std::size_t>(lightCap));
+        std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n), order.end());
+        std::array<Vec4, kMaxLights> posRange{}, color{}, spot{};
+        std::array<float, kMaxLights> inner{};
+        for (std::size_t i = 0; i < n; ++i) {
+          const LightData& l = lights[static_cast<std::size_t>(order[i].second)];
+          posRange[i] = Vec4(l.position, l.range);
+          color[i] = Vec4(l.color, 0.f);
+          spot[i] = Vec4(l.direction, l.cosOuter);
+          inner[i] = l.cosInner;
+        }
+        glUniform1i(gpu.lit.lightCount, static_cast<GLint>(n));
+        glUniform4fv(gpu.lit.lightPosRange, kMaxLights, &posRange[0][0]);
+        glUniform4fv(gpu.lit.lightColor, kMaxLights, &color[0][0]);
+        glUniform4fv(gpu.lit.lightSpot, kMaxLights, &spot[0][0]);
+        glUniform1fv(gpu.lit.lightSpotInner, kMaxLights, inner.data());
+      }
+      glBindVertexArray(gm.vao);
+      const auto& subs = item.mesh->submeshes();
+      const auto& mats = item.renderer->materials;
+      for (std::size_t s = 0; s < subs.size(); ++s) {
+        const Material* m = mats[std::min(s, mats.size() - 1)].get();
+        if (!m || subs[s].indexCount == 0) continue;
+        if (shell) {
+          Material rim(Shader::find("Unlit"));
+          rim.setColor(m->getColor("_OutlineColor"));
+          setMaterialUniforms(gpu.lit, rim, gpu, false);
+          glUniform1f(gpu.lit.inflate, std::max(0.f, m->getFloat("_Outline")));
+        } else {
+          setMaterialUniforms(gpu.lit, *m, gpu, normalDetail);
+          glUniform1f(gpu.lit.inflate, 0.f);
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(subs[s].indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(subs[s].firstIndex) * sizeof(std::uint32_t)));
+        ++stats_.drawCalls;
+      }
+    };
+
+    glDisable(GL_BLEND);
+    for (const DrawItem& item : opaque) draw(item, false);
+    // The outline is the back of a slightly inflated copy: only its rim shows around the object.
+    glCullFace(GL_FRONT);
+    for (const DrawItem& item : outlines) draw(item, true);
+    glCullFace(GL_BACK);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const DrawItem& item : transparent) draw(item, false);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glBindVertexArray(0);
+  glDisable(GL_SCISSOR_TEST);
+
+  // Debug lines, over everything, from the last camera drawn.
+  if (DebugDraw* debug = world_.findService<DebugDraw>(); debug && anyCamera && !debug->lines().empty()) {
+    std::vector<float> data;
+    data.reserve(debug->lines().size() * 14);
+    for (const DebugLine& l : debug->lines())
+      for (const Vec3& p : {l.from, l.to}) data.insert(data.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(gpu.lineProgram);
+    glUniformMatrix4fv(gpu.lineViewProjection, 1, GL_FALSE, &lastViewProjection[0][0]);
+    glBindVertexArray(gpu.lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.lineVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(data.size() / 7));
+    ++stats_.drawCalls;
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+  }
+
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, scale < 1.f ? GL_LINEAR : GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, width, height);
+  glUseProgram(0);
+}
+
+}  // namespace lk

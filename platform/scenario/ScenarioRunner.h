@@ -1,0 +1,52 @@
+// Runs a scenario: one command per line, for tests and bug reports alike. The whole script is
+// checked before the first command runs, so a malformed line costs no game time.
+//
+// Exit codes: 0 every expectation held, 1 one failed (the line and both values are printed),
+// 2 the script is malformed.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/scenario/Commands.h"
+
+namespace lk {
+
+class World;
+
+struct ScenarioLine {
+  int number = 0;
+  std::string text;
+  std::vector<std::string> words;
+};
+
+// Splits a line into words; "double quoted" words keep their spaces. A `#` outside quotes
+// starts a comment. False with `error` set on an unterminated quote.
+bool splitScenarioLine(const std::string& line, std::vector<std::string>& words, std::string& error);
+
+class ScenarioRunner {
+ public:
+  ScenarioRunner(World& world, std::ostream& out);
+
+  // Parses the text; false (and the message printed) when a line is malformed.
+  bool load(const std::string& text, const std::string& sourceName);
+  // Runs the loaded lines; returns the exit code.
+  int run();
+  // Writes the dump document of the world to `path`.
+  static bool writeDump(World& world, const std::string& path, std::string& error);
+
+ private:
+  CommandResult execute(const ScenarioLine& line);
+  void runFrames(int frames);
+
+  World& world_;
+  std::ostream& out_;
+  std::string source_;
+  std::vector<ScenarioLine> lines_;
+};
+
+// Registers the built-in commands (pref, scene, wait, expect, poke, call, expect-log, dump).
+void registerCoreCommands();
+
+}  // namespace lk

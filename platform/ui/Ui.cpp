@@ -1,0 +1,256 @@
+#include "platform/ui/Ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+
+namespace lk {
+
+namespace {
+
+constexpr int kMousePointer = -1;
+
+bool takesPointer(const Object& o) {
+  for (const auto& c : o.components()) {
+    if (!c->enabled()) continue;
+    if (dynamic_cast<const Selectable*>(c.get())) return true;
+    if (auto* img = dynamic_cast<const Image*>(c.get()); img && img->raycastTarget) return true;
+    if (auto* txt = dynamic_cast<const Text*>(c.get()); txt && txt->raycastTarget) return true;
+  }
+  return false;
+}
+
+Selectable* selectableOf(const Object& o) {
+  for (const auto& c : o.components())
+    if (c->enabled())
+      if (auto* s = dynamic_cast<Selectable*>(c.get())) return s;
+  return nullptr;
+}
+
+}  // namespace
+
+Ui::Ui(World& world) : world_(world) {
+  world_.service<Input>();  // its edges are taken first in the Input stage
+  world_.addStageHook(Stage::Input, [this](float) { processPointers(); });
+}
+
+// --- canvases and layout
+
+void Ui::addCanvas(Canvas& c) {
+  for (const auto& r : canvases_)
+    if (r.get() == &c) return;
+  canvases_.emplace_back(&c);
+}
+
+void Ui::removeCanvas(Canvas& c) {
+  std::erase_if(canvases_, [&c](const Ref<Canvas>& r) { return !r || r.get() == &c; });
+}
+
+float Ui::scaleFor(Vec2 windowSize) {
+  // Geometric mean of the width and height ratios: neither axis dominates.
+  float sx = windowSize.x / kReferenceResolution.x, sy = windowSize.y / kReferenceResolution.y;
+  float s = std::sqrt(std::max(sx, 1e-6f) * std::max(sy, 1e-6f));
+  return s > 0.f ? s : 1.f;
+}
+
+float Ui::scale() const { return scaleFor(world_.service<Input>().screenSize()); }
+
+Vec2 Ui::canvasSize() const { return world_.service<Input>().screenSize() / scale(); }
+
+void Ui::layout() {
+  nodes_.clear();
+  std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
+  std::vector<Canvas*> order;
+  for (const auto& r : canvases_)
+    if (r->isActiveAndEnabled()) order.push_back(r.get());
+  // Creation order breaks ties; serials grow with creation.
+  std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->serial() < b->serial();
+  });
+  UiRect screen{Vec2(0.f), canvasSize()};
+  for (Canvas* c : order) {
+    // A canvas nested in another canvas's tree is drawn by the outer one.
+    if (c->object().parent() && c->object().parent()->getInParent<Canvas>()) continue;
+    visit(c->object(), screen, 1.f, true, true);
+  }
+}
+
+void Ui::visit(Object& o, const UiRect& parent, float alpha, bool interactable, bool blocks) {
+  if (!o.activeInHierarchy() || o.destroyed()) return;
+  UiRect rect = parent;
+  if (auto* rt = o.get<RectTransform>(); rt && rt->enabled()) rect = rt->computeRect(parent);
+  for (CanvasGroup* g : o.getAll<CanvasGroup>()) {
+    if (!g->enabled()) continue;
+    alpha *= std::clamp(g->alpha, 0.f, 1.f);
+    interactable = interactable && g->interactable;
+    blocks = blocks && g->blocksRaycasts;
+  }
+  nodes_.push_back({&o, rect, alpha, interactable, blocks});
+  for (Transform* child : o.transform().children()) visit(child->object(), rect, alpha, interactable, blocks);
+}
+
+bool Ui::rectOf(const Object& o, UiRect& out) const {
+  for (const UiNode& n : nodes_)
+    if (n.object == &o) return out = n.rect, true;
+  return false;
+}
+
+const UiNode* Ui::hit(Vec2 ref) const {
+  for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it)
+    if (it->blocksRaycasts && it->rect.contains(ref) && takesPointer(*it->object)) return &*it;
+  return nullptr;
+}
+
+std::vector<UiRect> Ui::dropdownItemRects(const Dropdown& d, const UiRect& box, float canvasHeight) {
+  std::vector<UiRect> out;
+  float h = box.size().y;
+  float total = h * static_cast<float>(d.options.size());
+  bool below = box.max.y + total <= canvasHeight || box.min.y - total < 0.f;
+  for (std::size_t i = 0; i < d.options.size(); ++i) {
+    float y = below ? box.max.y + h * static_cast<float>(i) : box.min.y - total + h * static_cast<float>(i);
+    out.push_back({Vec2(box.min.x, y), Vec2(box.max.x, y + h)});
+  }
+  return out;
+}
+
+bool Ui::pointerOverUi(Vec2 windowPixels) const {
+  Vec2 ref = windowPixels / scale();
+  if (expanded_ && expanded_->expanded) {
+    UiRect box;
+    if (rectOf(expanded_->object(), box))
+      for (const UiRect& r : dropdownItemRects(*expanded_, box, canvasSize().y))
+        if (r.contains(ref)) return true;
+  }
+  return hit(ref) != nullptr;
+}
+
+// --- pointers
+
+void Ui::processPointers() {
+  layout();
+  Input& in = world_.service<Input>();
+  float s = scale();
+
+  // A control that went away or let go (a reset joystick) loses its pointer.
+  std::erase_if(captures_, [](const auto& kv) {
+    auto* sel = static_cast<Selectable*>(kv.second.control.getComponent());
+    return !sel || !sel->isActiveAndEnabled() || !sel->held_;
+  });
+  if (expanded_ && (!expanded_->isActiveAndEnabled() || !expanded_->expanded)) expanded_ = Ref<Dropdown>();
+
+  for (const Touch& t : in.touches()) {
+    Vec2 ref = t.position / s;
+    switch (t.phase) {
+      case TouchPhase::Began: pointerBegan(t.fingerId, ref); break;
+      case TouchPhase::Moved:
+      case TouchPhase::Stationary: pointerMoved(t.fingerId, ref); break;
+      case TouchPhase::Ended: pointerEnded(t.fingerId, ref); break;
+    }
+  }
+  if (!in.touchFromMouse) {
+    Vec2 ref = in.mousePosition() / s;
+    if (in.getMouseButtonDown(MouseButton::Left)) pointerBegan(kMousePointer, ref);
+    else if (in.getMouseButton(MouseButton::Left)) pointerMoved(kMousePointer, ref);
+    if (in.getMouseButtonUp(MouseButton::Left)) pointerEnded(kMousePointer, ref);
+  }
+}
+
+bool Ui::dropdownPointer(Vec2 ref) {
+  Dropdown* d = expanded_.get();
+  if (!d || !d->expanded) return false;
+  UiRect box;
+  bool onBox = rectOf(d->object(), box) && box.contains(ref);
+  if (!onBox && rectOf(d->object(), box)) {
+    auto items = dropdownItemRects(*d, box, canvasSize().y);
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (items[i].contains(ref)) d->setValue(static_cast<int>(i));
+  }
+  d->expanded = false;
+  expanded_ = Ref<Dropdown>();
+  return true;  // any touch while the list is open closes it and goes nowhere else
+}
+
+void Ui::pointerBegan(int id, Vec2 ref) {
+  if (dropdownPointer(ref)) return;
+  const UiNode* n = hit(ref);
+  if (!n || !n->interactable) return;
+  Selectable* sel = selectableOf(*n->object);
+  if (!sel || !sel->interactable) return;
+  sel->held_ = true;
+  captures_[id] = {ComponentRefBase(sel), n->rect};
+  if (auto* b = dynamic_cast<Button*>(sel)) b->onPointerDown.invoke();
+  pointerMoved(id, ref);
+}
+
+void Ui::pointerMoved(int id, Vec2 ref) {
+  auto it = captures_.find(id);
+  if (it == captures_.end()) return;
+  Component* c = it->second.control.getComponent();
+  const UiRect& r = it->second.rect;
+  if (auto* sl = dynamic_cast<Slider*>(c)) {
+    float t = r.size().x > 0.f ? std::clamp((ref.x - r.min.x) / r.size().x, 0.f, 1.f) : 0.f;
+    sl->setValue(sl->minValue + t * (sl->maxValue - sl->minValue));
+  } else if (auto* j = dynamic_cast<Joystick*>(c)) {
+    j->drag(ref - r.center());
+  }
+}
+
+void Ui::pointerEnded(int id, Vec2 ref) {
+  auto it = captures_.find(id);
+  if (it == captures_.end()) return;
+  auto* sel = static_cast<Selectable*>(it->second.control.getComponent());
+  captures_.erase(it);
+  if (!sel) return;
+  sel->held_ = false;
+  // Released over the control, which is still visible and unlocked: that is a press.
+  bool over = false;
+  for (const UiNode& n : nodes_)
+    if (n.object == &sel->object()) over = n.interactable && sel->interactable && n.rect.contains(ref);
+  if (auto* b = dynamic_cast<Button*>(sel)) {
+    b->onPointerUp.invoke();
+    if (over) b->onClick.invoke();
+  } else if (auto* t = dynamic_cast<Toggle*>(sel)) {
+    if (over) t->setIsOn(!t->isOn());
+  } else if (auto* d = dynamic_cast<Dropdown*>(sel)) {
+    if (over && !d->options.empty()) {
+      d->expanded = true;
+      expanded_ = Ref<Dropdown>(d);
+    }
+  } else if (auto* j = dynamic_cast<Joystick*>(sel)) {
+    j->reset();
+  }
+}
+
+// --- headless press
+
+bool Ui::press(World& world, std::string_view name, std::string* error) {
+  auto fail = [error](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  std::string quoted = "\"" + std::string(name) + "\"";
+  Object* o = world.findPath(name);
+  if (!o || !o->activeInHierarchy())
+    if (Object* active = world.find(name)) o = active;
+  if (!o) return fail("no UI object named " + quoted);
+  if (!o->activeInHierarchy()) return fail(quoted + " is not active");
+  auto* button = o->get<Button>();
+  auto* toggle = o->get<Toggle>();
+  Selectable* sel = button ? static_cast<Selectable*>(button) : toggle;
+  if (!sel) return fail(quoted + " has no Button or Toggle");
+  if (!sel->enabled()) return fail(quoted + ": its " + std::string(sel->typeName()) + " is disabled");
+  if (!sel->interactable) return fail(quoted + " is not interactable");
+  for (Object* p = o; p; p = p->parent())
+    for (CanvasGroup* g : p->getAll<CanvasGroup>()) {
+      if (!g->enabled()) continue;
+      if (!g->interactable) return fail(quoted + " is locked: the group on \"" + p->path() + "\" is not interactable");
+      if (!g->blocksRaycasts) return fail(quoted + " cannot be reached: the group on \"" + p->path() + "\" does not block raycasts");
+    }
+  if (button) button->onClick.invoke();
+  else toggle->setIsOn(!toggle->isOn());
+  return true;
+}
+
+}  // namespace lk

@@ -1,0 +1,85 @@
+// The UI service: lays out every active canvas each frame, routes touches and the mouse to
+// the controls under them, answers "is this pointer over UI", and presses controls by name for
+// headless runs. Drawing is UiRenderer's (windowed) business; this part is pure state.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Layout.h"
+
+namespace lk {
+
+// One visible UI object of this frame, in draw order.
+struct UiNode {
+  Object* object = nullptr;
+  UiRect rect;               // reference pixels
+  float alpha = 1.f;         // product of the groups above and on it
+  bool interactable = true;  // every group above and on it is interactable
+  bool blocksRaycasts = true;
+};
+
+class Ui : public Service {
+ public:
+  explicit Ui(World& world);
+
+  // Recomputes nodes() from the canvases as they are now.
+  void layout();
+  const std::vector<UiNode>& nodes() const { return nodes_; }
+  // The reference screen's size and scale for a window: canvas size in reference pixels, and
+  // window pixels per reference pixel.
+  static float scaleFor(Vec2 windowSize);
+  Vec2 canvasSize() const;
+  float scale() const;
+  Vec2 toReference(Vec2 windowPixels) const { return windowPixels / scale(); }
+  // Rectangle of an object as laid out this frame (false when it is not visible).
+  bool rectOf(const Object& o, UiRect& out) const;
+
+  // A pointer (window pixels) is over a UI element that takes the pointer: a control, or an
+  // image or text with raycastTarget, in a subtree whose groups block raycasts.
+  bool pointerOverUi(Vec2 windowPixels) const;
+
+  // Presses the Button (click) or Toggle (flip) named by path or name, as a finger would: only
+  // when it is active, interactable and every group above it is interactable and takes input.
+  // On refusal returns false with the reason in `error`.
+  static bool press(World& world, std::string_view name, std::string* error = nullptr);
+
+  // Feeds the pointers (Input's touches, or its mouse) to the controls; runs on Stage::Input
+  // after Input's own step.
+  void processPointers();
+
+  // The open dropdown's option rectangles, in reference pixels, below (or above) the box.
+  static std::vector<UiRect> dropdownItemRects(const Dropdown& d, const UiRect& box, float canvasHeight);
+
+  // --- used by Canvas
+  void addCanvas(Canvas& c);
+  void removeCanvas(Canvas& c);
+
+ private:
+  struct Capture {
+    ComponentRefBase control;
+    UiRect rect;
+  };
+  void visit(Object& o, const UiRect& parent, float alpha, bool interactable, bool blocks);
+  const UiNode* hit(Vec2 ref) const;
+  void pointerBegan(int id, Vec2 ref);
+  void pointerMoved(int id, Vec2 ref);
+  void pointerEnded(int id, Vec2 ref);
+  bool dropdownPointer(Vec2 ref);
+
+  World& world_;
+  std::vector<Ref<Canvas>> canvases_;
+  std::vector<UiNode> nodes_;
+  std::map<int, Capture> captures_;  // pointer id -> the control it went down on
+  Ref<Dropdown> expanded_;
+};
+
+// Scenario command: ui NAME.
+void registerUiCommands();
+
+}  // namespace lk

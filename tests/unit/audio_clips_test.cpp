@@ -1,0 +1,229 @@
+// The built-in clips: every one is there and sounds, and a few are checked for what makes
+// them recognisable. Set LOCKDOWN_AUDIO_DUMP=<folder> to also write every clip as a WAV file
+// (to listen to, or to measure with other tools); nothing is written otherwise.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/Dsp.h"
+
+namespace lk {
+namespace {
+
+// Mono mixdown of a clip.
+std::vector<float> monoOf(const AudioClip& c) {
+  std::vector<float> out(c.frames());
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    float s = 0;
+    for (int ch = 0; ch < c.channels; ++ch) s += c.samples[i * static_cast<std::size_t>(c.channels) + static_cast<std::size_t>(ch)];
+    out[i] = s / static_cast<float>(c.channels);
+  }
+  return out;
+}
+
+double energy(const std::vector<float>& x) {
+  double e = 0;
+  for (float v : x) e += static_cast<double>(v) * v;
+  return e;
+}
+
+// Share of the energy above `hz` (4th-order highpass).
+double highShare(const AudioClip& c, float hz) {
+  std::vector<float> x = monoOf(c), y = x;
+  dsp::Biquad a = dsp::highpass(hz), b = dsp::highpass(hz);
+  for (float& v : y) v = b(a(v));
+  return energy(y) / energy(x);
+}
+
+// The loudest `n` samples of a clip, as a mono window.
+std::vector<float> loudestWindow(const AudioClip& c, std::size_t n) {
+  std::vector<float> x = monoOf(c);
+  n = std::min(n, x.size());
+  std::size_t best = 0;
+  double bestE = -1;
+  for (std::size_t at = 0; at + n <= x.size(); at += n / 4) {
+    double e = 0;
+    for (std::size_t i = 0; i < n; ++i) e += x[at + i] * x[at + i];
+    if (e > bestE) bestE = e, best = at;
+  }
+  return {x.begin() + static_cast<std::ptrdiff_t>(best), x.begin() + static_cast<std::ptrdiff_t>(best + n)};
+}
+
+// Energy-weighted mean frequency of the loudest 8192 samples (Hann-windowed DFT).
+double centroid(const AudioClip& c) {
+  std::vector<float> x = loudestWindow(c, 8192);
+  const std::size_t n = x.size();
+  for (std::size_t i = 0; i < n; ++i)
+    x[i] *= static_cast<float>(0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n)));
+  double num = 0, den = 0;
+  for (std::size_t k = 1; k < n / 2; k += 4) {  // a coarse spectrum is plenty for a centroid
+    const std::complex<double> w = std::polar(1.0, -2.0 * M_PI * static_cast<double>(k) / static_cast<double>(n));
+    std::complex<double> z = 1.0, acc = 0.0;
+    for (std::size_t i = 0; i < n; ++i, z *= w) acc += static_cast<double>(x[i]) * z;
+    const double p = std::norm(acc);
+    num += p * static_cast<double>(k) * c.sampleRate / static_cast<double>(n);
+    den += p;
+  }
+  return num / den;
+}
+
+// Fundamental of the loudest 4096 samples: the best autocorrelation lag for 60..1000 Hz.
+double pitch(const AudioClip& c) {
+  std::vector<float> x = loudestWindow(c, 4096);
+  const int lo = c.sampleRate / 1000, hi = c.sampleRate / 60;
+  int bestLag = lo;
+  double best = -1e30;
+  for (int lag = lo; lag <= hi; ++lag) {
+    double r = 0;
+    for (std::size_t i = 0; i + static_cast<std::size_t>(lag) < x.size(); ++i) r += x[i] * x[i + static_cast<std::size_t>(lag)];
+    r /= static_cast<double>(x.size() - static_cast<std::size_t>(lag));
+    if (r > best * 1.02) best = r, bestLag = lag;  // prefer the shortest lag of near-equal peaks
+  }
+  return static_cast<double>(c.sampleRate) / bestLag;
+}
+
+void writeWav(const AudioClip& c, const std::string& path) {
+  std::ofstream f(path, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+  const auto bytes = static_cast<std::uint32_t>(c.samples.size() * 2);
+  f.write("RIFF", 4); u32(36 + bytes); f.write("WAVEfmt ", 8); u32(16); u16(1);
+  u16(static_cast<std::uint16_t>(c.channels)); u32(static_cast<std::uint32_t>(c.sampleRate));
+  u32(static_cast<std::uint32_t>(c.sampleRate * c.channels * 2));
+  u16(static_cast<std::uint16_t>(c.channels * 2)); u16(16); f.write("data", 4); u32(bytes);
+  for (float s : c.samples) {
+    auto v = static_cast<std::int16_t>(std::lround(std::clamp(s, -1.f, 1.f) * 32767.f));
+    f.write(reinterpret_cast<const char*>(&v), 2);
+  }
+}
+
+TEST(AudioClips, EveryBuiltInClipIsFiniteAndAudible) {
+  ClipLibrary& lib = ClipLibrary::shared();
+  const char* dump = std::getenv("LOCKDOWN_AUDIO_DUMP");
+  ASSERT_GT(lib.names().size(), 50u);
+  for (const std::string& name : lib.names()) {
+    AudioClipPtr c = lib.clip(name);
+    ASSERT_NE(c, nullptr) << name;
+    EXPECT_EQ(c->name, name);
+    EXPECT_TRUE(c->sampleRate == 44100 || c->sampleRate == 48000) << name;
+    EXPECT_TRUE(c->channels == 1 || c->channels == 2) << name;
+    ASSERT_GT(c->frames(), 0u) << name;
+    float peak = 0;
+    double sum = 0;
+    bool finite = true;
+    for (float v : c->samples) {
+      finite = finite && std::isfinite(v);
+      peak = std::max(peak, std::abs(v));
+      sum += static_cast<double>(v) * v;
+    }
+    EXPECT_TRUE(finite) << name;
+    EXPECT_GT(peak, 0.3f) << name;
+    EXPECT_LE(peak, 1.f) << name;
+    // Not a lone spike either: some body of sound.
+    EXPECT_GT(std::sqrt(sum / static_cast<double>(c->samples.size())), 0.01) << name;
+    if (dump) writeWav(*c, std::string(dump) + "/" + name + ".wav");
+  }
+}
+
+TEST(AudioClips, LoopsRunOnAcrossTheirSeamWithoutAClick) {
+  for (const char* name : {"MusicAmbient", "MusicChase", "MusicChaseLayer", "MusicMenu", "Static", "RadioNoise",
+                           "GasHiss", "Sparks", "Heartbeat", "FallWind", "GeneratorHum", "StationAmbience",
+                           "Alarm", "Siren"}) {
+    AudioClipPtr c = ClipLibrary::shared().clip(name);
+    const std::size_t ch = static_cast<std::size_t>(c->channels);
+    const std::size_t n = c->frames();
+    // The step from the last frame to the first is no bigger than the steps inside the clip.
+    float steps = 0;
+    for (std::size_t i = 1; i < n; ++i) steps = std::max(steps, std::abs(c->samples[i * ch] - c->samples[(i - 1) * ch]));
+    float seam = std::abs(c->samples[0] - c->samples[(n - 1) * ch]);
+    EXPECT_LE(seam, steps) << name;
+  }
+}
+
+TEST(AudioClips, ClipsAreTheSameEveryTimeTheyAreMade) {
+  auto fresh = ClipLibrary::withBuiltins();
+  for (const char* name : {"DoorOpen", "FootstepMetal2", "Scream1", "Whisper2"})
+    EXPECT_EQ(fresh->clip(name)->samples, ClipLibrary::shared().clip(name)->samples) << name;
+}
+
+// Share of the energy after `from` seconds.
+double tailShare(const AudioClip& c, float from) {
+  std::vector<float> x = monoOf(c);
+  auto start = std::min(x.size(), static_cast<std::size_t>(from * static_cast<float>(c.sampleRate)));
+  std::vector<float> tail(x.begin() + static_cast<std::ptrdiff_t>(start), x.end());
+  return energy(tail) / energy(x);
+}
+
+TEST(AudioClips, MetalFootstepsRingBrighterAndLongerThanConcreteOnes) {
+  for (int v = 1; v <= 4; ++v) {
+    auto concrete = ClipLibrary::shared().clip("FootstepConcrete" + std::to_string(v));
+    auto metal = ClipLibrary::shared().clip("FootstepMetal" + std::to_string(v));
+    EXPECT_GT(highShare(*metal, 1500.f), 2.0 * highShare(*concrete, 1500.f)) << v;
+    // Concrete is dead within a fifth of a second; a plate keeps ringing.
+    EXPECT_LT(tailShare(*concrete, 0.2f), 0.01) << v;
+    EXPECT_GT(tailShare(*metal, 0.2f), 0.03) << v;
+  }
+}
+
+TEST(AudioClips, AFootstepIsAShortHeelAndToeDoubleHit) {
+  for (const char* name : {"FootstepConcrete1", "FootstepConcrete3", "FootstepMetal2"}) {
+    auto c = ClipLibrary::shared().clip(name);
+    EXPECT_LT(c->length(), 0.8f) << name;
+    // Envelope in 5 ms windows; find the two largest peaks at least 40 ms apart.
+    std::vector<float> x = monoOf(*c);
+    const std::size_t win = 220;
+    std::vector<float> env;
+    for (std::size_t at = 0; at + win <= x.size(); at += win) {
+      float p = 0;
+      for (std::size_t i = 0; i < win; ++i) p = std::max(p, std::abs(x[at + i]));
+      env.push_back(p);
+    }
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < env.size(); ++i)
+      if (env[i] > env[first]) first = i;
+    std::size_t second = first;
+    float best = 0;
+    for (std::size_t i = 0; i < env.size(); ++i) {
+      bool apart = (i > first ? i - first : first - i) >= 8;
+      bool localPeak = i > 0 && i + 1 < env.size() && env[i] >= env[i - 1] && env[i] >= env[i + 1];
+      if (apart && localPeak && env[i] > best) best = env[i], second = i;
+    }
+    float gapMs = 5.f * static_cast<float>(second > first ? second - first : first - second);
+    EXPECT_GT(best, 0.35f * env[first]) << name << ": the second hit is clearly heard";
+    EXPECT_GE(gapMs, 40.f) << name;
+    EXPECT_LE(gapMs, 130.f) << name;
+  }
+}
+
+TEST(AudioClips, VoicesSitWhereTheirCharactersDo) {
+  const double growl = centroid(*ClipLibrary::shared().clip("Growl1"));
+  const double scream = centroid(*ClipLibrary::shared().clip("Scream1"));
+  EXPECT_LT(growl, 0.6 * scream);
+  const double oldLaugh = pitch(*ClipLibrary::shared().clip("Laugh1"));
+  const double giggle = pitch(*ClipLibrary::shared().clip("ChildGiggle"));
+  EXPECT_GT(giggle, 2.0 * oldLaugh) << giggle << " Hz against " << oldLaugh << " Hz";
+  EXPECT_NEAR(oldLaugh, 130.0, 30.0);
+}
+
+TEST(AudioClips, TheKeypadBeepIsAPureToneAtItsPitch) {
+  auto c = ClipLibrary::shared().clip("KeypadBeep");
+  std::vector<float> x = monoOf(*c);
+  int crossings = 0;
+  std::size_t first = 0, last = 0;
+  for (std::size_t i = 1; i < x.size(); ++i)
+    if ((x[i - 1] < 0.f) != (x[i] < 0.f)) {
+      if (crossings++ == 0) first = i;
+      last = i;
+    }
+  const double hz = (crossings - 1) / 2.0 / (static_cast<double>(last - first) / c->sampleRate);
+  EXPECT_NEAR(hz, 1200.0, 60.0);
+}
+
+}  // namespace
+}  // namespace lk
