@@ -429,7 +429,7 @@ bool parsePlacements(std::string_view text, const std::string& file, FacilityPla
         p.preset = k;
         p.group = "/Preset" + std::to_string(k);
         p.tag = "Interactable";
-        p.height = 0.9f;
+        p.height = 0.05f;
         p.file = file;
         p.line = lineNo;
         auto bracket = token.find('[');
@@ -439,7 +439,7 @@ bool parsePlacements(std::string_view text, const std::string& file, FacilityPla
             return false;
           }
           p.inside = token.substr(bracket + 1, token.size() - bracket - 2);
-          p.height = 0.5f;
+          p.height = 0.2f;
           token = token.substr(0, bracket);
         }
         if (!parsePlace(token, plan, p.cell, why)) {
