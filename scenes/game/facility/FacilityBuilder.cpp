@@ -306,7 +306,7 @@ void buildFacility(World& world, const FacilityPlan& plan, const FacilityBuildOp
   }
   if (options.navMesh) {
     NavMesh& nav = world.service<NavMesh>();
-    if (!nav.build(facilityNavInput(plan)))
+    if (!nav.build(facilityNavInput(plan), options.nav))
       logError("Facility navmesh could not be built");
   }
   logInfo("Facility built: ", boxes, " boxes, ", plan.placements.size(), " placements");

@@ -13,6 +13,7 @@ struct FacilityBuildOptions {
   bool colliders = true;  // boxes for the structure, props and trigger volumes
   bool visuals = true;    // meshes, materials and ceiling lamps
   bool navMesh = true;    // build the navmesh from the structure when the facility is built
+  NavBuildSettings nav;   // agent size and the build cache
 };
 
 // Creates the hierarchy (inside a build scope of its own):
