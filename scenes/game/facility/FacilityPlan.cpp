@@ -630,7 +630,10 @@ struct Slab {
   }
 };
 
-// Greedy merge of equal neighbouring cells into rectangles.
+// Greedy merge of equal neighbouring cells into rectangles, at most kMaxRun cells a side: the
+// renderer lights an object by its eight nearest lamps, so a box must not outgrow them.
+constexpr int kMaxRun = 4;
+
 void mergeSlabs(const std::vector<Slab>& grid, int w, int h, int floor, BoxKind kind, float cell,
                 std::vector<LayoutBox>& out) {
   std::vector<bool> used(grid.size(), false);
@@ -640,10 +643,10 @@ void mergeSlabs(const std::vector<Slab>& grid, int w, int h, int floor, BoxKind 
       const Slab& s = grid[idx(c, r)];
       if (!s.present || used[idx(c, r)]) continue;
       int c1 = c;
-      while (c1 + 1 < w && !used[idx(c1 + 1, r)] && grid[idx(c1 + 1, r)] == s) ++c1;
+      while (c1 + 1 < w && c1 + 1 - c < kMaxRun && !used[idx(c1 + 1, r)] && grid[idx(c1 + 1, r)] == s) ++c1;
       int r1 = r;
       for (;;) {
-        if (r1 + 1 >= h) break;
+        if (r1 + 1 >= h || r1 + 1 - r >= kMaxRun) break;
         bool rowOk = true;
         for (int x = c; x <= c1 && rowOk; ++x) rowOk = !used[idx(x, r1 + 1)] && grid[idx(x, r1 + 1)] == s;
         if (!rowOk) break;
