@@ -534,7 +534,9 @@ std::vector<const Placement*> FacilityPlan::inGroup(std::string_view group, int 
 }
 
 std::filesystem::path facilityAssetDir() {
-  return std::filesystem::path(LOCKDOWN_ASSET_DIR) / "facility";
+  // A packaged game sets LOCKDOWN_ASSETS; a build from source reads the source tree.
+  const char* packaged = std::getenv("LOCKDOWN_ASSETS");
+  return std::filesystem::path(packaged && *packaged ? packaged : LOCKDOWN_ASSET_DIR) / "facility";
 }
 
 namespace {
