@@ -14,6 +14,7 @@
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavMeshObstacle.h"
@@ -282,18 +283,7 @@ SingleDoor buildSingleDoor(World& world, Object* parent, std::string frameName, 
   door.setTag("Interactable");
   leafBody(world, door, 1.f, doorColour(kind));
   addLeafObstacle(door, 1.f);
-  addDoorAudio(door);
-  AnimatorController c;
-  c.state("Close", AnimationClip::rotateY("", kOpenAngle, 0.f, kSwingSeconds), 1.f, false);
-  c.state("Open", AnimationClip::rotateY("", 0.f, kOpenAngle, kSwingSeconds), 1.f, false);
-  // A shake against the frame: the door is locked.
-  c.state("Locked", AnimationClip::yawKeys("", {{0.f, 0.f}, {0.06f, 2.5f}, {0.12f, -0.5f}, {0.18f, 2.f},
-                                                {0.24f, 0.f}, {0.3f, 1.f}, {0.36f, 0.f}}),
-          1.f, false);
-  c.defaultState(startsOpen ? "Open" : "Close", 0, 1.f);
-  door.add<Animator>().setController(std::move(c));
-  auto& manager = door.add<DoorManager>();
-  manager.Open = !startsOpen;
+  auto& manager = fitSingleDoor(door, startsOpen);
   out.door = &manager;
 
   if (kind == DoorKind::Blue || kind == DoorKind::Security) {
@@ -318,8 +308,6 @@ DoubleDoorManager& buildDoubleDoor(World& world, Object* parent, std::string nam
   door.transform().setLocalPosition(pose.position);
   door.transform().setLocalRotation(pose.rotation);
   frameBoxes(world, door, -kDoorWidth, kDoorWidth);
-  auto& manager = door.add<DoubleDoorManager>();
-  manager.Open = !startsOpen;
   const char* names[] = {"DoorParentDouble1", "DoorParentDouble2"};
   for (int i = 0; i < 2; ++i) {
     const float sign = i == 0 ? 1.f : -1.f;  // the left leaf spans +X from its hinge, the right -X
@@ -328,10 +316,38 @@ DoubleDoorManager& buildDoubleDoor(World& world, Object* parent, std::string nam
     leaf.setTag("Interactable");
     leafBody(world, leaf, sign, Vec4(0.35f, 0.38f, 0.36f, 1.f));
     addLeafObstacle(leaf, sign);
-    leaf.add<DoorLeaf>();
-    (i == 0 ? manager.Door1 : manager.Door2) = leaf;
   }
+  auto& manager = fitDoubleDoor(door, startsOpen);
+  return manager;
+}
+
+DoorManager& fitSingleDoor(Object& door, bool startsOpen) {
+  World::BuildScope scope(door.world());
   addDoorAudio(door);
+  AnimatorController c;
+  c.state("Close", AnimationClip::rotateY("", kOpenAngle, 0.f, kSwingSeconds), 1.f, false);
+  c.state("Open", AnimationClip::rotateY("", 0.f, kOpenAngle, kSwingSeconds), 1.f, false);
+  // A shake against the frame: the door is locked.
+  c.state("Locked", AnimationClip::yawKeys("", {{0.f, 0.f}, {0.06f, 2.5f}, {0.12f, -0.5f}, {0.18f, 2.f},
+                                                {0.24f, 0.f}, {0.3f, 1.f}, {0.36f, 0.f}}),
+          1.f, false);
+  c.defaultState(startsOpen ? "Open" : "Close", 0, 1.f);
+  door.add<Animator>().setController(std::move(c));
+  auto& manager = door.add<DoorManager>();
+  manager.Open = !startsOpen;
+  return manager;
+}
+
+DoubleDoorManager& fitDoubleDoor(Object& door, bool startsOpen) {
+  World::BuildScope scope(door.world());
+  auto& manager = door.add<DoubleDoorManager>();
+  manager.Open = !startsOpen;
+  manager.Door1 = door.child("DoorParentDouble1");
+  manager.Door2 = door.child("DoorParentDouble2");
+  for (const ObjectRef* leaf : {&manager.Door1, &manager.Door2})
+    if (*leaf) (*leaf)->add<DoorLeaf>();
+  addDoorAudio(door);
+  // Both leaves swing the same way, mirrored about the middle.
   auto swing = [](float from, float to) {
     return AnimationClip::rotateY("DoorParentDouble1", from, to, kSwingSeconds)
         .with(AnimationClip::rotateY("DoorParentDouble2", -from, -to, kSwingSeconds));
@@ -342,6 +358,44 @@ DoubleDoorManager& buildDoubleDoor(World& world, Object* parent, std::string nam
   c.defaultState(startsOpen ? "Open" : "Close", 0, 1.f);
   door.add<Animator>().setController(std::move(c));
   return manager;
+}
+
+std::array<DoorBase*, kFacilityDoors> fitFacilityDoors(World& world) {
+  std::array<DoorBase*, kFacilityDoors> doors{};
+  for (int i = 0; i < kFacilityDoors; ++i) {
+    Object* holder = world.findPath("Door" + std::to_string(i + 1));
+    if (!holder || holder->transform().childCount() == 0) {
+      logWarning("Door", i + 1, " is missing from the facility");
+      continue;
+    }
+    Object& door = holder->transform().child(0)->object();
+    if (door.child("DoorParentDouble1")) {
+      doors[static_cast<std::size_t>(i)] = &fitDoubleDoor(door, false);
+    } else {
+      DoorManager& single = fitSingleDoor(door, false);
+      // The control room's door waits, untagged and switched off, for the remote to unlock it.
+      if (door.compareTag("Untagged")) single.setEnabled(false);
+      doors[static_cast<std::size_t>(i)] = &single;
+    }
+  }
+  return doors;
+}
+
+int fitFacilityItems(World& world) {
+  World::BuildScope scope(world);
+  int fitted = 0;
+  const std::vector<Object*> all = world.objects();  // the models add objects
+  for (Object* o : all) {
+    if (o->destroyed() || o->get<DoorBase>()) continue;
+    auto item = itemByObjectName(o->name());
+    if (!item || o->name() != itemInfo(*item).objectName) continue;
+    Object* standIn = o->child("Model");  // the builder's box; absent when built without visuals
+    if (!standIn) continue;
+    world.destroy(*standIn);
+    model(world, *o, *item);
+    ++fitted;
+  }
+  return fitted;
 }
 
 void linkDoors(World& world, const DoorLinks& links) {

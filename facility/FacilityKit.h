@@ -47,6 +47,19 @@ SingleDoor buildSingleDoor(World& world, Object* parent, std::string frameName, 
 DoubleDoorManager& buildDoubleDoor(World& world, Object* parent, std::string name, const Pose& pose,
                                    bool startsOpen = false);
 
+// The door components, animations and sound on a bare door the facility builder made: a leaf
+// hinged at its object's origin spanning +X (single), or a parent of the two leaves
+// "DoorParentDouble1" (+X) and "DoorParentDouble2" (-X).
+DoorManager& fitSingleDoor(Object& door, bool startsOpen = false);
+DoubleDoorManager& fitDoubleDoor(Object& door, bool startsOpen = false);
+// Fits the facility's Door1..Door22 (holders named "DoorK" with the door as first child), in
+// the day cycle's order; missing ones are logged and left null. All start shut.
+inline constexpr int kFacilityDoors = 22;
+std::array<DoorBase*, kFacilityDoors> fitFacilityDoors(World& world);
+// Gives every lying item of the facility its model in place of the builder's stand-in box;
+// returns how many.
+int fitFacilityItems(World& world);
+
 // What every door is told about the rest of the game.
 struct DoorLinks {
   Ref<Component> days;  // DaysManager
