@@ -30,7 +30,7 @@ namespace {
 
 constexpr float kDoorThickness = 0.06f;
 constexpr float kSwingSeconds = 1.f;  // shorter than the sequences' collider windows
-constexpr float kOpenAngle = 95.f;    // degrees
+constexpr float kOpenAngle = 85.f;    // degrees: short of the wall, so the open leaf can be aimed at
 
 const Quat kIdentity{1.f, 0.f, 0.f, 0.f};
 Quat yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), kUp); }
@@ -240,22 +240,22 @@ void frameBoxes(World& world, Object& frame, float left, float right) {
   p.box("Lintel", Vec3((left + right) * 0.5f, kDoorHeight + 0.04f, 0.f), Vec3(right - left + 0.16f, 0.08f, 0.14f), c);
 }
 
-const char* doorName(DoorKind kind) {
+const char* doorName(SingleDoorKind kind) {
   switch (kind) {
-    case DoorKind::Red: return "RedDoorParent";
-    case DoorKind::Blue: return "BlueDoorParent";
-    case DoorKind::Security: return "SecurityDoorParent";
-    case DoorKind::Plain: break;
+    case SingleDoorKind::Red: return "RedDoorParent";
+    case SingleDoorKind::Blue: return "BlueDoorParent";
+    case SingleDoorKind::Security: return "SecurityDoorParent";
+    case SingleDoorKind::Plain: break;
   }
   return "DoorParent";
 }
 
-Vec4 doorColour(DoorKind kind) {
+Vec4 doorColour(SingleDoorKind kind) {
   switch (kind) {
-    case DoorKind::Red: return Vec4(0.55f, 0.1f, 0.08f, 1.f);
-    case DoorKind::Blue: return Vec4(0.12f, 0.22f, 0.5f, 1.f);
-    case DoorKind::Security: return Vec4(0.42f, 0.44f, 0.4f, 1.f);
-    case DoorKind::Plain: break;
+    case SingleDoorKind::Red: return Vec4(0.55f, 0.1f, 0.08f, 1.f);
+    case SingleDoorKind::Blue: return Vec4(0.12f, 0.22f, 0.5f, 1.f);
+    case SingleDoorKind::Security: return Vec4(0.42f, 0.44f, 0.4f, 1.f);
+    case SingleDoorKind::Plain: break;
   }
   return Vec4(0.5f, 0.42f, 0.32f, 1.f);
 }
@@ -269,7 +269,7 @@ Object& uiObject(World& w, const std::string& name, Object& parent, const RectTr
 
 }  // namespace
 
-SingleDoor buildSingleDoor(World& world, Object* parent, std::string frameName, const Pose& pose, DoorKind kind,
+SingleDoor buildSingleDoor(World& world, Object* parent, std::string frameName, const Pose& pose, SingleDoorKind kind,
                            bool startsOpen) {
   World::BuildScope scope(world);
   SingleDoor out;
@@ -286,12 +286,12 @@ SingleDoor buildSingleDoor(World& world, Object* parent, std::string frameName, 
   auto& manager = fitSingleDoor(door, startsOpen);
   out.door = &manager;
 
-  if (kind == DoorKind::Blue || kind == DoorKind::Security) {
+  if (kind == SingleDoorKind::Blue || kind == SingleDoorKind::Security) {
     // The padlock hangs on the frame beside the handle; it drops when the key opens it.
-    Object& lock = world.create(kind == DoorKind::Blue ? "BlueLock" : "SecurityLock", &frame);
+    Object& lock = world.create(kind == SingleDoorKind::Blue ? "BlueLock" : "SecurityLock", &frame);
     lock.transform().setLocalPosition(Vec3(kDoorWidth + 0.02f, 1.1f, -0.1f));
     Painter p(world, lock);
-    p.box("Body", Vec3(0.f, -0.03f, 0.f), Vec3(0.05f, 0.045f, 0.025f), kind == DoorKind::Blue ? colour::blue : colour::brass);
+    p.box("Body", Vec3(0.f, -0.03f, 0.f), Vec3(0.05f, 0.045f, 0.025f), kind == SingleDoorKind::Blue ? colour::blue : colour::brass);
     p.box("Shackle", Vec3(0.f, 0.01f, 0.f), Vec3(0.035f, 0.035f, 0.008f), colour::steel);
     auto& box = lock.add<BoxCollider>();
     box.center = Vec3(0.f, -0.015f, 0.f);

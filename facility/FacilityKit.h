@@ -29,7 +29,7 @@ struct Pose {
 };
 
 // Plain doors open with a click; the other three need their key (the puzzle manager's check).
-enum class DoorKind { Plain, Red, Blue, Security };
+enum class SingleDoorKind { Plain, Red, Blue, Security };
 
 inline constexpr float kDoorWidth = 1.f;    // metres, one leaf
 inline constexpr float kDoorHeight = 2.1f;  // metres
@@ -42,7 +42,7 @@ struct SingleDoor {
 // `frameName` names the frame object; the door object itself is named by its kind
 // ("DoorParent", "RedDoorParent", ...). `startsOpen` is scene data.
 SingleDoor buildSingleDoor(World& world, Object* parent, std::string frameName, const Pose& pose,
-                           DoorKind kind, bool startsOpen = false);
+                           SingleDoorKind kind, bool startsOpen = false);
 // Centred on the pose, two leaves of kDoorWidth each along the pose's X axis.
 DoubleDoorManager& buildDoubleDoor(World& world, Object* parent, std::string name, const Pose& pose,
                                    bool startsOpen = false);

@@ -157,12 +157,15 @@ struct FacilityFixture : ::testing::Test {
   ~FacilityFixture() override { Prefs::setCurrent(nullptr); }
 
   // Builds the room; call after setting prefs (the Timed mode is read at the first frame).
-  void build() {
+  // `room`: a floor to stand on; off when the real facility stands around the player.
+  void build(bool room = true) {
     World::BuildScope scope(world);
-    Object& floor = world.create("Floor");
-    floor.transform().setPosition({0.f, -0.05f, 0.f});
-    floor.add<BoxCollider>().size = Vec3(40.f, 0.1f, 40.f);
-    floor.setTag("floor");
+    if (room) {
+      Object& floor = world.create("Floor");
+      floor.transform().setPosition({0.f, -0.05f, 0.f});
+      floor.add<BoxCollider>().size = Vec3(40.f, 0.1f, 40.f);
+      floor.setTag("floor");
+    }
     player = &world.create("Player");
     mover = &player->add<FakeMover>();
     auto& body = player->add<CharacterController>();
