@@ -7,10 +7,12 @@
 
 #include "enemies/HearThis.h"
 #include "facility/Addforce.h"
+#include "facility/Cabinet.h"
 #include "facility/DoorManager.h"
 #include "facility/DoubleDoorManager.h"
 #include "facility/Interact.h"
 #include "facility/Inventory.h"
+#include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -396,6 +398,104 @@ int fitFacilityItems(World& world) {
     ++fitted;
   }
   return fitted;
+}
+
+namespace {
+
+// Keys of a swing about a vertical hinge `hingeX` metres along the object's local X.
+AnimationClip hingeSwing(const Object& o, float hingeX, float toDegrees, float seconds) {
+  const Vec3 p0 = o.transform().localPosition();
+  const Quat q0 = o.transform().localRotation();
+  const Vec3 hinge = p0 + q0 * Vec3(hingeX, 0.f, 0.f);
+  AnimationClip clip;
+  const int steps = 6;
+  for (int i = 0; i <= steps; ++i) {
+    const float t = seconds * i / steps;
+    const Quat q = q0 * yaw(toDegrees * i / steps);
+    clip.position("", t, hinge + q * Vec3(-hingeX, 0.f, 0.f));
+    clip.rotation("", t, q);
+  }
+  return clip;
+}
+
+Animator& holdObstacle(Object& o, const char* state, AnimationClip clip) {
+  AnimatorController c;
+  c.state("Idle", nullptr);
+  c.state(state, std::move(clip), 1.f, false);
+  auto& animator = o.add<Animator>();
+  animator.setController(std::move(c));
+  animator.keepStateOnDisable = true;  // let go, it stays where it got to
+  return animator;
+}
+
+}  // namespace
+
+int fitFacilityInteractables(World& world, Interact& interact) {
+  World::BuildScope scope(world);
+  int fitted = 0;
+  const std::vector<Object*> all = world.objects();
+  for (Object* o : all) {
+    if (o->destroyed() || o->get<Animator>() || o->get<Animation>()) continue;
+    const Transform& t = o->transform();
+    const Vec3 p = t.localPosition();
+    const Vec3 s = t.localScale();
+    if (o->name() == "BrokenLocker") {
+      // Pushed along the wall by its own width over the bar's three seconds.
+      holdObstacle(*o, "OpenBrokenLocker",
+                   AnimationClip::move("", p, p + t.localRotation() * Vec3(2.f, 0.f, 0.f), 3.f));
+      interact.Locker = o;
+    } else if (o->name() == "MovingChair") {
+      holdObstacle(*o, "ChairMove", AnimationClip::resize("", s, Vec3(s.x, s.y * 0.12f, s.z), 3.f));
+      interact.FoldingChair = o;
+    } else if (o->name() == "BoxOpen") {
+      auto& a = o->add<Animation>();
+      a.playAutomatically = false;
+      a.addClip("Open", AnimationClip::resize("", s, Vec3(s.x, s.y * 0.15f, s.z), 0.6f));
+    } else if (o->name() == "CabinetDoor") {
+      AnimatorController c;
+      c.state("Closed", nullptr);
+      c.state("Open", hingeSwing(*o, -0.25f, -100.f, 0.8f), 1.f, false);
+      o->add<Animator>().setController(std::move(c));
+      if (!o->get<Cabinet>()) o->add<Cabinet>();
+    } else {
+      continue;
+    }
+    ++fitted;
+  }
+  return fitted;
+}
+
+Object& addDoorActivator(World& world, Object& enemy) {
+  World::BuildScope scope(world);
+  Object& activator = world.create("DoorActivator", &enemy);
+  activator.setLayer("trig");
+  activator.transform().setLocalPosition(Vec3(0.f, 1.f, 0.3f));
+  auto& sphere = activator.add<SphereCollider>();
+  sphere.isTrigger = true;
+  sphere.radius = 0.5f;
+  activator.add<Rigidbody>().isKinematic = true;
+  return activator;
+}
+
+Interaction buildInteraction(World& world, const InteractionRig& rig) {
+  World::BuildScope scope(world);
+  Interaction out;
+  out.inventory = &rig.controller->add<Inventory>();
+  out.interact = &rig.controller->add<Interact>();
+  Interact& interact = *out.interact;
+  Inventory& inventory = *out.inventory;
+  interact.Ray = rig.view;
+  interact.InventoryScript = &inventory;
+  interact.layerMask = ~(1u << Layers::index("trig"));
+  auto& audio = rig.controller->add<AudioSource>();
+  audio.playOnAwake = false;
+  interact.Audio = &audio;
+  interact.Noise = buildNoiseTemplate(world);
+  inventory.DropPos = rig.dropPos;
+  buildInteractHud(world, *rig.canvas, interact, inventory);
+  buildItemTemplates(world, inventory);
+  if (rig.hand) buildHeldModels(world, *rig.hand, inventory);
+  return out;
 }
 
 void linkDoors(World& world, const DoorLinks& links) {

@@ -60,6 +60,14 @@ std::array<DoorBase*, kFacilityDoors> fitFacilityDoors(World& world);
 // returns how many.
 int fitFacilityItems(World& world);
 
+// Animations for the facility's "BrokenLocker" (slides aside), "MovingChair" (folds flat),
+// "BoxOpen" boxes (the lid comes off) and "CabinetDoor"s (swing on their hinge, with Cabinet),
+// and the locker and chair wired into `interact`. Returns how many objects it fitted.
+int fitFacilityInteractables(World& world, Interact& interact);
+
+// The trigger an enemy carries so that doors know it walked into them.
+Object& addDoorActivator(World& world, Object& enemy);
+
 // What every door is told about the rest of the game.
 struct DoorLinks {
   Ref<Component> days;  // DaysManager
@@ -82,6 +90,24 @@ void buildHeldModels(World& world, Object& hand, Inventory& inventory);
 Object& buildAmmo(World& world, bool shells, const Pose& pose, Object* parent = nullptr);
 // The flush's noise: a template of a small falling body that alerts the enemies where it lands.
 Object& buildNoiseTemplate(World& world);
+
+// Everything the interaction needs that is not another subsystem's: Interact and Inventory on
+// the controller, the on-screen parts, the drop templates, the held models and the flush's
+// noise. The ray sees every layer but "trig", so trigger volumes never stop the aim. Left to
+// the caller: Interact's Player, Puzzles, TimedModeController, weapon, keypad and control-room
+// references, Inventory's WallCheck and Days.
+struct InteractionRig {
+  Object* controller = nullptr;  // "GameController"
+  Object* canvas = nullptr;      // the HUD's canvas
+  Object* view = nullptr;        // the interaction ray: the player's camera
+  Object* hand = nullptr;        // where held models hang
+  Object* dropPos = nullptr;     // where a dropped copy appears
+};
+struct Interaction {
+  Interact* interact = nullptr;
+  Inventory* inventory = nullptr;
+};
+Interaction buildInteraction(World& world, const InteractionRig& rig);
 
 // The aiming ring, the interact button, the drop and use buttons, the 18 labels, the two
 // hold-to-move buttons and bars, the bear trap's bar and button, and the weapons' fire buttons

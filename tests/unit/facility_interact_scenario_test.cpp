@@ -111,5 +111,38 @@ TEST_F(InteractScenario, TheFacilityIsUsedThroughClicksAndTheDropButton) {
   EXPECT_EQ(puzzles->RedDoor->object().name(), "DoorParent");
 }
 
+TEST_F(InteractScenario, ABoxOpenedWithTheCrowbarGivesUpWhatLiesInIt) {
+  FacilityBuildOptions options;
+  options.navMesh = false;
+  buildFacility(world, shippedFacility(), options);
+  fitFacilityItems(world);
+  build(false);
+  EXPECT_GE(fitFacilityInteractables(world, *interact), 4);
+
+  // The first box holds the remote control in the first preset; shut, it is in the way.
+  run("goto RemoteControl\n"
+      "wait 0.1\n"
+      "expect *:Interact.Interacting == true\n"
+      "expect missing RemoteControlText\n");
+  run("click\n"
+      "wait 0.1\n"
+      "expect *:Inventory.HasRemoteControl == false\n"
+      "goto Crowbar\n"
+      "wait 0.3\n"
+      "click\n"
+      "wait 0.1\n"
+      "goto BoxOpen\n"
+      "wait 0.3\n"
+      "click\n"
+      "wait 1\n"
+      "expect *:Inventory.HasCrowbar == true\n"
+      "goto RemoteControl\n"
+      "wait 0.3\n"
+      "click\n"
+      "wait 0.1\n"
+      "expect *:Inventory.HasRemoteControl == true\n"
+      "expect exists Crowbar(Clone)\n");
+}
+
 }  // namespace
 }  // namespace lk::test
