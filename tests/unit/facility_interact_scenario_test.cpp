@@ -111,6 +111,24 @@ TEST_F(InteractScenario, TheFacilityIsUsedThroughClicksAndTheDropButton) {
   EXPECT_EQ(puzzles->RedDoor->object().name(), "DoorParent");
 }
 
+TEST_F(InteractScenario, TheFacilitysDoorsComeInTheDayCyclesOrderAndAllShutAfterACapture) {
+  FacilityBuildOptions options;
+  options.navMesh = false;
+  options.visuals = false;
+  buildFacility(world, shippedFacility(), options);
+  auto doors = fitFacilityDoors(world);
+  for (int i = 0; i < kFacilityDoors; ++i) {
+    ASSERT_NE(doors[i], nullptr) << "Door" << i + 1;
+    EXPECT_EQ(dynamic_cast<DoubleDoorManager*>(doors[i]) != nullptr, i >= 19) << "Door" << i + 1;
+  }
+  world.step(kFrame);
+  for (int i = 0; i < kFacilityDoors; i += 3) doors[i]->CheckDoor();
+  for (int i = 0; i < 120; ++i) world.step(kFrame);
+  for (Door* d : doors) d->CloseDoor();  // the day cycle's ShutAllDoors
+  for (int i = 0; i < 150; ++i) world.step(kFrame);
+  for (int i = 0; i < kFacilityDoors; ++i) EXPECT_TRUE(doors[i]->Open) << "Door" << i + 1;
+}
+
 TEST_F(InteractScenario, ABoxOpenedWithTheCrowbarGivesUpWhatLiesInIt) {
   FacilityBuildOptions options;
   options.navMesh = false;
