@@ -105,6 +105,7 @@ void Transform::rotateLocal(const Vec3& axis, float degrees) {
 }
 
 void Transform::markDirty() {
+  ++changeCount_;
   ++version_;
   dirty_ = true;
   for (Transform* c : children_) c->markDirty();

@@ -2,6 +2,7 @@
 // and recomputed only after a change up the hierarchy.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -62,6 +63,9 @@ class Transform {
   // Bumped on every change to this transform or one above it; lets physics and rendering
   // skip objects that did not move.
   unsigned version() const { return version_; }
+  // Bumped on every change to any transform; lets physics skip its per-collider scan when
+  // nothing moved since the last one.
+  static std::uint64_t changeCount() { return changeCount_; }
 
  private:
   friend class World;
@@ -76,6 +80,7 @@ class Transform {
   mutable Mat4 world_{1.f};
   mutable bool dirty_ = true;
   unsigned version_ = 0;
+  static inline std::uint64_t changeCount_ = 0;
 };
 
 }  // namespace lk

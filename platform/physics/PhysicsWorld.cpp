@@ -1,0 +1,471 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/debug/DebugDraw.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace lk {
+namespace {
+
+// A contact point at or inside this distance starts a touch; a touching pair stays touching
+// while Bullet keeps any point for it (points go once ~2 cm apart), so resting bodies do not
+// flicker between enter and exit.
+constexpr float kTouchDistance = 1e-3f;
+
+bool accepts(const Collider& c, unsigned mask, bool hitTriggers) {
+  return ((mask >> c.object().layer()) & 1u) != 0 && (hitTriggers || !c.isTrigger);
+}
+
+// Ray candidates come from the broadphase; boxes (nearly every level collider) are tested
+// exactly with a slab test, which costs a fraction of Bullet's general convex cast; other
+// shapes go through Bullet's single-object ray test.
+struct RayQuery : btBroadphaseRayCallback {
+  struct Hit {
+    Collider* collider;
+    float fraction;
+    Vec3 normal;
+  };
+  RayQuery(const Vec3& a, const Vec3& b, unsigned m, bool t, bool all)
+      : from(a), to(b), mask(m), triggers(t), collectAll(all) {
+    const Vec3 d = glm::normalize(b - a);
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = d[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = glm::length(b - a);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    Collider* c = colliderOf(object);
+    if (!c || !accepts(*c, mask, triggers)) return true;
+    float fraction;
+    Vec3 normal;
+    if (!test(*object, fraction, normal)) return true;
+    if (collectAll) hits.push_back({c, fraction, normal});
+    else if (hits.empty()) hits.push_back({c, fraction, normal});
+    else if (fraction < hits[0].fraction) hits[0] = {c, fraction, normal};
+    return true;
+  }
+
+  bool test(btCollisionObject& object, float& fraction, Vec3& normal) const {
+    const btCollisionShape* shape = object.getCollisionShape();
+    const btTransform& t = object.getWorldTransform();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      const Vec3 h = toGlm(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+      const btMatrix3x3 basisT = t.getBasis().transpose();
+      const Vec3 o = toGlm(basisT * (toBt(from) - t.getOrigin()));
+      const Vec3 d = toGlm(basisT * toBt(to - from));
+      float enter = -1e30f, leave = 1e30f;
+      int axis = -1;
+      for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+          if (std::abs(o[i]) > h[i]) return false;
+          continue;
+        }
+        float t1 = (-h[i] - o[i]) / d[i], t2 = (h[i] - o[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > enter) {
+          enter = t1;
+          axis = i;
+        }
+        leave = std::min(leave, t2);
+        if (enter > leave) return false;
+      }
+      // A ray that starts inside passes out of the box.
+      if (axis < 0 || enter < 0.f || enter > 1.f) return false;
+      Vec3 n(0.f);
+      n[axis] = d[axis] > 0 ? -1.f : 1.f;
+      fraction = enter;
+      normal = toGlm(t.getBasis() * toBt(n));
+      return true;
+    }
+    btCollisionWorld::ClosestRayResultCallback single(toBt(from), toBt(to));
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), toBt(from)),
+                                    btTransform(btQuaternion::getIdentity(), toBt(to)), &object, shape, t, single);
+    if (!single.hasHit()) return false;
+    fraction = static_cast<float>(single.m_closestHitFraction);
+    normal = glm::normalize(toGlm(single.m_hitNormalWorld));
+    return true;
+  }
+
+  Vec3 from, to;
+  unsigned mask;
+  bool triggers;
+  bool collectAll;
+  std::vector<Hit> hits;
+};
+
+struct SphereOverlap : btCollisionWorld::ContactResultCallback {
+  SphereOverlap(const btCollisionObject* q, unsigned m, bool t) : query(q), mask(m), triggers(t) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const Collider* c = colliderOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return c && accepts(*c, mask, triggers);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper* w1, int, int) override {
+    if (cp.getDistance() > kTouchDistance) return 0;
+    const btCollisionObject* other = w0->getCollisionObject() == query ? w1->getCollisionObject()
+                                                                       : w0->getCollisionObject();
+    if (Collider* c = colliderOf(other))
+      if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+    return 0;
+  }
+  const btCollisionObject* query;
+  unsigned mask;
+  bool triggers;
+  std::vector<Collider*> found;
+};
+
+std::pair<const Collider*, const Collider*> orderedPair(const Collider* a, const Collider* b) {
+  return a < b ? std::pair{a, b} : std::pair{b, a};
+}
+
+Vec3 velocityOf(const Collider& c) {
+  if (const Rigidbody* rb = c.attachedRigidbody()) return rb->velocityBeforeStep();
+  if (c.isController()) return static_cast<const CharacterController&>(c).velocity();
+  return Vec3(0.f);
+}
+
+bool isDynamic(const Collider& c) {
+  const Rigidbody* rb = c.attachedRigidbody();
+  return rb && !rb->isKinematic;
+}
+
+// Delivers to every component of the object; a snapshot, since a callback may add components.
+template <typename F>
+void toAll(Object& o, F&& f) {
+  for (Component* comp : o.getAll<Component>()) f(*comp);
+}
+
+}  // namespace
+
+struct LayerFilter : btOverlapFilterCallback {
+  explicit LayerFilter(const PhysicsWorld& p) : physics(p) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    const Collider* a = colliderOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+    const Collider* b = colliderOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+    if (!a || !b) return false;
+    // Static against static never matters and would cost a narrow phase per touching wall.
+    if (!a->moves() && !b->moves()) return false;
+    return physics.canInteract(*a, *b);
+  }
+  const PhysicsWorld& physics;
+};
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
+  std::fill(std::begin(layerMatrix_), std::end(layerMatrix_), kAllLayers);
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                        config_.get());
+  dynamics_->setGravity(toBt(gravity_));
+  filter_ = std::make_unique<LayerFilter>(*this);
+  dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
+  world.addStageHook(Stage::FixedStep, [this](float dt) { step(dt); });
+  world.addStageHook(Stage::Draw, [this](float) { drawOverlays(); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Objects go before services, so colliders are normally gone; detach any left over.
+  for (Collider* c : colliders_) {
+    c->removeFromWorld(*this);
+    c->registered_ = false;
+    c->physics_ = nullptr;
+  }
+}
+
+void PhysicsWorld::setGravity(const Vec3& g) {
+  gravity_ = g;
+  dynamics_->setGravity(toBt(g));
+  for (Collider* c : colliders_)
+    if (c->body_ && !c->body_->useGravity)
+      if (btRigidBody* b = c->body_->bullet()) b->setGravity(btVector3(0, 0, 0));
+}
+
+void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
+  if (a < 0 || a >= 32 || b < 0 || b >= 32) {
+    logError("setLayerCollision: layer out of range ", a, " ", b);
+    return;
+  }
+  if (collide) {
+    layerMatrix_[a] |= 1u << b;
+    layerMatrix_[b] |= 1u << a;
+  } else {
+    layerMatrix_[a] &= ~(1u << b);
+    layerMatrix_[b] &= ~(1u << a);
+  }
+  refreshAll();
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const { return ((layerMatrix_[a] >> b) & 1u) != 0; }
+
+bool PhysicsWorld::canInteract(const Collider& a, const Collider& b) const {
+  if (&a == &b || &a.object() == &b.object()) return false;
+  if (!layersCollide(a.object().layer(), b.object().layer())) return false;
+  return !isIgnoring(a, b);
+}
+
+void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
+  const auto k = orderedPair(&a, &b);
+  if (ignore) ignored_.insert(k);
+  else ignored_.erase(k);
+  // New broadphase proxies make Bullet drop or find the pair again under the new rule.
+  for (Collider* c : {&a, &b})
+    if (c->collisionObject()) dynamics_->refreshBroadphaseProxy(c->collisionObject());
+}
+
+bool PhysicsWorld::isIgnoring(const Collider& a, const Collider& b) const {
+  if (ignored_.empty()) return false;
+  return ignored_.count(orderedPair(&a, &b)) != 0;
+}
+
+void PhysicsWorld::refreshAll() {
+  for (Collider* c : colliders_)
+    if (c->collisionObject()) dynamics_->refreshBroadphaseProxy(c->collisionObject());
+}
+
+// ---------------------------------------------------------------- colliders
+
+void PhysicsWorld::add(Collider& c) {
+  if (c.registered_) return;
+  c.registered_ = true;
+  colliders_.push_back(&c);
+  // The first collider of an object with a body becomes its shape: settle the whole object.
+  rebuildObject(c.object());
+}
+
+void PhysicsWorld::remove(Collider& c) {
+  if (!c.registered_) return;
+  c.registered_ = false;
+  c.removeFromWorld(*this);
+  std::erase(colliders_, &c);
+  // Drop ignore pairs only when the collider is freed (see ~Collider), so a door that is
+  // switched off and on keeps them, like the scene set them.
+  dropPairsOf(c);
+  if (!c.object().destroyed()) rebuildObject(c.object());
+}
+
+void PhysicsWorld::forget(Collider& c) {
+  remove(c);
+  std::erase_if(ignored_, [&](const auto& p) { return p.first == &c || p.second == &c; });
+}
+
+void PhysicsWorld::rebuildObject(Object& o) {
+  for (Collider* c : o.getAll<Collider>())
+    if (c->registered_) c->syncToWorld(*this, true);
+}
+
+void PhysicsWorld::syncTransforms() {
+  if (Transform::changeCount() == syncedChanges_) return;
+  syncAll();
+}
+
+void PhysicsWorld::syncAll() {
+  for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->syncToWorld(*this, false);
+  syncedChanges_ = Transform::changeCount();
+}
+
+// ---------------------------------------------------------------- stepping
+
+void PhysicsWorld::step(float dt) {
+  syncAll();  // also picks up edited fields (sizes, centres, body settings)
+  for (Collider* c : colliders_)
+    if (c->body_) c->body_->saveVelocity();
+  dynamics_->stepSimulation(dt, 0);
+  // Dynamic bodies drive their transforms.
+  for (Collider* c : colliders_) {
+    if (!isDynamic(*c) || !c->collisionObject()) continue;
+    const btTransform& t = c->collisionObject()->getWorldTransform();
+    const Quat rot = toGlm(t.getRotation());
+    Transform& tf = c->transform();
+    const Vec3 offset = rot * (c->center * c->builtScale_);
+    tf.setPositionAndRotation(toGlm(t.getOrigin()) - offset, rot);
+    c->syncedVersion_ = tf.version();
+  }
+  collectContacts();
+}
+
+void PhysicsWorld::collectContacts() {
+  struct Found {
+    PairKey key;
+    float distance;
+    Vec3 point;
+    Vec3 normal;  // from key.b towards key.a
+  };
+  std::vector<Found> now;
+  const int count = dispatcher_->getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const int points = m->getNumContacts();
+    if (points == 0) continue;
+    Collider* a = colliderOf(m->getBody0());
+    Collider* b = colliderOf(m->getBody1());
+    if (!a || !b || !a->registered_ || !b->registered_) continue;
+    int deepest = 0;
+    for (int p = 1; p < points; ++p)
+      if (m->getContactPoint(p).getDistance() < m->getContactPoint(deepest).getDistance()) deepest = p;
+    const btManifoldPoint& cp = m->getContactPoint(deepest);
+    // Bullet's normal points from body1 to body0.
+    Vec3 normal = toGlm(cp.m_normalWorldOnB);
+    PairKey k = key(a, b);
+    if (k.a != a) normal = -normal;
+    now.push_back({k, cp.getDistance(), toGlm(cp.getPositionWorldOnB()), normal});
+  }
+
+  // Work out every event first, then deliver: a callback may remove colliders.
+  std::unordered_map<PairKey, Touch, PairHash> previous = std::move(touching_);
+  touching_.clear();
+  std::vector<Found> enters;
+  std::vector<PairKey> stays;
+  for (const Found& f : now) {
+    auto it = previous.find(f.key);
+    if (it != previous.end()) {
+      if (it->second.trigger) stays.push_back(f.key);
+      touching_.emplace(f.key, it->second);
+      previous.erase(it);
+    } else if (f.distance <= kTouchDistance && !touching_.count(f.key)) {
+      enters.push_back(f);
+    }
+  }
+  // What is left in `previous` stopped touching.
+  for (const auto& [k, touch] : previous) {
+    if (!touch.trigger) continue;
+    toAll(k.a->object(), [&](Component& c) { c.OnTriggerExit(*k.b); });
+    toAll(k.b->object(), [&](Component& c) { c.OnTriggerExit(*k.a); });
+  }
+  // While events go out, exits caused by a handler (a trigger that switches its own collider
+  // off on entry) wait, so both sides hear the enter before the exit. A pair event goes to
+  // both sides once it has started.
+  dispatching_ = true;
+  for (const Found& f : enters) {
+    Collider* a = f.key.a;
+    Collider* b = f.key.b;
+    if (!a->registered_ || !b->registered_) continue;
+    Touch t;
+    t.trigger = a->isTrigger || b->isTrigger;
+    t.reportCollision = !t.trigger && (isDynamic(*a) || isDynamic(*b));
+    touching_.emplace(f.key, t);
+    if (t.trigger) {
+      toAll(a->object(), [&](Component& c) { c.OnTriggerEnter(*b); });
+      toAll(b->object(), [&](Component& c) { c.OnTriggerEnter(*a); });
+    } else if (t.reportCollision) {
+      const Vec3 va = velocityOf(*a), vb = velocityOf(*b);
+      Collision toA{b, &b->object(), f.point, f.normal, va - vb};
+      Collision toB{a, &a->object(), f.point, -f.normal, vb - va};
+      toAll(a->object(), [&](Component& c) { c.OnCollisionEnter(toA); });
+      toAll(b->object(), [&](Component& c) { c.OnCollisionEnter(toB); });
+    }
+  }
+  for (const PairKey& k : stays) {
+    if (!touching_.count(k)) continue;  // left through a callback in the meantime
+    toAll(k.a->object(), [&](Component& c) { c.OnTriggerStay(*k.b); });
+    toAll(k.b->object(), [&](Component& c) { c.OnTriggerStay(*k.a); });
+  }
+  dispatching_ = false;
+  const auto exits = std::move(deferredExits_);
+  deferredExits_.clear();
+  for (const auto& [gone, other] : exits) {
+    toAll(gone->object(), [&](Component& c) { c.OnTriggerExit(*other); });
+    toAll(other->object(), [&](Component& c) { c.OnTriggerExit(*gone); });
+  }
+}
+
+void PhysicsWorld::dropPairsOf(Collider& gone) {
+  std::vector<std::pair<Collider*, bool>> others;
+  for (auto it = touching_.begin(); it != touching_.end();) {
+    if (it->first.a == &gone || it->first.b == &gone) {
+      others.emplace_back(it->first.a == &gone ? it->first.b : it->first.a, it->second.trigger);
+      it = touching_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto [other, trigger] : others) {
+    if (!trigger) continue;
+    if (dispatching_) {
+      deferredExits_.emplace_back(&gone, other);
+      continue;
+    }
+    toAll(gone.object(), [&](Component& c) { c.OnTriggerExit(*other); });
+    toAll(other->object(), [&](Component& c) { c.OnTriggerExit(gone); });
+  }
+}
+
+// ---------------------------------------------------------------- queries
+
+std::vector<RaycastHit> PhysicsWorld::castRay(const Vec3& origin, const Vec3& dir, float maxDistance, unsigned layerMask,
+                                              bool hitTriggers, bool all) {
+  std::vector<RaycastHit> out;
+  const float len = glm::length(dir);
+  if (len < 1e-8f || !(maxDistance > 0.f)) return out;
+  syncTransforms();
+  const Vec3 to = origin + dir / len * maxDistance;
+  RayQuery q(origin, to, layerMask, hitTriggers, all);
+  broadphase_->rayTest(toBt(origin), toBt(to), q);
+  for (const RayQuery::Hit& h : q.hits) {
+    RaycastHit r;
+    r.collider = h.collider;
+    r.object = &h.collider->object();
+    r.point = origin + (to - origin) * h.fraction;
+    r.normal = h.normal;
+    r.distance = h.fraction * maxDistance;
+    out.push_back(r);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return out;
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& dir, float maxDistance,
+                                                unsigned layerMask, bool hitTriggers) {
+  std::vector<RaycastHit> hits = castRay(origin, dir, maxDistance, layerMask, hitTriggers, false);
+  if (hits.empty()) return std::nullopt;
+  return hits.front();
+}
+
+std::optional<RaycastHit> PhysicsWorld::linecast(const Vec3& from, const Vec3& to, unsigned layerMask,
+                                                 bool hitTriggers) {
+  return raycast(from, to - from, glm::length(to - from), layerMask, hitTriggers);
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& dir, float maxDistance,
+                                                 unsigned layerMask, bool hitTriggers) {
+  return castRay(origin, dir, maxDistance, layerMask, hitTriggers, true);
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float radius, unsigned layerMask,
+                                                   bool hitTriggers) {
+  syncTransforms();
+  btSphereShape shape(std::max(radius, 1e-4f));
+  btCollisionObject query;
+  query.setCollisionShape(&shape);
+  query.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
+  SphereOverlap cb(&query, layerMask, hitTriggers);
+  dynamics_->contactTest(&query, cb);
+  return cb.found;
+}
+
+// ---------------------------------------------------------------- debug
+
+void PhysicsWorld::drawOverlays() {
+  DebugDraw* draw = world_.findService<DebugDraw>();
+  if (!draw) return;
+  const bool solids = draw->overlay("colliders"), triggers = draw->overlay("triggers");
+  if (!solids && !triggers) return;
+  for (Collider* c : colliders_) {
+    if (c->isTrigger ? !triggers : !solids) continue;
+    const Vec4 color = c->isTrigger ? Vec4(1.f, 0.6f, 0.f, 1.f)
+                       : c->moves() ? Vec4(0.2f, 0.6f, 1.f, 1.f)
+                                    : Vec4(0.3f, 1.f, 0.3f, 1.f);
+    c->drawShape(*draw, color);
+  }
+}
+
+}  // namespace lk
