@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/Handle.h"
 #include "platform/core/Inspector.h"
@@ -33,6 +34,10 @@ class Component {
 
   virtual std::string_view typeName() const = 0;
   virtual std::unique_ptr<Component> clone() const = 0;
+  // Which per-frame hooks the class overrides: the world calls only those, so a scene full of
+  // renderers and colliders costs nothing per frame.
+  enum Hooks : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllHooks = 7 };
+  virtual unsigned hooks() const { return kAllHooks; }
   virtual void inspect(Inspector&) {}
 
   // Lifecycle, called by the world.
@@ -86,6 +91,7 @@ class Component {
   bool started_ = false;
   bool live_ = false;  // OnEnable called and OnDisable not yet
   bool destroyed_ = false;
+  bool awaitingStart_ = false;
 };
 
 // CRTP base that supplies the type name and the copy for a component class.
@@ -95,6 +101,13 @@ class Behaviour : public Base {
   std::string_view typeName() const override { return typeNameOf<Self>(); }
   std::unique_ptr<Component> clone() const override {
     return std::make_unique<Self>(static_cast<const Self&>(*this));
+  }
+  unsigned hooks() const override {
+    // A hook the class never declared still has Component's own member type.
+    using Plain = void (Component::*)();
+    return (std::is_same_v<decltype(&Self::FixedUpdate), Plain> ? 0u : Component::kFixedUpdate) |
+           (std::is_same_v<decltype(&Self::Update), Plain> ? 0u : Component::kUpdate) |
+           (std::is_same_v<decltype(&Self::LateUpdate), Plain> ? 0u : Component::kLateUpdate);
   }
 };
 

@@ -178,6 +178,10 @@ void World::destroy(Component& component) { pendingComponentDestroys_.push_back(
 
 void World::componentAttached(Component& c) {
   components_.push_back(&c);
+  unsigned h = c.hooks();
+  if (h & Component::kFixedUpdate) fixedUpdaters_.push_back(&c);
+  if (h & Component::kUpdate) updaters_.push_back(&c);
+  if (h & Component::kLateUpdate) lateUpdaters_.push_back(&c);
   if (building_ > 0) {
     buildQueue_.push_back(&c);
   } else if (c.owner_->activeInHierarchy()) {
@@ -193,6 +197,10 @@ void World::liveUp(Component& c) {
   }
   if (c.enabled_ && !c.live_ && !c.destroyed_ && c.owner_->activeInHierarchy()) {
     c.live_ = true;
+    if (!c.started_ && !c.awaitingStart_) {
+      c.awaitingStart_ = true;
+      awaitingStart_.push_back(&c);
+    }
     c.OnEnable();
   }
 }
@@ -397,9 +405,9 @@ void World::runFixedSteps() {
   int steps = 0;
   while (fixedAccumulator_ + kTimeEpsilon >= time_.fixedDeltaTime) {
     fixedAccumulator_ -= time_.fixedDeltaTime;
-    const std::size_t count = components_.size();
+    const std::size_t count = fixedUpdaters_.size();
     for (std::size_t i = 0; i < count; ++i) {
-      Component* c = components_[i];
+      Component* c = fixedUpdaters_[i];
       if (c->live_ && c->started_ && !c->destroyed_) c->FixedUpdate();
     }
     runStage(Stage::FixedStep, time_.fixedDeltaTime);
@@ -411,24 +419,29 @@ void World::runFixedSteps() {
 }
 
 void World::runUpdates() {
-  const std::size_t count = components_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+  // Start first for everything that came alive before this frame; what comes alive during
+  // the pass starts next frame.
+  const std::size_t pending = awaitingStart_.size();
+  for (std::size_t i = 0; i < pending; ++i) {
+    Component* c = awaitingStart_[i];
+    c->awaitingStart_ = false;
     if (c->live_ && !c->started_ && !c->destroyed_) {
       c->started_ = true;
       c->Start();
     }
   }
+  awaitingStart_.erase(awaitingStart_.begin(), awaitingStart_.begin() + static_cast<std::ptrdiff_t>(pending));
+  const std::size_t count = updaters_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = updaters_[i];
     if (c->live_ && c->started_ && !c->destroyed_) c->Update();
   }
 }
 
 void World::runLateUpdates() {
-  const std::size_t count = components_.size();
+  const std::size_t count = lateUpdaters_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = lateUpdaters_[i];
     if (c->live_ && c->started_ && !c->destroyed_) c->LateUpdate();
   }
 }
@@ -490,7 +503,12 @@ void World::endOfFrame() {
   std::erase_if(sequences_, [&](const auto& e) { return doomedComponents.count(e->owner) != 0; });
   std::erase_if(invokes_, [&](const Invoke& inv) { return doomedComponents.count(inv.owner) != 0; });
   std::erase_if(objects_, [&](Object* o) { return doomed.count(o) != 0; });
-  std::erase_if(components_, [&](Component* c) { return doomedComponents.count(c) != 0; });
+  auto doomedComponent = [&](Component* c) { return doomedComponents.count(c) != 0; };
+  std::erase_if(components_, doomedComponent);
+  std::erase_if(fixedUpdaters_, doomedComponent);
+  std::erase_if(updaters_, doomedComponent);
+  std::erase_if(lateUpdaters_, doomedComponent);
+  std::erase_if(awaitingStart_, doomedComponent);
   std::erase_if(buildQueue_, [&](Component* c) { return doomedComponents.count(c) != 0; });
   // Components destroyed on their own leave their (surviving) object now.
   for (Component* c : std::vector<Component*>(doomedComponents.begin(), doomedComponents.end())) {

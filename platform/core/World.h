@@ -171,6 +171,9 @@ class World {
   std::vector<std::uint32_t> freeSlots_;
   std::vector<Object*> objects_;        // creation order
   std::vector<Component*> components_;  // creation order
+  // The components whose class has each per-frame hook, creation order.
+  std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
+  std::vector<Component*> awaitingStart_;  // live, Start not yet called
   std::vector<Component*> buildQueue_;
   int building_ = 0;
   std::vector<std::unique_ptr<SequenceEntry>> sequences_;

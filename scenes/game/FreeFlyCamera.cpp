@@ -5,8 +5,18 @@
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/window/Window.h"
 
 namespace lk {
+
+void FreeFlyCamera::OnEnable() {
+  // On a desktop the mouse looks round; headless there is no window to capture it.
+  if (Window* w = world().findService<Window>()) w->setRelativeMouse(true);
+}
+
+void FreeFlyCamera::OnDisable() {
+  if (Window* w = world().findService<Window>()) w->setRelativeMouse(false);
+}
 
 void FreeFlyCamera::Start() {
   Vec3 f = transform().forward();

@@ -8,6 +8,8 @@ namespace lk {
 
 class FreeFlyCamera : public Behaviour<FreeFlyCamera> {
  public:
+  void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void Update() override;
   void inspect(Inspector& in) override;

@@ -364,3 +364,29 @@ TEST(Transform, ForwardIsLocalZAndParentsCompose) {
 
 }  // namespace
 }  // namespace lk
+
+namespace lk {
+namespace {
+
+TEST(Lifecycle, OnlyTheHooksAClassDeclaresAreCalledAndStartStillComes) {
+  struct LateOnly : Behaviour<LateOnly> {
+    int starts = 0, lates = 0;
+    void Start() override { ++starts; }
+    void LateUpdate() override { ++lates; }
+  };
+  struct Quiet : Behaviour<Quiet> {};
+  World w;
+  auto& late = w.create("L").add<LateOnly>();
+  auto& quiet = w.create("Q").add<Quiet>();
+  EXPECT_EQ(late.hooks(), Component::kLateUpdate);
+  EXPECT_EQ(quiet.hooks(), 0u);
+  run(w, 0.5f);
+  EXPECT_EQ(late.starts, 1);
+  EXPECT_EQ(late.lates, 30);
+  late.setEnabled(false);
+  w.step(kFrame);
+  EXPECT_EQ(late.lates, 30);
+}
+
+}  // namespace
+}  // namespace lk
