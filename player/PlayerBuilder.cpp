@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "facility/InteractModel.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioMixer.h"
@@ -271,15 +272,23 @@ Object& buildLocker(World& world, Object* parent, const Vec3& floorPoint, float 
   panel("Right", Vec3(kWidth / 2.f, kHeight / 2.f, 0.f), Vec3(kWall, kHeight, kDepth));
   panel("Top", Vec3(0.f, kHeight, 0.f), Vec3(kWidth, kWall, kDepth));
 
+  // The door: one collider for the rays, drawn as two panels with slats between them at eye
+  // height, so the camera inside looks out through the gaps.
   const Vec3 doorSize(kWidth - 0.02f, kHeight - 0.06f, kWall);
-  Object& door = addBox(world, &locker, "LockerDoorOpen", Vec3(0.f, kHeight / 2.f, kDepth / 2.f), doorSize,
-                        MaterialKind::Metal);
+  Object& door = world.create("LockerDoorOpen", &locker);
+  door.transform().setLocalPosition(Vec3(0.f, kHeight / 2.f, kDepth / 2.f));
   door.setTag("Interactable");
   door.add<BoxCollider>().size = doorSize;
-  // Vent slits to look through.
-  for (int i = 0; i < 3; ++i)
-    addBox(world, &door, "Vent", Vec3(0.f, 0.55f - 0.06f * static_cast<float>(i), kWall / 2.f + 0.002f),
-           Vec3(0.5f, 0.018f, 0.004f), MaterialKind::Dark);
+  const float bottom = -doorSize.y / 2.f, top = doorSize.y / 2.f;
+  const float ventLow = 1.48f - kHeight / 2.f, ventHigh = 1.74f - kHeight / 2.f;
+  addBox(world, &door, "Lower", Vec3(0.f, (bottom + ventLow) / 2.f, 0.f), Vec3(doorSize.x, ventLow - bottom, kWall),
+         MaterialKind::Metal);
+  addBox(world, &door, "Upper", Vec3(0.f, (ventHigh + top) / 2.f, 0.f), Vec3(doorSize.x, top - ventHigh, kWall),
+         MaterialKind::Metal);
+  for (int i = 0; i < 4; ++i) {
+    const float y = ventLow + 0.03f + 0.065f * static_cast<float>(i);
+    addBox(world, &door, "Slat", Vec3(0.f, y, 0.f), Vec3(doorSize.x, 0.025f, kWall * 0.6f), MaterialKind::Metal);
+  }
   AudioSource& sound = door.add<AudioSource>();
   sound.playOnAwake = false;
   sound.spatialBlend = 1.f;
