@@ -1,41 +1,35 @@
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/physics/Collider.h"
-#include "platform/render/DemoScene.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/MeshRenderer.h"
 #include "player/PlayerBuilder.h"
 #include "scenes/Scenes.h"
+#include "scenes/game/facility/FacilityBuilder.h"
+#include "scenes/game/facility/FacilityPlan.h"
 #include "setup/GameControllerBuilder.h"
 
 namespace lk {
 
-namespace {
-
-// Until the facility arrives the renderer's demo corridor stands in for it: its boxes made
-// solid, its viewer giving way to the player.
-void solidDemo(World& world) {
-  for (Object* o : world.objects()) {
-    MeshRenderer* r = o->get<MeshRenderer>();
-    if (!r || !r->mesh || o->get<Collider>()) continue;
-    BoxCollider& c = o->add<BoxCollider>();
-    c.size = r->mesh->bounds().size();
-    c.center = r->mesh->bounds().center;
-  }
-  if (Object* cam = world.findPath("MainCamera")) {
-    cam->setName("DemoCamera");
-    cam->setTag("Untagged");
-    cam->setActive(false);
-  }
-}
-
-}  // namespace
-
 void buildGameScene(World& world) {
   // The central components (game setup, day cycle, interaction, puzzles ...) live here.
   world.create("GameController");
-  buildRenderDemo(world);
-  solidDemo(world);
-  buildPlayer(world, PlayerSpawn{Vec3(-0.3f, 0.f, 1.2f), 6.f});
+
+  FacilityPlan plan;
+  std::string error;
+  if (!loadFacilityPlan(facilityAssetDir(), plan, error)) {
+    // Bad plan files must never crash the game: say why and go back to the menu.
+    logError("The facility cannot be built: ", error);
+    world.loadScene(kMenuScene);
+    return;
+  }
+  buildFacility(world, plan);
+
+  // The player wakes where the day cycle wakes them.
+  PlayerSpawn spawn{Vec3(3.f, 0.f, 5.f), 0.f};
+  if (Object* wake = world.findPath("PlayerOriginalPos")) {
+    spawn.feet = wake->transform().position();
+    const Vec3 f = wake->transform().forward();
+    spawn.yawDegrees = glm::degrees(std::atan2(f.x, f.z));
+  }
+  buildPlayer(world, spawn);
   buildGameController(world);
 }
 

@@ -1,0 +1,335 @@
+// Scene objects from the facility's plan.
+#include "scenes/game/facility/FacilityBuilder.h"
+
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/nav/NavMeshObstacle.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/LampFlicker.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SceneKit.h"
+
+namespace lk {
+
+namespace {
+
+Quat yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), kUp); }
+
+// The object at `path` below `root`, created (at the origin) where missing.
+Object& ensurePath(World& world, Object& root, std::string_view path) {
+  Object* at = &root;
+  while (!path.empty()) {
+    auto slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty()) continue;
+    Object* next = nullptr;
+    for (Transform* c : at->transform().children())
+      if (c->object().name() == part) {
+        next = &c->object();
+        break;
+      }
+    at = next ? next : &world.create(std::string(part), at);
+  }
+  return *at;
+}
+
+Object& place(World& world, std::string name, Object& parent, const Vec3& position, float yawDegrees) {
+  Object& o = world.create(std::move(name), &parent);
+  o.transform().setPositionAndRotation(position, yaw(yawDegrees));
+  return o;
+}
+
+MaterialKind materialOf(Surface s) {
+  switch (s) {
+    case Surface::Concrete: return MaterialKind::Concrete;
+    case Surface::Tiles: return MaterialKind::Tiles;
+    case Surface::Metal: return MaterialKind::Metal;
+    case Surface::Wood: return MaterialKind::Wood;
+    case Surface::Painted: return MaterialKind::PaintedWall;
+  }
+  return MaterialKind::Concrete;
+}
+
+// What a placed object looks like and how it collides, by name. Sizes are local: x across,
+// y up, z along the way it faces. Grounded props stand on their origin, the others are centred
+// on it (wall-mounted things).
+struct Prop {
+  std::string_view name;
+  Vec3 size;
+  MaterialKind material;
+  bool grounded = false;
+  bool collider = true;
+  bool body = false;  // a kinematic rigid body: the game drops it later (padlocks, planks)
+};
+
+const Prop kItemProp{"", {0.4f, 0.12f, 0.3f}, MaterialKind::Metal, true};
+
+const Prop kProps[] = {
+    {"Ammo", {0.18f, 0.08f, 0.12f}, MaterialKind::Plain, true},
+    {"Syringe", {0.2f, 0.05f, 0.05f}, MaterialKind::Plain, true},
+    {"BoxOpen", {0.8f, 0.6f, 0.6f}, MaterialKind::Wood, true},
+    {"Plank", {2.0f, 0.15f, 0.05f}, MaterialKind::Wood, false, true, true},
+    {"SafedoorHolder", {0.6f, 0.6f, 0.1f}, MaterialKind::Metal},
+    {"CabinetDoor", {0.5f, 0.8f, 0.05f}, MaterialKind::Wood},
+    {"MainDoor", {3.6f, 2.8f, 0.15f}, MaterialKind::Metal},
+    {"NoEscapeDoor", {3.8f, 3.0f, 0.3f}, MaterialKind::Metal, true},
+    {"HangLock", {0.12f, 0.16f, 0.06f}, MaterialKind::Metal, false, true, true},
+    {"HangLockGarage", {0.12f, 0.16f, 0.06f}, MaterialKind::Metal, false, true, true},
+    {"BlueLock", {0.12f, 0.16f, 0.06f}, MaterialKind::Metal, false, true, true},
+    {"SecurityLock", {0.12f, 0.16f, 0.06f}, MaterialKind::Metal, false, true, true},
+    {"WheelPlace", {0.4f, 0.4f, 0.1f}, MaterialKind::Metal},
+    {"PlacedHandle", {0.45f, 0.45f, 0.12f}, MaterialKind::Metal, false, false},
+    {"Lever", {0.15f, 0.5f, 0.2f}, MaterialKind::Metal},
+    {"Flush", {0.4f, 0.4f, 0.6f}, MaterialKind::Tiles, true},
+    {"handler", {0.2f, 0.3f, 0.15f}, MaterialKind::Metal},
+    {"CuttedWire", {0.1f, 0.6f, 0.1f}, MaterialKind::Dark},
+    {"ElectricityBox", {0.8f, 1.0f, 0.3f}, MaterialKind::Metal, false, false},
+    {"RemoteLock", {0.3f, 0.3f, 0.1f}, MaterialKind::Metal},
+    {"DeliverTrainButton", {0.3f, 0.3f, 0.15f}, MaterialKind::Metal},
+    {"PanelKeyPlace", {0.6f, 0.4f, 0.1f}, MaterialKind::Metal},
+    {"PlacedPanelKey", {0.1f, 0.05f, 0.1f}, MaterialKind::Metal, false, false},
+    {"TrainKeyPlace", {0.7f, 0.5f, 0.02f}, MaterialKind::Dark, false, false},
+    {"GarageDoorHandle", {0.1f, 0.3f, 0.1f}, MaterialKind::Metal},
+    {"Ambulance", {2.2f, 2.6f, 5.5f}, MaterialKind::Plain, true},
+    {"PlaceWheelTrigger", {0.3f, 0.7f, 0.7f}, MaterialKind::Dark},
+    {"PlacedCarWheel", {0.3f, 0.7f, 0.7f}, MaterialKind::Dark, false, false},
+    {"PlaceValveTrigger", {0.4f, 0.4f, 0.1f}, MaterialKind::Metal},
+    {"GasValveWheel", {0.4f, 0.4f, 0.12f}, MaterialKind::Metal},
+    {"CosmicGunPlace", {0.5f, 0.3f, 0.3f}, MaterialKind::Metal},
+    {"PlacedCosmicGun", {0.5f, 0.3f, 0.3f}, MaterialKind::Metal, false, false},
+    {"BrokenCosmicGun", {0.5f, 0.2f, 0.3f}, MaterialKind::Dark, false, false},
+    {"CosmicGunBreakButton", {0.2f, 0.2f, 0.1f}, MaterialKind::Metal},
+    {"Keypad", {0.35f, 0.5f, 0.05f}, MaterialKind::Dark, false, false},
+    {"BTN_00", {0.08f, 0.08f, 0.03f}, MaterialKind::Metal},
+    {"ElevatorButtonFirstFloor", {0.15f, 0.2f, 0.05f}, MaterialKind::Metal},
+    {"ElevatorButtonSecondFloor", {0.15f, 0.2f, 0.05f}, MaterialKind::Metal},
+    {"ElevatorButtonThirdFloor", {0.15f, 0.2f, 0.05f}, MaterialKind::Metal},
+    {"ElevatorDoor1", {3.8f, 2.4f, 0.1f}, MaterialKind::Metal, true},
+    {"ElevatorDoor2", {3.8f, 2.4f, 0.1f}, MaterialKind::Metal, true},
+    {"ElevatorDoor3", {3.8f, 2.4f, 0.1f}, MaterialKind::Metal, true},
+    {"FixGeneratorButton", {0.3f, 0.3f, 0.1f}, MaterialKind::Metal},
+    {"MovingChair", {3.8f, 1.0f, 0.5f}, MaterialKind::Metal, true},
+    {"BrokenLocker", {2.0f, 1.0f, 0.6f}, MaterialKind::Metal, true},
+    {"Train", {3.0f, 0.2f, 60.f}, MaterialKind::Metal, true},  // the car's floor, level with the platform
+    {"TrainDoors1", {2.0f, 2.2f, 0.1f}, MaterialKind::Metal, false, false},
+    {"TrainDoors2", {2.0f, 2.2f, 0.1f}, MaterialKind::Metal, false, false},
+    {"NosRagdoll", {0.6f, 0.3f, 1.8f}, MaterialKind::Dark, true, false},
+    {"CodeInGame1", {0.6f, 0.4f, 0.02f}, MaterialKind::Plain, false, false},
+    {"CodeInGame2", {0.6f, 0.4f, 0.02f}, MaterialKind::Plain, false, false},
+    {"CodeInGame3", {0.6f, 0.4f, 0.02f}, MaterialKind::Plain, false, false},
+    {"KeypadDisplay", {0.3f, 0.1f, 0.02f}, MaterialKind::Lamp, false, false},
+    {"Timer", {1.2f, 0.4f, 0.05f}, MaterialKind::Lamp, false, false},
+    {"CTRL_CRT", {1.6f, 0.9f, 0.3f}, MaterialKind::Lamp, false, false},
+    {"ElevatorFloorTeller1", {0.3f, 0.2f, 0.02f}, MaterialKind::Lamp, false, false},
+    {"ElevatorFloorTeller2", {0.3f, 0.2f, 0.02f}, MaterialKind::Lamp, false, false},
+    {"ElevatorFloorTeller3", {0.3f, 0.2f, 0.02f}, MaterialKind::Lamp, false, false},
+};
+
+bool isItem(std::string_view name) {
+  for (std::string_view n : {"ShotgunParent", "Tagkey", "RemoteControl", "SecurityKey", "GasValve", "Redkey",
+                             "PanelKey", "Bluekey", "Safekey", "Masterkey", "Handwheel", "Wirecutters", "Crowbar",
+                             "AmbulanceKey", "AmbulanceWheel", "SryingeGun", "CosmicGun"})
+    if (n == name) return true;
+  return false;
+}
+
+const Prop* propFor(std::string_view name) {
+  if (isItem(name)) return &kItemProp;
+  bool key = name.substr(0, 4) == "BTN_" || name == "Submit" || name == "Reset";
+  if (key) name = "BTN_00";
+  for (const Prop& p : kProps)
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+class Builder {
+ public:
+  Builder(World& world, const FacilityPlan& plan, const FacilityBuildOptions& options)
+      : world_(world), plan_(plan), options_(options), layout_(buildLayout(plan)) {}
+
+  void run() {
+    root_ = &world_.create("Facility");
+    for (int f = 1; f <= FacilityPlan::kFloors; ++f)
+      floors_[f - 1] = &world_.create("Floor" + std::to_string(f), root_);
+    for (const LayoutBox& b : layout_.boxes) structure(b);
+    for (const DoorSlot& d : layout_.doors) door(d);
+    int lockerNo = 0;
+    for (const LockerSlot& l : layout_.lockers) locker(l, ++lockerNo);
+    int lampNo = 0;
+    for (const LampSpot& lamp : layout_.lamps) {
+      Object& parent = ensurePath(world_, *floors_[lamp.floor - 1], "Lamps");
+      ++lampNo;
+      if (!options_.visuals) {
+        place(world_, "Lamp", parent, lamp.position, 0.f);
+        continue;
+      }
+      // A building left to rot: dim pools of light, some tubes dead, some failing.
+      bool dead = lampNo % 6 == 4 && lamp.room != "Elevator";
+      Object& fixture = addCeilingLamp(world_, &parent, "Lamp", lamp.position, Vec4(1.f, 0.84f, 0.62f, 1.f),
+                                       dead ? 0.f : 1.3f, 6.5f);
+      if (dead) {
+        if (Object* light = fixture.child("Light")) light->setActive(false);
+        if (auto* tube = fixture.get<MeshRenderer>()) tube->uniqueMaterial().disableKeyword("_EMISSION");
+      } else if (lampNo % 5 == 2) {
+        fixture.add<LampFlicker>();
+      }
+    }
+    for (const Placement& p : plan_.placements) placement(p);
+    for (const char* off : {"Preset2", "Preset3", "Preset4", "Preset5", "ExtremeLocks", "RovedorLocks"})
+      if (Object* g = root_->child(off)) g->setActive(false);
+  }
+
+  std::size_t boxes() const { return layout_.boxes.size(); }
+  const FacilityLayout& layout() const { return layout_; }
+
+ private:
+  void visual(Object& parent, const Vec3& localCenter, const Vec3& size, MaterialKind kind) {
+    if (!options_.visuals) return;
+    auto& assets = world_.service<RenderAssets>();
+    if (localCenter == Vec3(0.f)) {
+      parent.add<MeshRenderer>(assets.box(size), assets.material(kind));
+      return;
+    }
+    addBox(world_, &parent, "Model", localCenter, size, kind);
+  }
+
+  BoxCollider* box(Object& o, const Vec3& center, const Vec3& size, bool trigger = false) {
+    if (!options_.colliders) return nullptr;
+    auto& c = o.add<BoxCollider>();
+    c.center = center;
+    c.size = size;
+    c.isTrigger = trigger;
+    return &c;
+  }
+
+  void structure(const LayoutBox& b) {
+    Object& parent = ensurePath(world_, *floors_[b.floor - 1], "Structure");
+    Object& o = place(world_, b.name, parent, b.center(), 0.f);
+    if (b.kind == BoxKind::Floor || b.kind == BoxKind::Pit) o.setTag("floor");
+    box(o, Vec3(0.f), b.size());
+    visual(o, Vec3(0.f), b.size(), materialOf(b.surface));
+  }
+
+  // A leaf hinged at its object's origin, reaching `width` along local +x (or -x).
+  void leaf(Object& o, float width, float height, float side) {
+    Vec3 size(width, height, 0.08f), center(side * width * 0.5f, height * 0.5f, 0.f);
+    box(o, center, size);
+    visual(o, center, size, MaterialKind::Wood);
+    auto& obstacle = o.add<NavMeshObstacle>();
+    obstacle.center = center;
+    obstacle.size = Vec3(width, height, 0.3f);
+    obstacle.setEnabled(false);
+  }
+
+  void door(const DoorSlot& d) {
+    Object& doors = ensurePath(world_, *floors_[d.floor - 1], "Doors");
+    const float h = plan_.doorHeight;
+    if (d.number > 0) {
+      Object& holder = place(world_, "Door" + std::to_string(d.number), doors, d.position, d.yawDegrees);
+      Object& door = world_.create(d.objectName, &holder);
+      if (d.kind == DoorKind::Double) {
+        for (int i = 1; i <= 2; ++i) {
+          Object& l = world_.create("DoorParentDouble" + std::to_string(i), &door);
+          float side = i == 1 ? 1.f : -1.f;
+          l.transform().setLocalPosition(Vec3(-side * d.width * 0.5f, 0.f, 0.f));
+          l.setTag("Interactable");
+          leaf(l, d.width * 0.5f, h, side);
+        }
+      } else {
+        door.transform().setLocalPosition(Vec3(-d.width * 0.5f, 0.f, 0.f));
+        // The control room's door takes clicks only once the remote has unlocked it.
+        door.setTag(d.kind == DoorKind::ControlRoom ? "Untagged" : "Interactable");
+        leaf(door, d.width, h, 1.f);
+      }
+      return;
+    }
+    // Keypad, metal, garage doors and the secret gate: slabs that shut the whole opening.
+    Object& o = place(world_, d.objectName, doors, d.position, d.yawDegrees);
+    Vec3 size(d.width + 0.2f, h, 0.15f), center(0.f, h * 0.5f, 0.f);
+    box(o, center, size);
+    visual(o, center, size, d.kind == DoorKind::SecretGate ? MaterialKind::Concrete : MaterialKind::Metal);
+    auto& obstacle = o.add<NavMeshObstacle>();
+    obstacle.center = center;
+    obstacle.size = Vec3(size.x, size.y, 0.4f);
+  }
+
+  void locker(const LockerSlot& l, int number) {
+    Object& holder = place(world_, "Locker" + std::to_string(number),
+                           ensurePath(world_, *floors_[l.floor - 1], "Lockers"), l.position, l.yawDegrees);
+    // The cabinet's back and sides; the door in front of it is what the ray aims at.
+    const Vec3 body(0.7f, 2.0f, 0.6f);
+    Object& shell = world_.create("LockerBody", &holder);
+    box(shell, Vec3(0.f, 1.f, -0.05f), Vec3(body.x, body.y, 0.5f));
+    visual(shell, Vec3(0.f, 1.f, -0.05f), Vec3(body.x, body.y, 0.5f), MaterialKind::Metal);
+    Object& door = world_.create("LockerDoorOpen", &holder);
+    door.transform().setLocalPosition(Vec3(0.f, 0.f, 0.27f));
+    door.setTag("Interactable");
+    box(door, Vec3(0.f, 1.f, 0.f), Vec3(body.x, body.y, 0.04f));
+    visual(door, Vec3(0.f, 1.f, 0.f), Vec3(body.x, body.y, 0.04f), MaterialKind::Metal);
+    Object& cam = world_.create("LockerCamera", &holder);
+    cam.transform().setLocalPosition(Vec3(0.f, 1.6f, 0.f));
+    if (options_.visuals) {
+      auto& c = cam.add<Camera>();
+      c.setEnabled(false);
+    }
+    cam.setActive(false);
+    Object& park = world_.create("OutLockPos", &holder);
+    park.transform().setLocalPosition(Vec3(0.f));
+  }
+
+  void placement(const Placement& p) {
+    Object& base = !p.group.empty() && p.group.front() == '/' ? *root_ : *floors_[p.cell.floor - 1];
+    Object& parent = ensurePath(world_, base, p.group);
+    Object& o = place(world_, p.name, parent, plan_.worldPosition(p), p.yawDegrees);
+    o.setTag(p.tag);
+    o.setLayer(std::string_view(p.layer));
+    if (p.size != Vec3(0.f)) {
+      // A volume: triggers on "trig", anything else a solid invisible barrier.
+      box(o, Vec3(0.f), p.size, p.layer == "trig");
+    } else if (const Prop* prop = propFor(p.name)) {
+      Vec3 center = prop->grounded ? Vec3(0.f, prop->size.y * 0.5f, 0.f) : Vec3(0.f);
+      if (prop->collider) box(o, center, prop->size);
+      if (prop->body && options_.colliders) {
+        auto& rb = o.add<Rigidbody>();
+        rb.isKinematic = true;
+      }
+      visual(o, center, prop->size, prop->material);
+    }
+    if (!p.active) o.setActive(false);
+  }
+
+  World& world_;
+  const FacilityPlan& plan_;
+  FacilityBuildOptions options_;
+  FacilityLayout layout_;
+  Object* root_ = nullptr;
+  Object* floors_[FacilityPlan::kFloors] = {};
+};
+
+}  // namespace
+
+void buildFacility(World& world, const FacilityPlan& plan, const FacilityBuildOptions& options) {
+  std::size_t boxes = 0;
+  {
+    World::BuildScope scope(world);
+    Builder builder(world, plan, options);
+    builder.run();
+    boxes = builder.boxes();
+  }
+  if (options.navMesh) {
+    NavMesh& nav = world.service<NavMesh>();
+    if (!nav.build(facilityNavInput(plan), options.nav))
+      logError("Facility navmesh could not be built");
+  }
+  logInfo("Facility built: ", boxes, " boxes, ", plan.placements.size(), " placements");
+}
+
+NavInput facilityNavInput(const FacilityPlan& plan) {
+  NavInput input;
+  for (const LayoutBox& b : buildLayout(plan).boxes) input.addBox(b.min, b.max);
+  return input;
+}
+
+}  // namespace lk

@@ -1,0 +1,125 @@
+// The built facility's colliders: the floor under every walkable cell carries the name and
+// tag the player's footsteps and falling objects read, and everything the player clicks can
+// be hit by the interaction ray from in front of it.
+#include <gtest/gtest.h>
+
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+#include "scenes/game/facility/FacilityBuilder.h"
+
+namespace lk {
+namespace {
+
+struct PhysicsFixture {
+  FacilityPlan plan;
+  World world;
+  PhysicsWorld* physics = nullptr;
+  PhysicsFixture() {
+    std::string error;
+    EXPECT_TRUE(loadFacilityPlan(facilityAssetDir(), plan, error)) << error;
+    buildFacility(world, plan, FacilityBuildOptions{.colliders = true, .visuals = false, .navMesh = false});
+    physics = &world.service<PhysicsWorld>();
+    physics->syncAll();
+  }
+};
+
+PhysicsFixture& fixture() {
+  static PhysicsFixture f;
+  return f;
+}
+
+bool isStructure(const Object* o) {
+  return o && o->parent() && o->parent()->name() == "Structure";
+}
+
+TEST(FacilityPhysics, UnderEveryWalkableCellLiesAFloorTaggedForFootstepsAndFalls) {
+  PhysicsFixture& fx = fixture();
+  for (int f = 1; f <= 3; ++f) {
+    const FloorPlan& fp = fx.plan.floor(f);
+    for (int r = 0; r < fp.height; ++r)
+      for (int c = 0; c < fp.width; ++c) {
+        if (!fp.walkable(c, r)) continue;
+        Vec3 eye = fx.plan.cellCenter({f, c, r}) + Vec3(0.3f, 1.6f, 0.3f);
+        const RaycastHit* floor = nullptr;
+        auto hits = fx.physics->raycastAll(eye, -kUp, 3.f, kAllLayers, false);
+        for (const RaycastHit& h : hits)
+          if (isStructure(h.object)) {
+            floor = &h;
+            break;
+          }
+        ASSERT_NE(floor, nullptr) << "floor " << f << " cell " << c << "," << r << ": nothing under it";
+        EXPECT_NEAR(floor->point.y, fx.plan.levelOf(f), 1e-3f) << "floor " << f << " cell " << c << "," << r;
+        EXPECT_EQ(floor->object->tag(), "floor");
+        bool metal = fp.at(c, r).surface == Surface::Metal;
+        EXPECT_EQ(floor->object->name(), metal ? "MetalSP" : "Floor") << "floor " << f << " cell " << c << "," << r;
+      }
+  }
+}
+
+TEST(FacilityPhysics, TheInteractionRayFindsEveryInteractableFromInFrontOfIt) {
+  PhysicsFixture& fx = fixture();
+  const unsigned aimable = ~(1u << Layers::index("trig"));
+  int checked = 0;
+  for (const Placement& p : fx.plan.placements) {
+    if (p.tag != "Interactable" || !p.active || !p.inside.empty() || p.preset > 1) continue;
+    if (p.group.rfind("/ExtremeLocks", 0) == 0 || p.group.rfind("/RovedorLocks", 0) == 0) continue;
+    Vec3 target = fx.plan.worldPosition(p);
+    Object* expected = nullptr;
+    for (Object* o : fx.world.objects())
+      if (o->name() == p.name && glm::length(o->transform().position() - target) < 1e-3f) expected = o;
+    ASSERT_NE(expected, nullptr) << p.name;
+    if (Collider* c = expected->get<Collider>()) target = c->bounds().center();
+    float yaw = glm::radians(p.yawDegrees);
+    Vec3 front(std::sin(yaw), 0.f, std::cos(yaw));
+    // the player stands a step in front, eyes at 1.6 m
+    Vec3 eye = fx.plan.cellCenter(p.cell) + front * 1.2f + Vec3(0.f, 1.6f, 0.f);
+    Vec3 dir = target - eye;
+    auto hit = fx.physics->raycast(eye, dir, 4.f, aimable);
+    ASSERT_TRUE(hit) << p.name << " (line " << p.line << ") is not hit from in front of it";
+    EXPECT_EQ(hit->object, expected) << p.name << " (line " << p.line << ") is hidden behind "
+                                     << hit->object->path();
+    ++checked;
+  }
+  EXPECT_GT(checked, 40);
+  // Lockers and door leaves, which the plans place rather than the placements file.
+  int doors = 0, lockers = 0;
+  for (Object* o : fx.world.objects()) {
+    bool locker = o->name() == "LockerDoorOpen";
+    bool door = o->name() == "DoorParent" || o->name() == "RedDoorParent" || o->name() == "BlueDoorParent" ||
+                o->name() == "SecurityDoorParent" || o->name().rfind("DoorParentDouble", 0) == 0;
+    if (!locker && !door) continue;
+    Object* holder = locker ? o->parent() : o;
+    while (door && holder->name().rfind("Door", 0) == 0 && holder->name().find("Parent") != std::string::npos)
+      holder = holder->parent();
+    Vec3 target = o->get<Collider>()->bounds().center();
+    for (float side : {1.f, -1.f}) {
+      if (locker && side < 0) continue;  // a locker is opened from the room
+      Vec3 eye = Vec3(target.x, holder->transform().position().y + 1.6f, target.z) +
+                 holder->transform().forward() * (1.2f * side);
+      auto hit = fx.physics->raycast(eye, target - eye, 4.f, aimable);
+      ASSERT_TRUE(hit) << o->path();
+      EXPECT_EQ(hit->object, o) << o->path() << " is hidden behind " << hit->object->path();
+    }
+    (locker ? lockers : doors)++;
+  }
+  EXPECT_EQ(doors, 19 + 6);
+  EXPECT_EQ(lockers, static_cast<int>(buildLayout(fx.plan).lockers.size()));
+}
+
+TEST(FacilityPhysics, VolumesAreTriggersAndTheirBoxesHaveThePlacedSize) {
+  PhysicsFixture& fx = fixture();
+  for (const Placement& p : fx.plan.placements) {
+    if (p.size == Vec3(0.f)) continue;
+    for (Object* o : fx.world.objects()) {
+      if (o->name() != p.name || glm::length(o->transform().position() - fx.plan.worldPosition(p)) > 1e-3f)
+        continue;
+      auto* box = o->get<BoxCollider>();
+      ASSERT_NE(box, nullptr) << p.name;
+      EXPECT_EQ(box->isTrigger, p.layer == "trig") << p.name;
+      EXPECT_EQ(box->size, p.size) << p.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lk
