@@ -213,6 +213,9 @@ Object& buildPlayer(World& world, const PlayerSpawn& spawn) {
                Vec4(1.f, 0.95f, 0.85f, 1.f), 4.f, 20.f, 40.f);
   FollowTransform& follow = camObject.add<FollowTransform>();
   follow.Target = bob;
+  // While the look is free CameraLook sets the pitch after this; while frozen (waking on the
+  // floor, a bad fall) the view takes the head's own tilt.
+  follow.RotationFollow = true;
   WallChecker& wall = camObject.add<WallChecker>();
   wall.wallLayer = notMine;
   wall.checkDistance = 0.7f;
