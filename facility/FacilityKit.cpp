@@ -492,6 +492,8 @@ Interaction buildInteraction(World& world, const InteractionRig& rig) {
   interact.Audio = &audio;
   interact.Noise = buildNoiseTemplate(world);
   inventory.DropPos = rig.dropPos;
+  interact.Hand = rig.handButton;
+  inventory.DropButton = rig.dropButton;
   buildInteractHud(world, *rig.canvas, interact, inventory);
   buildItemTemplates(world, inventory);
   if (rig.hand) buildHeldModels(world, *rig.hand, inventory);
@@ -606,10 +608,15 @@ void buildInteractHud(World& world, Object& canvas, Interact& interact, Inventor
     o.add<Button>().label = label;
     return o;
   };
-  interact.Hand = button("Hand", "USE", Vec2(-120.f, -330.f), Vec2(170.f));
-  Object& drop = button("DropButton", "DROP", Vec2(-330.f, -200.f), Vec2(130.f));
-  interact.Drop = drop;
-  inventory.DropButton = drop;
+  if (!interact.Hand) {
+    Object& hand = button("Hand", "USE", Vec2(-120.f, -330.f), Vec2(170.f));
+    hand.get<Button>()->onClick.add([ref = Ref<Interact>(&interact)] {
+      if (ref) ref->Click();
+    });
+    interact.Hand = hand;
+  }
+  if (!inventory.DropButton) inventory.DropButton = button("DropButton", "DROP", Vec2(-330.f, -200.f), Vec2(130.f));
+  interact.Drop = inventory.DropButton;
   inventory.UseButton = button("UseButton", "USE", Vec2(-330.f, -380.f), Vec2(130.f));
   Object& shoot = button("ShootButton", "FIRE", Vec2(-120.f, -540.f), Vec2(150.f));
   Object& shootSyringe = button("ShootButtonSryinge", "FIRE", Vec2(-120.f, -540.f), Vec2(150.f));

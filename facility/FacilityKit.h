@@ -102,6 +102,9 @@ struct InteractionRig {
   Object* view = nullptr;        // the interaction ray: the player's camera
   Object* hand = nullptr;        // where held models hang
   Object* dropPos = nullptr;     // where a dropped copy appears
+  // The player's own interact and drop buttons, when its controls have them; made otherwise.
+  Object* handButton = nullptr;
+  Object* dropButton = nullptr;
 };
 struct Interaction {
   Interact* interact = nullptr;
@@ -109,7 +112,8 @@ struct Interaction {
 };
 Interaction buildInteraction(World& world, const InteractionRig& rig);
 
-// The aiming ring, the interact button, the drop and use buttons, the 18 labels, the two
+// The aiming ring, the interact button (unless `interact.Hand` is set), the drop button (unless
+// `inventory.DropButton` is), the use button, the 18 labels, the two
 // hold-to-move buttons and bars, the bear trap's bar and button, and the weapons' fire buttons
 // and shell display (their listeners are the weapons'), under `canvas`. Wired into both.
 // The hold buttons need the player's Hold component for their press and release.

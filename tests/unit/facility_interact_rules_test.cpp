@@ -149,10 +149,11 @@ TEST_F(InteractRules, HoldingMovesTheLockerAndLettingGoFreezesItUntilHeldAgain) 
   seconds(1.f);
   EXPECT_NEAR(interact->holdTimer, 1.f, 0.02f);
   EXPECT_NEAR(interact->ProgressBar->fillAmount, 1.f / 3.f, 0.01f);
-  const float pushed = locker.transform().position().z;
-  EXPECT_GT(pushed, 1.52f);
+  EXPECT_GT(locker.transform().position().z, 1.52f);
 
   interact->isHolding = false;
+  frames(1);  // the animator has stepped this frame already when the release is seen
+  const float pushed = locker.transform().position().z;
   seconds(1.f);
   EXPECT_NEAR(interact->holdTimer, 1.f, 0.02f) << "the timer is never reset";
   EXPECT_FLOAT_EQ(locker.transform().position().z, pushed) << "frozen where the player let go";
