@@ -555,6 +555,10 @@ void buildHeldModels(World& world, Object& hand, Inventory& inventory) {
     const bool wheel = info.kind == Item::AmbulanceWheel || info.kind == Item::Handwheel || info.kind == Item::GasValve;
     held.transform().setLocalRotation(wheel ? glm::angleAxis(glm::radians(80.f), kRight) : yaw(-90.f));
     if (info.kind == Item::AmbulanceWheel) held.transform().setLocalScale(Vec3(0.6f));
+    // Long things are held near their back end, so the stock stays clear of the view.
+    const float reach = info.kind == Item::Shotgun ? 0.35f : info.kind == Item::Crowbar ? 0.25f
+                      : info.kind == Item::SryingeGun || info.kind == Item::CosmicGun ? 0.1f : 0.f;
+    held.transform().setLocalPosition(Vec3(0.f, 0.f, reach));
     model(world, held, info.kind);
     held.setActive(false);
     inventory.handOf(info.kind) = held;
