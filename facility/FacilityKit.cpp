@@ -375,6 +375,13 @@ std::array<DoorBase*, kFacilityDoors> fitFacilityDoors(World& world) {
       doors[static_cast<std::size_t>(i)] = &fitDoubleDoor(door, false);
     } else {
       DoorManager& single = fitSingleDoor(door, false);
+      // The locked doors wear their key's colour.
+      const SingleDoorKind kind = door.name() == "RedDoorParent"        ? SingleDoorKind::Red
+                                  : door.name() == "BlueDoorParent"     ? SingleDoorKind::Blue
+                                  : door.name() == "SecurityDoorParent" ? SingleDoorKind::Security
+                                                                        : SingleDoorKind::Plain;
+      if (Object* model = door.child("Model"); model && kind != SingleDoorKind::Plain)
+        if (auto* r = model->get<MeshRenderer>()) r->uniqueMaterial().setColor(doorColour(kind));
       // The control room's door waits, untagged and switched off, for the remote to unlock it.
       if (door.compareTag("Untagged")) single.setEnabled(false);
       doors[static_cast<std::size_t>(i)] = &single;
