@@ -1,3 +1,4 @@
+#include "facility/FacilityUse.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "player/PlayerBuilder.h"
@@ -30,7 +31,9 @@ void buildGameScene(World& world) {
     spawn.yawDegrees = glm::degrees(std::atan2(f.x, f.z));
   }
   buildPlayer(world, spawn);
+  buildFacilityUse(world);
   buildGameController(world);
+  linkFacilityUse(world);
 }
 
 }  // namespace lk
