@@ -258,6 +258,10 @@ Object& buildPlayer(World& world, const PlayerSpawn& spawn) {
     if (MovementController* mc = walker.get<MovementController>()) mc->scriptedStep(Vec3(delta.x, 0.f, delta.z));
     else walker.transform().translate(delta);
   });
+  // `goto` and `face` tip the look itself, which owns the camera's pitch.
+  setLookPitcher([](Object& body, float pitchDown) {
+    if (CameraLook* look = body.get<CameraLook>()) look->verticalRotation = pitchDown;
+  });
   return player;
 }
 

@@ -67,6 +67,11 @@ Actors actors(ScenarioContext& ctx, const std::vector<std::string>& args) {
   return a;
 }
 
+LookPitcher& lookPitcher() {
+  static LookPitcher pitcher;
+  return pitcher;
+}
+
 // Turns the player toward `at` about Y; its "MainCamera" child, if any, pitches to it.
 void face(Object& player, const Vec3& at) {
   const Vec3 from = player.transform().position();
@@ -75,9 +80,13 @@ void face(Object& player, const Vec3& at) {
     player.transform().setRotation(glm::angleAxis(std::atan2(flat.x, flat.z), kUp));
   if (Object* camera = player.child("MainCamera")) {
     const Vec3 eye = camera->transform().position();
-    const float pitch = std::atan2(at.y - eye.y, flatDistance(at, eye));
-    // Turning about +X by a positive angle tips forward down.
-    camera->transform().setLocalRotation(glm::angleAxis(-pitch, kRight));
+    const float pitchDown = -glm::degrees(std::atan2(at.y - eye.y, flatDistance(at, eye)));
+    if (lookPitcher()) {
+      lookPitcher()(player, pitchDown);
+    } else {
+      // Turning about +X by a positive angle tips forward down.
+      camera->transform().setLocalRotation(glm::angleAxis(glm::radians(pitchDown), kRight));
+    }
   }
 }
 
@@ -192,6 +201,8 @@ CommandResult walktoCommand(ScenarioContext& ctx, const std::vector<std::string>
 }  // namespace
 
 void setWalkMover(WalkMover m) { mover() = std::move(m); }
+
+void setLookPitcher(LookPitcher pitcher) { lookPitcher() = std::move(pitcher); }
 
 void registerNavCommands() {
   ScenarioCommands::add("goto", gotoCommand);
