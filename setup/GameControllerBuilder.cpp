@@ -23,7 +23,6 @@
 #include "player/FollowTransform.h"
 #include "player/HealthbarManager.h"
 #include "player/LockerCam.h"
-#include "player/LockerInteract.h"
 #include "player/LockersManager.h"
 #include "player/MovementController.h"
 #include "player/PlayerBuilder.h"
@@ -302,14 +301,6 @@ void buildGameController(World& world) {
   SpeedManager& speed = gc->add<SpeedManager>();
   speed.Player = player;
   speed.Fade = overlays.fading;
-
-  // Until the interaction component lands, a locker-only ray stands in for it.
-  if (!gc->get<InteractModel>() && player) {
-    LockerInteract& interact = gc->add<LockerInteract>();
-    if (Object* cam = playerObject->child("MainCamera")) interact.Ray = cam;
-    interact.Hand = player->Controls ? player->Controls->child("TouchControls/Hand") : nullptr;
-    interact.layerMask = ~Layers::mask({"Player", "trig"});
-  }
 
   Object& music = world.create("GameMusic", gc);
   AudioSource& musicSource = music.add<AudioSource>(world.service<AudioMixer>().clip("MusicAmbient"));

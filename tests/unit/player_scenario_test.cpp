@@ -10,6 +10,7 @@
 #include "platform/nav/NavFromColliders.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/scenario/ScenarioRunner.h"
+#include "facility/FacilityUse.h"
 #include "player_fixtures.h"
 
 namespace lk {
@@ -37,7 +38,9 @@ void buildRoom(World& world) {
     world.create("GameController");
   }
   buildPlayer(world, PlayerSpawn{Vec3(-5.f, 0.f, -5.f), 0.f});
+  buildFacilityUse(world);
   buildGameController(world);
+  linkFacilityUse(world);
   NavMesh& nav = world.service<NavMesh>();
   nav.build(navInputFromColliders(world, ~Layers::mask({"Player", "trig"})));
 }
