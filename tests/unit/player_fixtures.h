@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "facility/FacilityUse.h"
+
 #include <functional>
 #include <string>
 
@@ -155,7 +157,9 @@ struct GameWorld {
       if (extra) extra(world);
     }
     buildPlayer(world, PlayerSpawn{Vec3(0.f), 0.f});
+    buildFacilityUse(world);
     buildGameController(world);
+    linkFacilityUse(world);
     Object* gc = world.findPath("GameController");
     days = gc->get<DaysManager>();
     setup = gc->get<LoadPrefs>();
