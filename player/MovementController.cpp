@@ -18,6 +18,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Layout.h"
+#include "platform/window/Window.h"
 #include "player/CameraLook.h"
 #include "setup/DaysManager.h"
 #include "setup/StoredKeys.h"
@@ -57,7 +58,15 @@ void MovementController::resolveGameController() {
   if (!Interaction) Interaction = gc->get<InteractModel>();
 }
 
+void MovementController::OnDisable() { setRelativeMouse(false); }
+
+// In desktop mode the mouse looks: relative motion, no pointer, while the player is in play.
+void MovementController::setRelativeMouse(bool on) {
+  if (Window* w = world().findService<Window>(); w && PC && w->relativeMouse() != on) w->setRelativeMouse(on);
+}
+
 void MovementController::Update() {
+  setRelativeMouse(true);
   detectFloor();
   if (controller_) {
     const Vec3 v = controller_->velocity();

@@ -32,6 +32,7 @@ class MovementController : public Behaviour<MovementController> {
  public:
   void Start() override;
   void Update() override;
+  void OnDisable() override;
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
   void inspect(Inspector& in) override;
@@ -124,6 +125,7 @@ class MovementController : public Behaviour<MovementController> {
   void freeze();
   void showControls(bool shown);
   void playOnce(const std::string& clip);
+  void setRelativeMouse(bool on);
 
   Vec3 moveDirection_{0.f};
   Vec2 keyboardMove_{0.f};

@@ -188,8 +188,6 @@ Object& buildPlayer(World& world, const PlayerSpawn& spawn) {
   // The body: posture and walk animation, and the collider the weapons and traps meet.
   Object& body = world.create("PlayerBody", &player);
   body.setLayer(playerLayer);
-  Animator& anim = body.add<Animator>();
-  anim.setController(bodyController());
   Rigidbody& bodyRb = body.add<Rigidbody>();
   bodyRb.isKinematic = true;
   bodyRb.useGravity = false;
@@ -199,6 +197,8 @@ Object& buildPlayer(World& world, const PlayerSpawn& spawn) {
   Object& head = world.create("Head", &body);
   head.transform().setLocalPosition(Vec3(0.f, kEyeHeight, 0.f));
   Object& bob = world.create("Bob", &head);
+  Animator& anim = body.add<Animator>();
+  anim.setController(bodyController());
 
   // The camera rides the head (the animations move it) and CameraLook pitches it.
   Camera& camera = addCamera(world, &player, "MainCamera", Vec3(0.f, kEyeHeight, 0.f), Quat(1.f, 0.f, 0.f, 0.f), 65.f);
@@ -207,6 +207,9 @@ Object& buildPlayer(World& world, const PlayerSpawn& spawn) {
   Object& camObject = camera.object();
   camObject.setTag("MainCamera");
   camObject.add<AudioListener>();
+  // The torch, a little below and right of the eye.
+  addSpotLight(world, &camObject, "Torch", Vec3(0.25f, -0.2f, 0.f), eulerDegrees(-2.f, -3.f, 0.f),
+               Vec4(1.f, 0.95f, 0.85f, 1.f), 4.f, 20.f, 40.f);
   FollowTransform& follow = camObject.add<FollowTransform>();
   follow.Target = bob;
   WallChecker& wall = camObject.add<WallChecker>();
