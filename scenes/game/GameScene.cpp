@@ -1,6 +1,7 @@
 #include <cmath>
 #include <string>
 
+#include "enemies/DorvahBuilder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
@@ -34,6 +35,8 @@ void buildGameScene(World& world) {
   }
   buildPlayer(world, spawn);
   buildGameController(world);
+  // The enemies wire themselves into the player, the day cycle and the lockers.
+  buildDorvah(world);
 }
 
 }  // namespace lk
