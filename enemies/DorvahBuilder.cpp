@@ -291,12 +291,13 @@ Object& buildDorvah(World& world) {
   hit.size = Vec3(0.5f, 1.9f, 0.4f);
   hit.center = Vec3(0.f, -0.3f, 0.f);
 
-  // The eyes look out of her head; their camera only measures (it is never drawn).
+  // The eyes look out of her head, a little down (with her stoop, 20 degrees) so that a player
+  // right in front of her is in view; their camera only measures (it is never drawn).
   Object& eyeObject = world.create("DorvahEyes", fig.child("Torso/Head"));
   eyeObject.transform().setLocalPosition(Vec3(0.f, 0.03f, 0.13f));
-  eyeObject.transform().setLocalRotation(eulerDegrees(-14.f, 0.f, 0.f));
+  eyeObject.transform().setLocalRotation(eulerDegrees(6.f, 0.f, 0.f));
   Camera& eyeCam = eyeObject.add<Camera>();
-  eyeCam.fieldOfView = 75.f;
+  eyeCam.fieldOfView = 80.f;
   eyeCam.nearClipPlane = 0.1f;
   eyeCam.farClipPlane = 60.f;
   eyeCam.setEnabled(false);
