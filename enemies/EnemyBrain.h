@@ -58,6 +58,8 @@ class EnemyBrain : public EnemyModel {
   // The patrol table: the point (1..7) to walk to next, given the patrol point within 3
   // (1..7, 0 for none) and the draw 0..7.
   static int PatrolChoice(int nearPoint, int randomDestNum);
+  // Where the brain sends the agent while free.
+  const Vec3& destination() const { return dest; }
 
   // References (scene wiring).
   Ref<EnemySight> DorvahVision;       // the eyes

@@ -57,7 +57,7 @@ struct HallOptions {
 };
 
 // A 20 m x 20 m hall (x and z 0..20). Her points: Path1..Path7 spread through the hall,
-// Spawn1 (2, 18), Spawn2 (18, 2), Spawn3 (18, 18), SpawnLocation (6, 10).
+// Spawn1 (2, 18), Spawn2 (18, 2), Spawn3 (18, 18), SpawnLocation (4, 9), 1.4 m from Path3.
 struct Hall {
   explicit Hall(const HallOptions& o = {}) : options(o) {
     Log::setEcho(false);
@@ -94,7 +94,7 @@ struct Hall {
       point(points, "Spawn1", Vec3(2, 0, 18));
       point(points, "Spawn2", Vec3(18, 0, 2));
       point(points, "Spawn3", Vec3(18, 0, 18));
-      point(points, "SpawnLocation", Vec3(6, 0, 10));
+      point(points, "SpawnLocation", Vec3(4, 0, 9));
       point(points, "DorvahTrapPos", Vec3(5, 0, 5));
       world.create("ItemLastSeen").transform().setPosition(Vec3(1, 0, 1));
     }
