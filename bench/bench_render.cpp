@@ -1,4 +1,4 @@
-// One frame of the render demo scene at 1280x720 (on the software renderer under Xvfb, the
+// One frame of the render demo scene and of the facility at 1280x720 (on the software renderer under Xvfb, the
 // reference machine), at each quality level; and the frustum test alone, headless.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -13,12 +13,15 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/window/Window.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
 
-void BM_RenderDemoFrame(benchmark::State& state) {
+// Renders `build`'s scene at the benchmark's quality level.
+template <typename Build>
+void renderFrames(benchmark::State& state, Build build) {
   std::string error;
   auto gl = lk::OffscreenGl::create(kWidth, kHeight, &error);
   if (!gl) {
@@ -27,7 +30,7 @@ void BM_RenderDemoFrame(benchmark::State& state) {
   }
   {
     lk::World world;
-    lk::buildRenderDemo(world);
+    build(world);
     world.service<lk::QualitySettings>().setQualityLevel(static_cast<int>(state.range(0)));
     lk::Renderer& renderer = world.service<lk::Renderer>();
     renderer.render(kWidth, kHeight);  // first frame builds programs, textures and meshes
@@ -41,7 +44,18 @@ void BM_RenderDemoFrame(benchmark::State& state) {
     renderer.releaseGpu();
   }
 }
+
+void BM_RenderDemoFrame(benchmark::State& state) { renderFrames(state, lk::buildRenderDemo); }
 BENCHMARK(BM_RenderDemoFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The game scene: the facility seen from the wake-up point.
+void BM_RenderFacilityFrame(benchmark::State& state) {
+  renderFrames(state, [](lk::World& world) {
+    lk::buildGameScene(world);
+    world.step(1.f / 60.f);
+  });
+}
+BENCHMARK(BM_RenderFacilityFrame)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FrustumTestDemoScene(benchmark::State& state) {
   lk::World world;

@@ -1,31 +1,13 @@
 #include "platform/render/DemoScene.h"
 
+#include "platform/render/LampFlicker.h"
+
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SceneKit.h"
 
 namespace lk {
 namespace {
 
-// A failing tube: mostly on, now and then a burst of dropouts.
-class LampFlicker : public Behaviour<LampFlicker> {
- public:
-  void Update() override {
-    Light* l = object().getInChildren<Light>();
-    if (!l) return;
-    if (!base_) base_ = l->intensity;
-    timer_ -= world().time().deltaTime;
-    if (timer_ <= 0.f) {
-      on_ = !on_ || world().random().range(0.f, 1.f) < 0.5f;
-      timer_ = on_ ? world().random().range(0.3f, 2.5f) : world().random().range(0.04f, 0.15f);
-    }
-    l->intensity = on_ ? base_ : base_ * 0.08f;
-  }
-
- private:
-  float base_ = 0.f;
-  float timer_ = 0.f;
-  bool on_ = true;
-};
 
 constexpr float kHeight = 3.f;   // corridor and room height, metres
 constexpr float kWall = 0.2f;    // wall thickness

@@ -1,9 +1,5 @@
-#include <cmath>
-#include <string>
-
 #include "enemies/DorvahBuilder.h"
 #include "platform/core/Log.h"
-#include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "player/PlayerBuilder.h"
 #include "scenes/Scenes.h"
@@ -27,10 +23,11 @@ void buildGameScene(World& world) {
   }
   buildFacility(world, plan);
 
+  // The player wakes where the day cycle wakes them.
   PlayerSpawn spawn{Vec3(3.f, 0.f, 5.f), 0.f};
   if (Object* wake = world.findPath("PlayerOriginalPos")) {
-    const Vec3 f = wake->transform().forward();
     spawn.feet = wake->transform().position();
+    const Vec3 f = wake->transform().forward();
     spawn.yawDegrees = glm::degrees(std::atan2(f.x, f.z));
   }
   buildPlayer(world, spawn);

@@ -6,21 +6,12 @@
 
 #include "scenes/game/facility/FacilityChain.h"
 #include "scenes/game/facility/FacilityPlan.h"
+#include "tests/unit/facility_fixtures.h"
 
 namespace lk {
 namespace {
 
-const FacilityPlan& shipped() {
-  static FacilityPlan plan;
-  static bool loaded = [] {
-    std::string error;
-    bool ok = loadFacilityPlan(facilityAssetDir(), plan, error);
-    EXPECT_TRUE(ok) << error;
-    return ok;
-  }();
-  (void)loaded;
-  return plan;
-}
+const FacilityPlan& shipped() { return shippedFacility(); }
 
 std::string orderOf(const ChainResult& r) {
   std::ostringstream s;

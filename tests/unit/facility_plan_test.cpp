@@ -8,21 +8,12 @@
 #include <fstream>
 
 #include "scenes/game/facility/FacilityPlan.h"
+#include "tests/unit/facility_fixtures.h"
 
 namespace lk {
 namespace {
 
-const FacilityPlan& shipped() {
-  static FacilityPlan plan;
-  static bool loaded = [] {
-    std::string error;
-    bool ok = loadFacilityPlan(facilityAssetDir(), plan, error);
-    EXPECT_TRUE(ok) << error;
-    return ok;
-  }();
-  (void)loaded;
-  return plan;
-}
+const FacilityPlan& shipped() { return shippedFacility(); }
 
 // A doorway: a floor cell in a wall line (walls on two opposite sides).
 bool inWallLine(const FloorPlan& fp, int c, int r) {

@@ -6,6 +6,8 @@
 #include "platform/core/Log.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/LampFlicker.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/SceneKit.h"
 
 namespace lk {
@@ -155,12 +157,24 @@ class Builder {
     for (const DoorSlot& d : layout_.doors) door(d);
     int lockerNo = 0;
     for (const LockerSlot& l : layout_.lockers) locker(l, ++lockerNo);
+    int lampNo = 0;
     for (const LampSpot& lamp : layout_.lamps) {
       Object& parent = ensurePath(world_, *floors_[lamp.floor - 1], "Lamps");
-      if (options_.visuals)
-        addCeilingLamp(world_, &parent, "Lamp", lamp.position, Vec4(1.f, 0.88f, 0.7f, 1.f), 2.5f, 9.f);
-      else
+      ++lampNo;
+      if (!options_.visuals) {
         place(world_, "Lamp", parent, lamp.position, 0.f);
+        continue;
+      }
+      // A building left to rot: dim pools of light, some tubes dead, some failing.
+      bool dead = lampNo % 6 == 4 && lamp.room != "Elevator";
+      Object& fixture = addCeilingLamp(world_, &parent, "Lamp", lamp.position, Vec4(1.f, 0.84f, 0.62f, 1.f),
+                                       dead ? 0.f : 1.3f, 6.5f);
+      if (dead) {
+        if (Object* light = fixture.child("Light")) light->setActive(false);
+        if (auto* tube = fixture.get<MeshRenderer>()) tube->uniqueMaterial().disableKeyword("_EMISSION");
+      } else if (lampNo % 5 == 2) {
+        fixture.add<LampFlicker>();
+      }
     }
     for (const Placement& p : plan_.placements) placement(p);
     for (const char* off : {"Preset2", "Preset3", "Preset4", "Preset5", "ExtremeLocks", "RovedorLocks"})
