@@ -463,10 +463,9 @@ void EnemyBrain::drawDebug() {
     const Vec3 eye = DorvahVision->object().transform().position();
     draw->line(eye, playerPosition(), DorvahVision->Visible ? Vec4(1.f, 0.1f, 0.1f, 1.f) : Vec4(0.4f, 0.4f, 0.4f, 1.f));
   }
-  if (draw->overlay("paths") && ai && ai->enabled()) {
-    const std::vector<Vec3> corners = ai->remainingCorners();
-    for (std::size_t i = 1; i < corners.size(); ++i) draw->line(corners[i - 1], corners[i], Vec4(1.f, 0.8f, 0.1f, 1.f));
-  }
+  // The navmesh draws the agent's path itself; this marks where the brain wants to go, which
+  // differs from the path's end when the target is off the mesh or cut off.
+  if (draw->overlay("paths") && isFree()) draw->line(dest, dest + Vec3(0.f, 2.5f, 0.f), Vec4(1.f, 0.4f, 0.f, 1.f));
   if (draw->overlay("enemies")) {
     std::string flags = object().name();
     const auto add = [&flags](bool on, const char* name) {

@@ -2,9 +2,12 @@
 // with her real figure, agent and eyes (blindfolded where a test says what she sees).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "enemies_fixtures.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/debug/DebugDraw.h"
 #include "player/FollowTransform.h"
 
 namespace lk::enemies_test {
@@ -373,6 +376,38 @@ TEST(DorvahPlanks, APlankSheWalksIntoFallsAndNoLongerStopsThePlayer) {
   EXPECT_EQ(plank.tag(), "Untagged");
   PhysicsWorld& physics = h.world.service<PhysicsWorld>();
   EXPECT_TRUE(physics.isIgnoring(*plank.get<Collider>(), *h.player->get<CharacterController>()));
+}
+
+}  // namespace
+}  // namespace lk::enemies_test
+
+namespace lk::enemies_test {
+namespace {
+
+TEST(DorvahDebug, TheOverlaysShowHerSightLineWhereSheGoesAndHerFlags) {
+  Hall h;
+  h.settle();
+  h.placeDorvah(Vec3(5, 0, 5));
+  h.placePlayer(Vec3(5, 0, 12));
+  DebugDraw& draw = h.world.service<DebugDraw>();
+  std::vector<DebugLine> lines;
+  std::vector<DebugLabel> labels;
+  h.world.addStageHook(Stage::Draw, [&](float) {
+    lines = draw.lines();
+    labels = draw.labels();
+  });
+  h.world.step(kFrame);
+  EXPECT_TRUE(lines.empty()) << "nothing while the overlays are off";
+  for (const char* o : {"sight", "paths", "enemies"}) draw.setOverlay(o, true);
+  h.world.step(kFrame);
+  ASSERT_TRUE(h.dorvah->chasing);
+  const auto red = [](const DebugLine& l) { return l.color.r > 0.9f && l.color.g < 0.2f; };
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), red)) << "a red line: she sees him";
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const DebugLine& l) {
+    return flat(l.from, h.dorvah->destination()) < 0.01f && l.to.y > l.from.y;
+  })) << "a post where she is heading";
+  ASSERT_FALSE(labels.empty());
+  EXPECT_NE(labels.back().text.find("chasing"), std::string::npos) << labels.back().text;
 }
 
 }  // namespace
