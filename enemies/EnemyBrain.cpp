@@ -32,6 +32,11 @@ float distanceTo(const ObjectRef& o, const Vec3& from) { return o ? distance(*o,
 // --- setup
 
 void EnemyBrain::Start() {
+  // Not wired by the scene: the game controller carries the day cycle and the puzzles.
+  if (Object* gc = (!Days || !Puzzles) ? world().find("GameController") : nullptr) {
+    if (!Days) Days = gc->get<DaysManager>();
+    if (!Puzzles) Puzzles = Ref<Component>(gc->getByTypeName("PuzzlesManager"));
+  }
   GoItemTimer = kNoiseSeconds;
   number = randomWhole(world());
 }

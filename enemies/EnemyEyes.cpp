@@ -12,6 +12,11 @@ namespace lk {
 
 void EnemyEyes::Start() {
   cam = object().get<Camera>();
+  // Not wired by the scene: the game controller carries both.
+  if (Object* gc = (!Days || !KillEnemies) ? world().find("GameController") : nullptr) {
+    if (!Days) Days = gc->get<DaysManager>();
+    if (!KillEnemies) KillEnemies = gc->get<KnockDownModel>();
+  }
   if (!myTransform) myTransform = ObjectRef(&object());
   if (Player) movement_ = Player->get<MovementController>();
 }

@@ -412,3 +412,74 @@ TEST(DorvahDebug, TheOverlaysShowHerSightLineWhereSheGoesAndHerFlags) {
 
 }  // namespace
 }  // namespace lk::enemies_test
+
+namespace lk::enemies_test {
+namespace {
+
+// Named as the real one: the enemy reads its flags by name.
+class PuzzlesManager : public Behaviour<PuzzlesManager> {
+ public:
+  void inspect(Inspector& in) override {
+    in.field("Ending", Ending);
+    in.field("DoorEnd", DoorEnd);
+    in.field("TrainEnd", TrainEnd);
+  }
+  bool Ending = false, DoorEnd = false, TrainEnd = false;
+};
+
+TEST(DorvahFacing, SheTurnsToFaceAPlayerWhoLooksAtHerFromCloseBy) {
+  for (bool inCol : {false, true}) {
+    SCOPED_TRACE(inCol ? "from a CP volume" : "in the open");
+    Hall h;
+    h.settle();
+    h.blindfold(false);
+    h.dorvah->PlayerSee->setEnabled(false);
+    h.dorvah->PlayerSee->Visible = true;
+    run(h.world, 12.f);  // she has reached SpawnLocation and idles there
+    ASSERT_TRUE(h.dorvah->PreparingForWalking);
+    const Vec3 at = h.dorvahObject->transform().position();
+    h.placeDorvah(at, 90.f);
+    h.placePlayer(at + Vec3(0.f, 0.f, 2.5f));
+    h.movement->InCol = inCol;
+    run(h.world, 1.f);
+    const float facing = glm::dot(h.dorvahObject->transform().forward(), Vec3(0.f, 0.f, 1.f));
+    if (inCol)
+      EXPECT_LT(facing, 0.2f);
+    else
+      EXPECT_GT(facing, 0.95f);
+    EXPECT_LE(flat(h.dorvahObject->transform().position(), at), 0.05f) << "without moving";
+  }
+}
+
+TEST(DorvahEnding, SheTakesTheEndingsPoseAndStaysThere) {
+  for (bool train : {false, true}) {
+    SCOPED_TRACE(train ? "train ending" : "door ending");
+    Hall h;
+    PuzzlesManager* puzzles = nullptr;
+    h.build();
+    puzzles = &h.world.findPath("GameController")->add<PuzzlesManager>();
+    h.dorvah->Puzzles = Ref<Component>(puzzles);
+    Object& door = h.world.create("DorvahDoorPos");
+    door.transform().setPosition(Vec3(15, 0, 15));
+    Object& trainPos = h.world.create("DorvahTrainPos");
+    trainPos.transform().setPosition(Vec3(16, 0, 3));
+    trainPos.transform().setRotation(glm::angleAxis(glm::radians(180.f), kUp));
+    h.dorvah->DorvahDoorPos = door;
+    h.dorvah->DorvahTrainPos = trainPos;
+    run(h.world, 0.6f);
+    puzzles->Ending = true;
+    puzzles->DoorEnd = true;
+    puzzles->TrainEnd = train;
+    h.dorvah->EndingState();
+    run(h.world, 2.f);
+    const Object& pose = train ? trainPos : door;
+    EXPECT_LE(flat(h.dorvahObject->transform().position(), pose.transform().position()), 0.01f);
+    EXPECT_GT(glm::dot(h.dorvahObject->transform().forward(), pose.transform().forward()), 0.999f);
+    EXPECT_FALSE(h.agent->enabled());
+    EXPECT_TRUE(h.eyes->Hiding);
+    EXPECT_FALSE(h.days->InProgress);
+  }
+}
+
+}  // namespace
+}  // namespace lk::enemies_test
