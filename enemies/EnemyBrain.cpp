@@ -201,21 +201,21 @@ void EnemyBrain::refillSpentChaseTimer() {
 }
 
 void EnemyBrain::trackLastPosition() {
+  const bool trackedLastFrame = tracking_;
+  tracking_ = false;
   if (!DetectPlayerLocation) return;
   if (goitem) {
     if (!chasing) EndOfTrack();  // the noise wins
     return;
   }
   if (chasing) return;
+  tracking_ = true;
   setSpeed(walkSpeed);
   if (PlayerDetector) PlayerDetector->setEnabled(false);
   walking = false;
   if (isFree() && PlayerLastLocation) dest = PlayerLastLocation->transform().position();
-  if (!trackingTimerSet_) {
-    // Not cancelled when the tracking ends sooner: it ends whatever is going on then.
-    trackingTimerSet_ = true;
-    invoke("EndOfTrack", kTrackSeconds, [this] { EndOfTrack(); });
-  }
+  // Not cancelled when the tracking ends sooner: when it fires it ends whatever is going on.
+  if (!trackedLastFrame) invoke("EndOfTrack", kTrackSeconds, [this] { EndOfTrack(); });
   if (PathPlayerPos <= kNear) EndOfTrack();
 }
 
@@ -362,7 +362,6 @@ void EnemyBrain::CanTrack() {
 
 void EnemyBrain::EndOfTrack() {
   DetectPlayerLocation = false;
-  trackingTimerSet_ = false;
   if (PlayerDetector) PlayerDetector->setEnabled(true);
   stopChase();
 }

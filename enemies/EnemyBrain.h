@@ -136,7 +136,7 @@ class EnemyBrain : public EnemyModel {
   Sequence AfterChase();
   Sequence Jumpscare();
 
-  bool trackingTimerSet_ = false;  // the 60 s give-up of the current tracking is scheduled
+  bool tracking_ = false;          // step 14 tracked on the last frame
   NavPath lastPath_;               // of the last reachability test
   bool lastPathOk_ = false;
 };

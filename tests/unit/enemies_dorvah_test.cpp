@@ -6,6 +6,7 @@
 
 #include "enemies_fixtures.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/debug/DebugDraw.h"
 #include "player/FollowTransform.h"
@@ -66,6 +67,15 @@ TEST(DorvahPatrol, ArrivingNearAPointSheIdlesAndThenWalksToItsRowsEntry) {
   run(h.world, 0.5f);
   EXPECT_GT(glm::length(h.agent->velocity()), 0.1f);
   EXPECT_EQ(h.agent->speed, h.dorvah->walkSpeed);
+  // The walk plays, and its footfalls sound on the figure.
+  EXPECT_EQ(h.dorvah->aiAnim->currentState(), "Walk");
+  AudioSource* feet = h.dorvah->aiAnim->object().get<AudioSource>();
+  bool stepped = false;
+  for (int i = 0; i < 90 && !stepped; ++i) {
+    h.world.step(kFrame);
+    stepped = feet->isPlaying();
+  }
+  EXPECT_TRUE(stepped);
 }
 
 struct CatchCase {
