@@ -31,7 +31,8 @@ float distanceTo(const ObjectRef& o, const Vec3& from) { return o ? distance(*o,
 
 // --- setup
 
-void EnemyBrain::Start() {
+template <typename Model>
+void EnemyBrainOf<Model>::Start() {
   // Not wired by the scene: the game controller carries the day cycle and the puzzles.
   if (Object* gc = (!Days || !Puzzles) ? world().find("GameController") : nullptr) {
     if (!Days) Days = gc->get<DaysManager>();
@@ -41,35 +42,45 @@ void EnemyBrain::Start() {
   number = randomWhole(world());
 }
 
-EnemySight* EnemyBrain::sight() const { return DorvahVision.get(); }
+template <typename Model>
+EnemySight* EnemyBrainOf<Model>::sight() const { return DorvahVision.get(); }
 
-float EnemyBrain::randomWhole(World& world) { return static_cast<float>(world.random().range(0, 8)); }
+template <typename Model>
+float EnemyBrainOf<Model>::randomWhole(World& world) { return static_cast<float>(world.random().range(0, 8)); }
 
-bool EnemyBrain::puzzleFlag(std::string_view name) const {
+template <typename Model>
+bool EnemyBrainOf<Model>::puzzleFlag(std::string_view name) const {
   if (!Puzzles) return false;
   InspectedValue v;
   return readField(*Puzzles, name, v) && v.number != 0;
 }
 
-bool EnemyBrain::isFree() const { return !Stunning && !ResetingAI && !ending(); }
+template <typename Model>
+bool EnemyBrainOf<Model>::isFree() const { return !Stunning && !ResetingAI && !ending(); }
 
-bool EnemyBrain::arrived() const { return ai && ai->remainingDistance() <= ai->stoppingDistance; }
+template <typename Model>
+bool EnemyBrainOf<Model>::arrived() const { return ai && ai->remainingDistance() <= ai->stoppingDistance; }
 
-bool EnemyBrain::eyesSee() const { return DorvahVision && DorvahVision->Visible; }
+template <typename Model>
+bool EnemyBrainOf<Model>::eyesSee() const { return DorvahVision && DorvahVision->Visible; }
 
-Vec3 EnemyBrain::playerPosition() const { return Player ? Player->transform().position() : Vec3(0.f); }
+template <typename Model>
+Vec3 EnemyBrainOf<Model>::playerPosition() const { return Player ? Player->transform().position() : Vec3(0.f); }
 
-void EnemyBrain::setSpeed(float s) {
+template <typename Model>
+void EnemyBrainOf<Model>::setSpeed(float s) {
   if (ai) ai->speed = s;
 }
 
-void EnemyBrain::setHead(bool on) {
+template <typename Model>
+void EnemyBrainOf<Model>::setHead(bool on) {
   if (HeadController) HeadController->active = on;
 }
 
 // --- the per-frame steps
 
-void EnemyBrain::updateLocomotionAnimation() {
+template <typename Model>
+void EnemyBrainOf<Model>::updateLocomotionAnimation() {
   if (!aiAnim || Stunning || InJumpscare) return;
   const Vec3 v = ai ? ai->velocity() : Vec3(0.f);
   if (glm::dot(v, v) < 9.9999994e-11f) {
@@ -89,7 +100,8 @@ void EnemyBrain::updateLocomotionAnimation() {
 }
 
 // Zooms in from about 65 to 55 degrees in 0.1 s during a capture, and back out afterwards.
-void EnemyBrain::zoomCaptureCamera() {
+template <typename Model>
+void EnemyBrainOf<Model>::zoomCaptureCamera() {
   Camera* cam = JumpscareCam ? JumpscareCam->get<Camera>() : nullptr;
   if (!cam) return;
   const float dt = world().time().deltaTime;
@@ -97,23 +109,28 @@ void EnemyBrain::zoomCaptureCamera() {
   if (!InJumpscare && cam->fieldOfView <= 65.f) cam->fieldOfView += dt * 100.f;
 }
 
-void EnemyBrain::clampTimers() {
+template <typename Model>
+void EnemyBrainOf<Model>::clampTimers() {
   chasetime = std::min(chasetime, 10.f);
   GoItemTimer = std::min(GoItemTimer, kNoiseSeconds);
 }
 
-void EnemyBrain::closedEyesGoToFirstPoint() {
+template <typename Model>
+void EnemyBrainOf<Model>::closedEyesGoToFirstPoint() {
   if (DorvahVision && DorvahVision->Hiding && !chasing && !ending() && Path[0]) dest = Path[0]->transform().position();
 }
 
-void EnemyBrain::standOnArrival() {
+template <typename Model>
+void EnemyBrainOf<Model>::standOnArrival() {
   if (isFree() && arrived()) setSpeed(0.f);
 }
 
-void EnemyBrain::updateCatchDistance() { catchDistance = (!Player || Player->Standing) ? 3.f : 2.5f; }
+template <typename Model>
+void EnemyBrainOf<Model>::updateCatchDistance() { catchDistance = (!Player || Player->Standing) ? 3.f : 2.5f; }
 
 // The player looks at a calm enemy from close by: it turns to face him without moving.
-void EnemyBrain::facePlayer() {
+template <typename Model>
+void EnemyBrainOf<Model>::facePlayer() {
   if (aiDistance > 3.5f || chasing || goitem || !Player || Player->InCol) return;
   if (!DorvahVision || DorvahVision->Hiding || !PlayerSee || !PlayerSee->Visible) return;
   Vec3 d = playerPosition() - transform().position();
@@ -123,13 +140,15 @@ void EnemyBrain::facePlayer() {
   transform().setRotation(glm::slerp(transform().rotation(), want, world().time().deltaTime * 5.f));
 }
 
-void EnemyBrain::steer() {
+template <typename Model>
+void EnemyBrainOf<Model>::steer() {
   if (!isFree() || !ai) return;
   ai->setDestination(dest);
   remaining = ai->remainingDistance();
 }
 
-void EnemyBrain::measureDistances() {
+template <typename Model>
+void EnemyBrainOf<Model>::measureDistances() {
   const Vec3 me = transform().position();
   aiDistance = Player ? glm::length(playerPosition() - me) : aiDistance;
   for (int i = 0; i < kPatrolPoints; ++i) PathDest[static_cast<std::size_t>(i)] = distanceTo(Path[static_cast<std::size_t>(i)], me);
@@ -137,7 +156,8 @@ void EnemyBrain::measureDistances() {
   PathItemPos = distanceTo(ItemLastSeen, me);
 }
 
-void EnemyBrain::decideChase() {
+template <typename Model>
+void EnemyBrainOf<Model>::decideChase() {
   if (eyesSee()) {
     chasing = true;
     chaseStep();
@@ -150,7 +170,8 @@ void EnemyBrain::decideChase() {
   }
 }
 
-void EnemyBrain::patrolWalking() {
+template <typename Model>
+void EnemyBrainOf<Model>::patrolWalking() {
   if (!walking) return;
   setSpeed(walkSpeed);
   if (!isFree()) return;
@@ -164,7 +185,8 @@ void EnemyBrain::patrolWalking() {
   }
 }
 
-void EnemyBrain::runToNoise() {
+template <typename Model>
+void EnemyBrainOf<Model>::runToNoise() {
   if (!goitem) {
     GoItemTimer = kNoiseSeconds;
     return;
@@ -186,7 +208,8 @@ void EnemyBrain::runToNoise() {
     PreparingForWalking = false;
 }
 
-void EnemyBrain::giveUpNoise() {
+template <typename Model>
+void EnemyBrainOf<Model>::giveUpNoise() {
   PreparingForWalking = true;
   setSpeed(0.f);
   walking = false;
@@ -196,11 +219,13 @@ void EnemyBrain::giveUpNoise() {
   invoke("RandomVoice", 3.f, [this] { RandomVoice(); });
 }
 
-void EnemyBrain::refillSpentChaseTimer() {
+template <typename Model>
+void EnemyBrainOf<Model>::refillSpentChaseTimer() {
   if (chasetime <= 1.f) chasetime = 10.f;
 }
 
-void EnemyBrain::trackLastPosition() {
+template <typename Model>
+void EnemyBrainOf<Model>::trackLastPosition() {
   const bool trackedLastFrame = tracking_;
   tracking_ = false;
   if (!DetectPlayerLocation) return;
@@ -219,14 +244,16 @@ void EnemyBrain::trackLastPosition() {
   if (PathPlayerPos <= kNear) EndOfTrack();
 }
 
-void EnemyBrain::runChaseTimer() {
+template <typename Model>
+void EnemyBrainOf<Model>::runChaseTimer() {
   const float dt = world().time().deltaTime;
   chasetime += eyesSee() ? 3.f * dt : -dt;
 }
 
 // --- the chase
 
-void EnemyBrain::chaseStep() {
+template <typename Model>
+void EnemyBrainOf<Model>::chaseStep() {
   if (isFree() && ai) {
     if (IsPlayerReachable()) {
       dest = playerPosition();
@@ -264,7 +291,8 @@ void EnemyBrain::chaseStep() {
   dest = playerPosition();
 }
 
-void EnemyBrain::chaseRoutine() {
+template <typename Model>
+void EnemyBrainOf<Model>::chaseRoutine() {
   if (chasetime <= 1.f && !eyesSee()) {
     stopChase();
     startSequence("AfterChase", AfterChase());
@@ -273,25 +301,29 @@ void EnemyBrain::chaseRoutine() {
   }
 }
 
-void EnemyBrain::stopChase() {
+template <typename Model>
+void EnemyBrainOf<Model>::stopChase() {
   walking = true;
   chasing = false;
   if (DorvahVision) DorvahVision->Visible = false;
   if (object().activeInHierarchy()) startIdlePause();
 }
 
-bool EnemyBrain::IsPlayerReachable() {
+template <typename Model>
+bool EnemyBrainOf<Model>::IsPlayerReachable() {
   lastPathOk_ = ai && Player && ai->calculatePath(playerPosition(), lastPath_);
   return lastPathOk_ && lastPath_.status == NavPath::Complete;
 }
 
-bool EnemyBrain::IsItemReachable() {
+template <typename Model>
+bool EnemyBrainOf<Model>::IsItemReachable() {
   NavPath path;
   return ai && ItemLastSeen && ai->calculatePath(ItemLastSeen->transform().position(), path) &&
          path.status == NavPath::Complete;
 }
 
-Object* EnemyBrain::GetFarthestSpawnLocation() const {
+template <typename Model>
+Object* EnemyBrainOf<Model>::GetFarthestSpawnLocation() const {
   if (SpawnLocations.empty()) {
     logError(object().name(), ": no SpawnLocations");
     return nullptr;
@@ -312,16 +344,19 @@ Object* EnemyBrain::GetFarthestSpawnLocation() const {
 
 // --- calm behaviour
 
-void EnemyBrain::startIdlePause() { startSequence("stayIdle", stayIdle()); }
+template <typename Model>
+void EnemyBrainOf<Model>::startIdlePause() { startSequence("stayIdle", stayIdle()); }
 
-Sequence EnemyBrain::stayIdle() {
+template <typename Model>
+Sequence EnemyBrainOf<Model>::stayIdle() {
   co_await wait(5.f);
   walking = true;
   RandomDestNum = randomWhole(world());
   startSequence("RandomDest", RandomDest());
 }
 
-int EnemyBrain::PatrolChoice(int nearPoint, int randomDestNum) {
+template <typename Model>
+int EnemyBrainOf<Model>::PatrolChoice(int nearPoint, int randomDestNum) {
   // Path1 for draws 0 and 1, the point of the draw's number for 2..7; the point the enemy
   // stands at is replaced by the next one (7 by 1).
   const int base = randomDestNum <= 1 ? 1 : randomDestNum;
@@ -329,7 +364,8 @@ int EnemyBrain::PatrolChoice(int nearPoint, int randomDestNum) {
   return nearPoint == kPatrolPoints ? 1 : nearPoint + 1;
 }
 
-Sequence EnemyBrain::RandomDest() {
+template <typename Model>
+Sequence EnemyBrainOf<Model>::RandomDest() {
   if (chasing || !PreparingForWalking || !isFree()) co_return;
   const int draw = static_cast<int>(RandomDestNum);
   int nearPoint = 0;
@@ -349,18 +385,21 @@ Sequence EnemyBrain::RandomDest() {
   PreparingForWalking = false;
 }
 
-Sequence EnemyBrain::AfterChase() {
+template <typename Model>
+Sequence EnemyBrainOf<Model>::AfterChase() {
   co_await wait(4.f);
   RandomVoice();
 }
 
 // --- tracking
 
-void EnemyBrain::CanTrack() {
+template <typename Model>
+void EnemyBrainOf<Model>::CanTrack() {
   if (!chasing) DetectPlayerLocation = true;
 }
 
-void EnemyBrain::EndOfTrack() {
+template <typename Model>
+void EnemyBrainOf<Model>::EndOfTrack() {
   DetectPlayerLocation = false;
   if (PlayerDetector) PlayerDetector->setEnabled(true);
   stopChase();
@@ -368,7 +407,8 @@ void EnemyBrain::EndOfTrack() {
 
 // --- capture
 
-Sequence EnemyBrain::Jumpscare() {
+template <typename Model>
+Sequence EnemyBrainOf<Model>::Jumpscare() {
   InJumpscare = true;
   if (ai) ai->setEnabled(false);
   setHead(false);
@@ -396,7 +436,8 @@ Sequence EnemyBrain::Jumpscare() {
 
 // --- stun, reset, ending
 
-void EnemyBrain::StunEnemy() {
+template <typename Model>
+void EnemyBrainOf<Model>::StunEnemy() {
   Stunning = true;
   if (ai) ai->setEnabled(false);
   if (aiAnim) aiAnim->setBool("Stun", true);
@@ -407,7 +448,8 @@ void EnemyBrain::StunEnemy() {
   }
 }
 
-void EnemyBrain::ResetAI() {
+template <typename Model>
+void EnemyBrainOf<Model>::ResetAI() {
   setHead(false);
   ResetingAI = true;
   Stunning = false;
@@ -417,7 +459,8 @@ void EnemyBrain::ResetAI() {
   onReset();
 }
 
-void EnemyBrain::Reseting() {
+template <typename Model>
+void EnemyBrainOf<Model>::Reseting() {
   if (ai) ai->setEnabled(true);
   InJumpscare = false;
   if (DorvahVision) DorvahVision->Hiding = false;
@@ -431,7 +474,8 @@ void EnemyBrain::Reseting() {
   ResetingAI = false;
 }
 
-void EnemyBrain::EndingState() {
+template <typename Model>
+void EnemyBrainOf<Model>::EndingState() {
   if (ai) ai->setEnabled(false);
   chasing = goitem = false;
   if (DorvahVision) DorvahVision->Hiding = true;
@@ -445,13 +489,15 @@ void EnemyBrain::EndingState() {
 }
 
 // A plank in the way falls when the enemy walks into it, and no longer blocks the player.
-void EnemyBrain::OnTriggerEnter(Collider& other) {
+template <typename Model>
+void EnemyBrainOf<Model>::OnTriggerEnter(Collider& other) {
   Object& plank = other.object();
   if (plank.name() != "Plank") return;
   if (Rigidbody* rb = plank.get<Rigidbody>()) rb->isKinematic = false;
   plank.setTag("Untagged");
   if (!Player) return;
-  PhysicsWorld& physics = world().service<PhysicsWorld>();
+  World& w = world();
+  PhysicsWorld& physics = w.service<PhysicsWorld>();
   std::vector<Collider*> mine;
   Player->object().getAllInChildren<Collider>(mine, true);
   for (Collider* c : mine) physics.ignoreCollision(other, *c);
@@ -459,8 +505,10 @@ void EnemyBrain::OnTriggerEnter(Collider& other) {
 
 // --- debug
 
-void EnemyBrain::drawDebug() {
-  DebugDraw* draw = world().findService<DebugDraw>();
+template <typename Model>
+void EnemyBrainOf<Model>::drawDebug() {
+  World& w = world();
+  DebugDraw* draw = w.findService<DebugDraw>();
   if (!draw) return;
   const Vec3 me = transform().position();
   if (draw->overlay("sight") && DorvahVision && Player) {
@@ -489,7 +537,8 @@ void EnemyBrain::drawDebug() {
   }
 }
 
-void EnemyBrain::inspectBrain(Inspector& in) {
+template <typename Model>
+void EnemyBrainOf<Model>::inspectBrain(Inspector& in) {
   inspectModel(in);
   in.field("GoItemTimer", GoItemTimer);
   in.field("catchDistance", catchDistance);
@@ -527,5 +576,11 @@ void EnemyBrain::inspectBrain(Inspector& in) {
   in.op("RandomVoice", [this] { RandomVoice(); });
   in.op("Reseting", [this] { Reseting(); });
 }
+
+template class EnemyBrainOf<EnemyModel>;
+template class EnemyBrainOf<GrandpaModel>;
+template class EnemyBrainOf<NosferatuModel>;
+template class EnemyBrainOf<PelliraModel>;
+template class EnemyBrainOf<ChildModel>;
 
 }  // namespace lk

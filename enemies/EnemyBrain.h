@@ -1,7 +1,9 @@
 // The hunters' shared brain: patrol between seven points, run to a noise, chase what the eyes
 // see, track the last known position, catch, be stunned, be reset. Each hunter derives from
-// this, lists its own per-frame steps in Update() from the steps below, and adds only what is
-// its own (the Dorvah enemy's traps and voices, Grandpa's shotgun ...).
+// this over its own model (EnemyBrainOf<GrandpaModel> for Grandpa's shotgun fields ...), lists
+// its per-frame steps in Update() from the steps below, and adds only what is its own (the
+// Dorvah enemy's traps and voices, Grandpa's shotgun ...). Built for the five models of
+// EnemyModel.h; the definitions live in EnemyBrain.cpp.
 //
 // Movement goes through `dest` and the agent's speed: every step may change them, the agent
 // (added after the brain, so it updates later in the frame) walks what the last step left.
@@ -31,8 +33,15 @@ class HeadLookAt;
 class MovementController;
 class PlayerSees;
 
-class EnemyBrain : public EnemyModel {
+template <typename Model>
+class EnemyBrainOf : public Model {
  public:
+  // The model's and the component's names, for the brain's own code.
+  using Model::walking, Model::chasing, Model::goitem, Model::PreparingForWalking, Model::DetectPlayerLocation,
+      Model::Stunning, Model::IdleChasing, Model::ResetingAI, Model::InJumpscare, Model::walkSpeed, Model::chaseSpeed,
+      Model::chasetime, Model::ai, Model::aiAnim;
+  using Model::invoke, Model::object, Model::startSequence, Model::transform, Model::world;
+
   static constexpr int kPatrolPoints = 7;
   static constexpr float kNoiseSeconds = 60.f;  // a noise is given up after this long
   static constexpr float kTrackSeconds = 60.f;  // and so is tracking
@@ -127,6 +136,7 @@ class EnemyBrain : public EnemyModel {
   void setSpeed(float s);
   void setHead(bool on);
   void inspectBrain(Inspector& in);
+  using Model::inspectModel;
 
   Vec3 dest{0.f};  // the destination handed to the agent while free
 
@@ -140,5 +150,14 @@ class EnemyBrain : public EnemyModel {
   NavPath lastPath_;               // of the last reachability test
   bool lastPathOk_ = false;
 };
+
+extern template class EnemyBrainOf<EnemyModel>;
+extern template class EnemyBrainOf<GrandpaModel>;
+extern template class EnemyBrainOf<NosferatuModel>;
+extern template class EnemyBrainOf<PelliraModel>;
+extern template class EnemyBrainOf<ChildModel>;
+
+// The plain hunter (the Dorvah enemy).
+using EnemyBrain = EnemyBrainOf<EnemyModel>;
 
 }  // namespace lk

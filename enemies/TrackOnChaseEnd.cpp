@@ -1,13 +1,14 @@
 #include "enemies/TrackOnChaseEnd.h"
 
-#include "enemies/EnemyBrain.h"
+#include "enemies/EnemyModel.h"
+#include "platform/core/Inspector.h"
 
 namespace lk {
 
 void TrackOnChaseEnd::LateUpdate() {
   if (!Enemy) return;
-  const EnemyBrain& e = *Enemy;
-  if (wasChasing_ && !e.chasing && !e.InJumpscare && !e.Stunning && !e.ResetingAI) Enemy->CanTrack();
+  EnemyModel& e = *Enemy;
+  if (wasChasing_ && !e.chasing && !e.InJumpscare && !e.Stunning && !e.ResetingAI) callOp(e, "CanTrack");
   wasChasing_ = e.chasing;
 }
 

@@ -7,14 +7,14 @@
 
 namespace lk {
 
-class EnemyBrain;
+class EnemyModel;
 
 class TrackOnChaseEnd : public Behaviour<TrackOnChaseEnd> {
  public:
   void LateUpdate() override;
   void inspect(Inspector& in) override;
 
-  Ref<EnemyBrain> Enemy;
+  Ref<EnemyModel> Enemy;  // any hunter with a CanTrack operation
 
  private:
   bool wasChasing_ = false;

@@ -194,7 +194,9 @@ TEST(DorvahChase, AChaseEndsWhenTheTimerFallsToOneAndAVoiceFollowsFourSecondsLat
   EXPECT_NEAR(h.world.time().time - lost, 9.0, 0.05);
   EXPECT_NEAR(h.dorvah->chasetime, 10.f, 0.02f) << "refilled on the frame the chase ends";
   EXPECT_TRUE(h.dorvah->walking);
-  run(h.world, 3.9f);
+  h.world.step(kFrame);
+  EXPECT_TRUE(h.dorvah->DetectPlayerLocation) << "she goes to look where he was last";
+  run(h.world, 3.9f - kFrame);
   EXPECT_FALSE(h.anyVoice());
   run(h.world, 0.2f);
   EXPECT_TRUE(h.anyVoice());
