@@ -3,8 +3,10 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "enemies/EnemyBrain.h"
+#include "platform/render/Material.h"
 
 namespace lk {
 
@@ -25,6 +27,8 @@ class DorvahAI : public Behaviour<DorvahAI, EnemyBrain> {
   AudioClipPtr Trap;               // the trap-laying sound
   // Held for the scene; nothing reads them.
   ObjectRef Animation;
+  std::shared_ptr<Material> DorvahEyesMat;
+  Vec4 EyesBefore{1.f}, EyesAfter{1.f};
 
  protected:
   void onReset() override;

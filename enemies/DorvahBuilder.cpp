@@ -79,6 +79,11 @@ Object& buildFigure(World& world, Object& root) {
   head.transform().setLocalPosition(Vec3(0.f, 0.84f, 0.06f));
   addBox(world, &head, "Skull", Vec3(0.f, 0.f, 0.f), Vec3(0.2f, 0.28f, 0.24f), body);
   const auto eyes = glowingEyes();
+  if (DorvahAI* ai = root.get<DorvahAI>()) {
+    ai->DorvahEyesMat = eyes;
+    ai->EyesBefore = eyes->getColor("_EmissionColor");
+    ai->EyesAfter = Vec4(2.8f, 0.2f, 0.1f, 1.f);
+  }
   addBox(world, &head, "EyeL", Vec3(-0.05f, 0.03f, 0.121f), Vec3(0.045f, 0.02f, 0.01f), eyes);
   addBox(world, &head, "EyeR", Vec3(0.05f, 0.03f, 0.121f), Vec3(0.045f, 0.02f, 0.01f), eyes);
   return fig;

@@ -143,6 +143,19 @@ TEST(DorvahCapture, APlayerInACPVolumeOrHiddenIsChasedButNeverCaught) {
   }
 }
 
+TEST(DorvahCapture, NoCaptureStartsWhileAnotherIsBeingPlayed) {
+  Hall h;
+  h.settle();
+  h.blindfold(true);
+  h.placeDorvah(Vec3(5, 0, 5));
+  h.placePlayer(Vec3(5, 0, 7));
+  h.days->InProgress = true;  // another enemy's
+  run(h.world, 1.f);
+  EXPECT_FALSE(h.dorvah->InJumpscare);
+  EXPECT_EQ(h.agent->speed, 0.f) << "the day cycle holds her";
+  EXPECT_EQ(h.days->DaysCounter, 1.f);
+}
+
 TEST(DorvahCapture, TheCaptureHandsOverToTheDayCycleOneSecondLater) {
   Hall h;
   h.settle();
