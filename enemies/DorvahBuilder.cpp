@@ -214,6 +214,7 @@ void wireOutside(World& world, Object& root, DorvahAI& ai, DorvahEyes& eyes, Obj
   }
   if (days) {
     days->Dorvah = &root;
+    if (!days->Enemies) days->Enemies = root.parent();
     days->DorvahJumpscareCamHolder = ai.JumpscareCamHolder;
     days->DorvahJumpscareCamHolderTrans = root.child("DorvahJumpscareCamHolderTrans");
     days->DorvahJumpscareCam = ai.JumpscareCam;
