@@ -1,3 +1,4 @@
+#include "enemies/DorvahBuilder.h"
 #include "facility/FacilityUse.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -33,6 +34,9 @@ void buildGameScene(World& world) {
   buildPlayer(world, spawn);
   buildFacilityUse(world);
   buildGameController(world);
+  // The enemies wire themselves into the player, the day cycle and the lockers; the doors
+  // then learn which enemies may open them.
+  buildDorvah(world);
   linkFacilityUse(world);
 }
 
