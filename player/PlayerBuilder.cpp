@@ -260,7 +260,9 @@ Object& buildPlayer(World& world, const PlayerSpawn& spawn) {
   });
   // `goto` and `face` tip the look itself, which owns the camera's pitch.
   setLookPitcher([](Object& body, float pitchDown) {
-    if (CameraLook* look = body.get<CameraLook>()) look->verticalRotation = pitchDown;
+    CameraLook* look = body.get<CameraLook>();
+    if (look) look->verticalRotation = pitchDown;
+    return look != nullptr;
   });
   return player;
 }

@@ -81,9 +81,7 @@ void face(Object& player, const Vec3& at) {
   if (Object* camera = player.child("MainCamera")) {
     const Vec3 eye = camera->transform().position();
     const float pitchDown = -glm::degrees(std::atan2(at.y - eye.y, flatDistance(at, eye)));
-    if (lookPitcher()) {
-      lookPitcher()(player, pitchDown);
-    } else {
+    if (!lookPitcher() || !lookPitcher()(player, pitchDown)) {
       // Turning about +X by a positive angle tips forward down.
       camera->transform().setLocalRotation(glm::angleAxis(glm::radians(pitchDown), kRight));
     }

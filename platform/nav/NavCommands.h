@@ -16,8 +16,9 @@ using WalkMover = std::function<void(Object& body, Vec3 delta)>;
 void setWalkMover(WalkMover mover);
 
 // How `goto` and `face` tip the player's view by a pitch in degrees (positive looks down). A
-// look component that owns the pitch installs itself; by default the "MainCamera" child turns.
-using LookPitcher = std::function<void(Object& player, float pitchDownDegrees)>;
+// look component that owns the pitch installs itself and returns true when it took the pitch;
+// otherwise the "MainCamera" child turns.
+using LookPitcher = std::function<bool(Object& player, float pitchDownDegrees)>;
 void setLookPitcher(LookPitcher pitcher);
 
 void registerNavCommands();

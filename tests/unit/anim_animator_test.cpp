@@ -1,6 +1,8 @@
 // The animator on tiny scenes: triggers, bools, exit times, play at a time, speed, enable.
 #include <gtest/gtest.h>
 
+#include "tests/unit/test_frames.h"
+
 #include <cmath>
 #include <string>
 
@@ -10,13 +12,6 @@
 
 namespace lk {
 namespace {
-
-constexpr float kFrame = 1.f / 60.f;
-
-void run(World& w, float seconds) {
-  int frames = static_cast<int>(std::lround(seconds / kFrame));
-  for (int i = 0; i < frames; ++i) w.step(kFrame);
-}
 
 class Footsteps : public Behaviour<Footsteps> {
  public:

@@ -1,6 +1,8 @@
 // The head look-at motor over an animated pose.
 #include <gtest/gtest.h>
 
+#include "tests/unit/test_frames.h"
+
 #include <cmath>
 
 #include "platform/anim/Animator.h"
@@ -9,13 +11,6 @@
 
 namespace lk {
 namespace {
-
-constexpr float kFrame = 1.f / 60.f;
-
-void run(World& w, float seconds) {
-  int frames = static_cast<int>(std::lround(seconds / kFrame));
-  for (int i = 0; i < frames; ++i) w.step(kFrame);
-}
 
 float yawOf(const Vec3& f) { return glm::degrees(std::atan2(f.x, f.z)); }
 

@@ -1,6 +1,8 @@
 // Playback state and the mixed signal, on the null device (no sound card is touched).
 #include <gtest/gtest.h>
 
+#include "tests/unit/test_frames.h"
+
 #include <cmath>
 #include <memory>
 
@@ -14,8 +16,6 @@
 namespace lk {
 namespace {
 
-constexpr float kFrame = 1.f / 60.f;
-
 // A clip of constant value: the mixed output then reads the gain directly.
 AudioClipPtr constantClip(float seconds, float value = 0.5f, int rate = 44100) {
   auto c = std::make_shared<AudioClip>();
@@ -23,11 +23,6 @@ AudioClipPtr constantClip(float seconds, float value = 0.5f, int rate = 44100) {
   c->sampleRate = rate;
   c->samples.assign(static_cast<std::size_t>(seconds * static_cast<float>(rate) + 0.5f), value);
   return c;
-}
-
-void run(World& w, float seconds) {
-  int frames = static_cast<int>(seconds * 60.f + 0.5f);
-  for (int i = 0; i < frames; ++i) w.step(kFrame);
 }
 
 float peakOf(const std::vector<float>& mix) {

@@ -1,6 +1,8 @@
 // Engine semantics the game relies on, on tiny scenes.
 #include <gtest/gtest.h>
 
+#include "tests/unit/test_frames.h"
+
 #include <string>
 #include <vector>
 
@@ -9,8 +11,6 @@
 
 namespace lk {
 namespace {
-
-constexpr float kFrame = 1.f / 60.f;
 
 // Records every callback it receives, in order, into a shared journal.
 class Recorder : public Behaviour<Recorder> {
@@ -41,11 +41,6 @@ class Recorder : public Behaviour<Recorder> {
   std::vector<std::string>* journal_;
   std::string id_;
 };
-
-void run(World& w, float seconds) {
-  int frames = static_cast<int>(seconds * 60.f + 0.5f);
-  for (int i = 0; i < frames; ++i) w.step(kFrame);
-}
 
 TEST(Lifecycle, HooksRunInOrderAcrossAFrameAndADestroy) {
   std::vector<std::string> journal;  // outlives the world, which still reports to it

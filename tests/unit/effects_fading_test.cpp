@@ -1,6 +1,8 @@
 // The overlays: guards, self-scheduled fade-outs and the day-text timeline, on a tiny scene.
 #include <gtest/gtest.h>
 
+#include "tests/unit/test_frames.h"
+
 #include "platform/audio/AudioSource.h"
 
 #include <string>
@@ -13,13 +15,6 @@
 
 namespace lk {
 namespace {
-
-constexpr float kFrame = 1.f / 60.f;
-
-void run(World& w, float seconds) {
-  int frames = static_cast<int>(seconds * 60.f + 0.5f);
-  for (int i = 0; i < frames; ++i) w.step(kFrame);
-}
 
 struct FadingScene {
   World w;

@@ -1,6 +1,8 @@
 // Alpha fades: replacing, completion calls, scaled and unscaled time.
 #include <gtest/gtest.h>
 
+#include "tests/unit/test_frames.h"
+
 #include <vector>
 
 #include "platform/core/World.h"
@@ -9,13 +11,6 @@
 
 namespace lk {
 namespace {
-
-constexpr float kFrame = 1.f / 60.f;
-
-void run(World& w, float seconds) {
-  int frames = static_cast<int>(seconds * 60.f + 0.5f);
-  for (int i = 0; i < frames; ++i) w.step(kFrame);
-}
 
 TEST(Tween, ASecondFadeStartsFromTheCurrentAlphaAndEndsAtTheValueRequestedLast) {
   World w;
