@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/window/Window.h"
+#include "player/PlayerBuilder.h"
 #include "scenes/Scenes.h"
 
 namespace lk {
@@ -23,6 +24,8 @@ int runWindowedGame(World& world, const Options& o) {
 
   Input& input = world.service<Input>();
   input.touchFromMouse = o.touch;
+  // A desktop plays with keys and the mouse unless --touch asks for the touch controls.
+  DeviceProfile::current().desktop = !o.touch;
   UiRenderer ui(world);
   Window& window = world.service<Window>();
   // The UI sees events first (a press on a button is not also a look drag); releases always

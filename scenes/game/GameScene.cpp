@@ -1,10 +1,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/render/SceneKit.h"
+#include "player/PlayerBuilder.h"
 #include "scenes/Scenes.h"
-#include "scenes/game/FreeFlyCamera.h"
 #include "scenes/game/facility/FacilityBuilder.h"
 #include "scenes/game/facility/FacilityPlan.h"
+#include "setup/GameControllerBuilder.h"
 
 namespace lk {
 
@@ -22,16 +22,14 @@ void buildGameScene(World& world) {
   }
   buildFacility(world, plan);
 
-  // Until the player arrives, a free camera looks round from the wake-up point.
-  Vec3 start{3.f, 1.6f, 5.f};
-  Quat facing{1.f, 0.f, 0.f, 0.f};
+  PlayerSpawn spawn{Vec3(3.f, 0.f, 5.f), 90.f};
   if (Object* wake = world.findPath("PlayerOriginalPos")) {
-    start = wake->transform().position() + Vec3(0.f, 1.6f, 0.f);
-    facing = wake->transform().rotation();
+    spawn.feet = wake->transform().position();
+    Vec3 f = wake->transform().forward();
+    spawn.yawDegrees = glm::degrees(std::atan2(f.x, f.z));
   }
-  Camera& cam = addCamera(world, nullptr, "MainCamera", start, facing, 65.f);
-  cam.object().setTag("MainCamera");
-  cam.object().add<FreeFlyCamera>();
+  buildPlayer(world, spawn);
+  buildGameController(world);
 }
 
 }  // namespace lk

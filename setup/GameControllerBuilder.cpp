@@ -1,0 +1,348 @@
+#include "setup/GameControllerBuilder.h"
+
+#include <string>
+
+#include "effects/Fading.h"
+#include "enemies/EnemyModel.h"
+#include "enemies/EnemySight.h"
+#include "enemies/YsmeraModel.h"
+#include "facility/InteractModel.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/SceneKit.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Layout.h"
+#include "player/CameraLook.h"
+#include "player/FollowTransform.h"
+#include "player/HealthbarManager.h"
+#include "player/LockerCam.h"
+#include "player/LockerInteract.h"
+#include "player/LockersManager.h"
+#include "player/MovementController.h"
+#include "player/PlayerBuilder.h"
+#include "player/SpeedManager.h"
+#include "setup/DaysManager.h"
+#include "setup/LoadPrefs.h"
+#include "weapons/KnockDownModel.h"
+
+namespace lk {
+namespace {
+
+const Vec4 kBlood{0.55f, 0.02f, 0.02f, 1.f};
+
+Object& uiObject(World& w, const char* name, Object& parent, const RectTransform& rect) {
+  Object& o = w.create(name, &parent);
+  o.add<RectTransform>(rect);
+  return o;
+}
+
+Object& canvasObject(World& w, const char* name, int sortOrder) {
+  Object& o = w.create(name);
+  o.add<Canvas>().sortOrder = sortOrder;
+  return o;
+}
+
+// A full-screen overlay group that never takes the pointer.
+CanvasGroup& overlay(World& w, const char* name, Object& canvas, float alpha) {
+  Object& o = uiObject(w, name, canvas, RectTransform::stretch());
+  return o.add<CanvasGroup>(alpha, false, false);
+}
+
+Image& bloodImage(World& w, Object& parent, const char* name, std::uint32_t seed, Vec4 color) {
+  Image& i = uiObject(w, name, parent, RectTransform::stretch()).add<Image>(color, Sprite::BloodSplatter);
+  i.seed = seed;
+  return i;
+}
+
+Text& label(World& w, const char* name, Object& parent, const RectTransform& rect, std::string text, float size,
+            Vec4 color, bool bold = false) {
+  Text& t = uiObject(w, name, parent, rect).add<Text>(std::move(text), size, TextAnchor::MiddleCenter, bold);
+  t.color = color;
+  return t;
+}
+
+RectTransform centred(float yFraction, Vec2 size) { return RectTransform(Vec2(0.5f, yFraction), Vec2(0.f), size); }
+
+struct Overlays {
+  Fading* fading = nullptr;
+  Text* dayText = nullptr;
+  Object* bloodScreen = nullptr;
+  Object* fpsText = nullptr;
+  Slider* health = nullptr;
+  Object* unHide = nullptr;
+};
+
+Overlays buildOverlays(World& world, MovementController* player) {
+  Overlays out;
+  Object& canvas = canvasObject(world, "Overlays", 10);
+
+  // Health: a thin bar, top left; the ghosts drain it.
+  Object& bar = uiObject(world, "HealthBar", canvas, RectTransform(Vec2(0.f, 0.f), Vec2(40.f, 40.f), Vec2(420.f, 18.f)));
+  bar.get<RectTransform>()->pivot = Vec2(0.f, 0.f);
+  Slider& health = bar.add<Slider>(0.f, 500.f, 500.f);
+  health.interactable = false;
+  out.health = &health;
+
+  // The capture's blood: over the view while the black-out runs, and kept from day 4 on.
+  Object& blood = uiObject(world, "BloodScreen", canvas, RectTransform::stretch());
+  bloodImage(world, blood, "Splatter", 7, kBlood);
+  uiObject(world, "Shade", blood, RectTransform::stretch()).add<Image>(Vec4(0.25f, 0.f, 0.f, 0.55f), Sprite::Vignette);
+  blood.setActive(false);
+  out.bloodScreen = &blood;
+
+  CanvasGroup& pellira = overlay(world, "YsmeraMomBloodScreen", canvas, 0.f);
+  bloodImage(world, pellira.object(), "Splatter", 11, Vec4(0.7f, 0.03f, 0.03f, 1.f));
+  CanvasGroup& child = overlay(world, "YsmeraChildBloodScreen", canvas, 0.f);
+  bloodImage(world, child.object(), "Splatter", 23, Vec4(0.6f, 0.05f, 0.02f, 1.f));
+  CanvasGroup& low = overlay(world, "LowHealthBloodScreen", canvas, 0.f);
+  uiObject(world, "Edge", low.object(), RectTransform::stretch()).add<Image>(Vec4(0.5f, 0.f, 0.f, 1.f), Sprite::Vignette);
+
+  CanvasGroup& need = overlay(world, "NeedText", canvas, 0.f);
+  label(world, "Message", need.object(), centred(0.7f, Vec2(1400.f, 80.f)), "", 44.f, Vec4(0.9f, 0.85f, 0.8f, 1.f));
+
+  Object& fps = uiObject(world, "FPSText", canvas, RectTransform(Vec2(1.f, 0.f), Vec2(-40.f, 40.f), Vec2(300.f, 40.f)));
+  fps.get<RectTransform>()->pivot = Vec2(1.f, 0.f);
+  fps.add<Text>("FPS: 0", 28.f, TextAnchor::UpperRight).color = Vec4(0.6f, 1.f, 0.6f, 0.8f);
+  fps.setActive(false);
+  out.fpsText = &fps;
+
+  // The black screen and the day text above it.
+  CanvasGroup& black = overlay(world, "BlackScreen", canvas, 1.f);
+  black.object().add<Image>(Vec4(0.f, 0.f, 0.f, 1.f));
+  CanvasGroup& days = overlay(world, "DaysText", canvas, 0.f);
+  out.dayText = &label(world, "Day1Text", days.object(), centred(0.45f, Vec2(1200.f, 200.f)), "Day 1", 130.f,
+                       Vec4(1.f), true);
+  label(world, "Subtitle", days.object(), centred(0.58f, Vec2(1200.f, 60.f)), "Find a way out.", 38.f,
+        Vec4(0.65f, 0.62f, 0.6f, 1.f));
+  Object& escape = uiObject(world, "EscapeText", canvas, centred(0.5f, Vec2(1400.f, 200.f)));
+  escape.add<Text>("You escaped.", 110.f, TextAnchor::MiddleCenter, true).color = Vec4(0.9f, 0.9f, 0.85f, 1.f);
+  escape.setActive(false);
+
+  // Leaving a locker on a touch screen.
+  Object& lockerCanvas = canvasObject(world, "LockerControls", 2);
+  Object& unhide = uiObject(world, "UnHideButton", lockerCanvas, RectTransform(Vec2(1.f, 1.f), Vec2(-200.f, -170.f), Vec2(220.f)));
+  unhide.add<Image>(Vec4(1.f, 1.f, 1.f, 0.55f), Sprite::Circle);
+  Button& leave = unhide.add<Button>("LEAVE");
+  leave.labelSize = 46.f;
+  World* w = &world;
+  leave.onClick.add([w] {
+    for (LockerCam* cam : w->findObjectsOfType<LockerCam>()) cam->Click();
+  });
+  unhide.setActive(false);
+  out.unHide = &unhide;
+
+  Fading& f = canvas.add<Fading>();
+  f.BlackScreen = &black;
+  f.DaysText = &days;
+  f.NeedText = &need;
+  f.YsmeraMomBloodScreen = &pellira;
+  f.YsmeraChildBloodScreen = &child;
+  f.LowHealthBloodScreen = &low;
+  f.EscapeText = escape;
+  AudioSource& daySound = canvas.add<AudioSource>();
+  daySound.playOnAwake = false;
+  f.Aud = &daySound;
+  if (player && player->Controls) f.Controls = player->Controls->get<CanvasGroup>();
+  out.fading = &f;
+  return out;
+}
+
+// The game-over screens: the scene shown after the last capture, then its closing text over the
+// black. They carry their own camera, as the player's is switched off with the player.
+void buildGameOver(World& world, DaysManager& days) {
+  Object& gameOver = world.create("GameOver");
+  Camera& cam = addCamera(world, &gameOver, "GameOverCamera", Vec3(0.f, -50.f, 0.f), Quat(1.f, 0.f, 0.f, 0.f));
+  cam.depth = 10.f;
+  cam.backgroundColor = Vec4(0.02f, 0.f, 0.f, 1.f);
+  Object& screen = world.create("GameOverScreen", &gameOver);
+  screen.add<Canvas>().sortOrder = 8;
+  uiObject(world, "Shade", screen, RectTransform::stretch()).add<Image>(Vec4(0.3f, 0.f, 0.f, 0.9f), Sprite::Vignette);
+  bloodImage(world, screen, "Splatter", 31, kBlood);
+  label(world, "Title", screen, centred(0.42f, Vec2(1600.f, 200.f)), "You did not make it out", 100.f,
+        Vec4(0.85f, 0.1f, 0.08f, 1.f), true);
+  label(world, "Line", screen, centred(0.56f, Vec2(1600.f, 70.f)), "The facility keeps its own.", 44.f,
+        Vec4(0.7f, 0.66f, 0.62f, 1.f));
+  gameOver.setActive(false);
+
+  Object& nos = canvasObject(world, "NosGameOver", 9);
+  label(world, "Line", nos, centred(0.66f, Vec2(1600.f, 70.f)), "Something older woke in the dark, and it was hungry.",
+        40.f, Vec4(0.6f, 0.55f, 0.75f, 1.f));
+  nos.setActive(false);
+
+  Object& text = canvasObject(world, "GameOverText", 30);
+  label(world, "Title", text, centred(0.5f, Vec2(1600.f, 240.f)), "GAME OVER", 180.f, Vec4(0.78f, 0.08f, 0.06f, 1.f),
+        true);
+  text.setActive(false);
+
+  days.GameOver = gameOver;
+  days.NosGameOver = nos;
+  days.GameOverText = text;
+}
+
+// A stored game's pause settings are built by the pause menu; until then the two controls the
+// game setup keeps stored live here, hidden.
+void buildSettingsControls(World& world, LoadPrefs& setup, MovementController* player) {
+  Object& panel = canvasObject(world, "PauseSettings", 20);
+  Slider& sensitivity =
+      uiObject(world, "SensitivitySlider", panel, centred(0.4f, Vec2(600.f, 40.f))).add<Slider>(0.1f, 10.f, setup.SensitivitySliderValue);
+  Toggle& music = uiObject(world, "MusicToggle", panel, centred(0.5f, Vec2(600.f, 60.f))).add<Toggle>("Music", true);
+  panel.setActive(false);
+  setup.SensitivitySlider = &sensitivity;
+  setup.MusicToggle = &music;
+  if (!player) return;
+  // The mouse takes the slider through the movement controller, touch through the look.
+  Ref<MovementController> m(player);
+  Ref<CameraLook> look(player->object().get<CameraLook>());
+  const bool desktop = player->PC;
+  sensitivity.onValueChanged.add([m, look, desktop](float v) {
+    if (desktop && m) {
+      m->Sensitivity_X(v);
+      m->Sensitivity_Y(v);
+    } else if (!desktop && look) {
+      look->Sensitivity_X(v * 4.f);
+      look->Sensitivity_Y(v * 4.f);
+    }
+  });
+}
+
+Object* marker(World& world, const char* name, const Vec3& position, const Quat& rotation) {
+  if (Object* o = world.findPath(name)) return o;
+  Object& o = world.create(name);
+  o.transform().setPositionAndRotation(position, rotation);
+  return &o;
+}
+
+template <typename T>
+T* enemy(World& world, const char* name) {
+  Object* o = world.findPath(name);
+  return o ? o->get<T>() : nullptr;
+}
+
+EnemySight* eyesOf(World& world, const char* name) {
+  Object* o = world.findPath(name);
+  return o ? o->getInChildren<EnemySight>(true) : nullptr;
+}
+
+void wireLockers(World& world, Object* player, Fading* fading, DaysManager& days, Object* unHide) {
+  EnemyModel* dorvah = enemy<EnemyModel>(world, "DorvahParent");
+  EnemyModel* grandpa = enemy<EnemyModel>(world, "GrandpaParent");
+  EnemyModel* nos = enemy<EnemyModel>(world, "NosParent");
+  EnemyModel* pellira = enemy<EnemyModel>(world, "YsmeraMomParent");
+  ChildModel* child = enemy<ChildModel>(world, "Child");
+  for (LockersManager* l : world.findObjectsOfType<LockersManager>(true)) {
+    l->Player = player;
+    l->FadeScript = fading;
+    l->Days = &days;
+    l->unHideButton = unHide;
+    l->Dorvah = dorvah;
+    l->Grandpa = grandpa;
+    l->Nos = nos;
+    l->YsmeraMom = pellira;
+    l->ChildAI = child;
+    l->DorvahVision = eyesOf(world, "DorvahParent");
+    l->GrandpaVision = eyesOf(world, "GrandpaParent");
+    l->NosVision = eyesOf(world, "NosParent");
+    l->PelliraVision = eyesOf(world, "YsmeraMomParent");
+    l->YsmeraRaycast = eyesOf(world, "YsmeraParent");
+    l->Child = eyesOf(world, "Child");
+  }
+}
+
+}  // namespace
+
+void buildGameController(World& world) {
+  World::BuildScope build(world);
+  Object* gc = world.findPath("GameController");
+  if (!gc) gc = &world.create("GameController");
+  Object* playerObject = world.findPath("Player");
+  MovementController* player = playerObject ? playerObject->get<MovementController>() : nullptr;
+  if (!player) logWarning("buildGameController: no Player; build the player first");
+
+  Overlays overlays = buildOverlays(world, player);
+
+  LoadPrefs& setup = gc->add<LoadPrefs>();
+  DaysManager& days = gc->add<DaysManager>();
+  gc->add<AudioSource>().playOnAwake = false;  // the day cycle's own, muted at the game over
+  HealthbarManager& health = gc->add<HealthbarManager>();
+  health.HealthBar = overlays.health;
+  SpeedManager& speed = gc->add<SpeedManager>();
+  speed.Player = player;
+  speed.Fade = overlays.fading;
+
+  // Until the interaction component lands, a locker-only ray stands in for it.
+  if (!gc->get<InteractModel>() && player) {
+    LockerInteract& interact = gc->add<LockerInteract>();
+    if (Object* cam = playerObject->child("MainCamera")) interact.Ray = cam;
+    interact.Hand = player->Controls ? player->Controls->child("TouchControls/Hand") : nullptr;
+    interact.layerMask = ~Layers::mask({"Player", "trig"});
+  }
+
+  Object& music = world.create("GameMusic", gc);
+  AudioSource& musicSource = music.add<AudioSource>(world.service<AudioMixer>().clip("MusicAmbient"));
+  musicSource.loop = true;
+  musicSource.volume = 0.5f;
+
+  buildSettingsControls(world, setup, player);
+  buildGameOver(world, days);
+
+  setup.Player = player;
+  setup.FPSText = overlays.fpsText;
+  setup.GameMusic = music;
+  setup.Day1Text = overlays.dayText ? &overlays.dayText->object() : nullptr;
+  setup.Days = &days;
+  setup.Dorvah = world.findPath("DorvahParent");
+  setup.Grandpa = world.findPath("GrandpaParent");
+  setup.Nosferatu = world.findPath("NosParent");
+  setup.YsmeraMom = world.findPath("YsmeraMomParent");
+  setup.Ysmera = world.findPath("YsmeraParent");
+  setup.Baby = world.findPath("Child");
+  setup.EnemiesKill = gc->get<KnockDownModel>();
+
+  days.LoadData = &setup;
+  days.HealthBar = &health;
+  days.BloodScreen = overlays.bloodScreen;
+  days.DaysText = overlays.dayText;
+  days.FadeScript = overlays.fading;
+  days.KillEnemies = gc->get<KnockDownModel>();
+  days.InventoryScript = gc->get<InventoryModel>();
+  days.Enemies = world.findPath("Enemies");
+  days.Dorvah = setup.Dorvah;
+  days.Grandpa = setup.Grandpa;
+  days.Nos = setup.Nosferatu;
+  days.YsmeraMom = setup.YsmeraMom;
+  days.Ysmera = setup.Ysmera;
+  days.Child = setup.Baby;
+  health.Ysmera = enemy<YsmeraModel>(world, "YsmeraParent");
+  health.YsmeraMom = enemy<PelliraModel>(world, "YsmeraMomParent");
+  speed.Ysmera = health.Ysmera;
+  speed.Pellira = health.YsmeraMom;
+
+  if (player) {
+    Transform& t = playerObject->transform();
+    days.Player = playerObject;
+    days.PlayerOriginalPos = marker(world, "PlayerOriginalPos", t.position(), t.rotation());
+    days.PlayerUpdatePos = marker(world, "PlayerUpdatePos", t.position(), t.rotation());
+    days.Animations = player->PlayerAnimations;
+    days.MainCamera = playerObject->getInChildren<Camera>(true);
+    if (Object* cam = playerObject->child("MainCamera")) days.CameraFollow = cam->get<FollowTransform>();
+    player->FadeScript = overlays.fading;
+    player->Days = &days;
+    player->Interaction = gc->get<InteractModel>();
+    // The blood where the player wakes after a capture.
+    const Vec3 feet = days.PlayerOriginalPos->transform().position() - Vec3(0.f, kPlayerHalfHeight, 0.f);
+    Object& floor = addBox(world, nullptr, "BloodFloor", feet + Vec3(0.6f, 0.005f, 0.3f), Vec3(1.4f, 0.01f, 1.1f),
+                           Material::make(SurfacePattern::None, Vec4(0.28f, 0.01f, 0.01f, 1.f)));
+    floor.setActive(false);
+    days.BloodFloor = floor;
+  }
+  wireLockers(world, playerObject, overlays.fading, days, overlays.unHide);
+}
+
+}  // namespace lk

@@ -1,0 +1,221 @@
+// The movement controller on a floor with real physics: posture refusals, the two fall
+// thresholds, walking by keys, looking with the mouse, and the named volumes.
+#include <gtest/gtest.h>
+
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/ui/Controls.h"
+#include "player/CameraLook.h"
+#include "player_fixtures.h"
+
+namespace lk {
+namespace {
+
+using namespace player_test;
+
+struct PlayerMovement : GameFixture {
+  Input& input() { return world.service<Input>(); }
+  // Past the 4 s opening freeze.
+  void play() {
+    run(world, 4.2f);
+    ASSERT_TRUE(movement->CanMove);
+  }
+  Button& standButton() { return *movement->StandButton->get<Button>(); }
+  void lift(float metres) {
+    const Vec3 p = player->transform().position() + Vec3(0.f, metres, 0.f);
+    player->get<CharacterController>()->teleport(p);
+    player->transform().setPosition(p);
+  }
+  float yaw() const {
+    const Vec3 f = player->transform().forward();
+    return glm::degrees(std::atan2(f.x, f.z));
+  }
+};
+
+TEST_F(PlayerMovement, TheControlsComeOnlyAfterTheOpeningFreeze) {
+  build();
+  run(world, 3.9f);
+  EXPECT_FALSE(movement->CanMove);
+  EXPECT_FALSE(movement->Controls->activeSelf());
+  run(world, 0.2f);
+  EXPECT_TRUE(movement->CanMove);
+  EXPECT_TRUE(movement->Controls->activeSelf());
+}
+
+TEST_F(PlayerMovement, ACrouchingPlayerUnderALowCeilingCannotStandUp) {
+  Object* ceiling = nullptr;
+  build([&](World& w) {
+    ceiling = &w.create("LowCeiling");
+    ceiling->transform().setPosition(Vec3(0.f, 2.4f, 0.f));
+    ceiling->add<BoxCollider>().size = Vec3(4.f, 0.2f, 4.f);
+  });
+  play();
+  EXPECT_TRUE(movement->CrouchObstacle);
+  EXPECT_FALSE(movement->CanJump) << "no room to jump either";
+  movement->Crouch();
+  run(world, 0.4f);
+  ASSERT_TRUE(movement->Crouching);
+  EXPECT_FALSE(standButton().interactable);
+  movement->Stand();
+  run(world, 0.4f);
+  EXPECT_TRUE(movement->Crouching) << "Stand() does nothing under the ceiling";
+
+  ceiling->setActive(false);
+  world.step(kFrame);
+  EXPECT_TRUE(standButton().interactable);
+  movement->Stand();
+  run(world, 0.4f);
+  EXPECT_TRUE(movement->Standing);
+}
+
+TEST_F(PlayerMovement, PressingTheCrouchKeyTwiceWithinAThirdOfASecondChangesPostureOnce) {
+  build();
+  play();
+  input().tapKey(Key::C);
+  run(world, 0.1f);
+  input().tapKey(Key::C);
+  run(world, 0.6f);
+  EXPECT_TRUE(movement->Crouching);
+  EXPECT_FALSE(movement->Standing);
+  input().tapKey(Key::C);
+  run(world, 0.4f);
+  EXPECT_TRUE(movement->Standing) << "a later press stands up again";
+}
+
+TEST_F(PlayerMovement, AnAirbornePlayerCannotCrouch) {
+  build();
+  play();
+  lift(6.f);
+  run(world, 0.1f);
+  ASSERT_TRUE(movement->IsFloating);
+  movement->Crouch();
+  run(world, 0.4f);
+  EXPECT_TRUE(movement->Standing);
+  EXPECT_FALSE(movement->Crouching);
+}
+
+struct FallCase {
+  float height;  // metres above the floor
+  bool lands;    // the landing plays
+  bool hurts;    // the fall-damage pause
+};
+
+TEST_F(PlayerMovement, AFallLandsOrHurtsByTheVerticalSpeedAtTouchdown) {
+  // With gravity 20: 1 m meets the floor at about -6.3 m/s, 3 m at -11, 8 m at -18.
+  const FallCase cases[] = {{1.f, false, false}, {3.f, true, false}, {8.f, false, true}};
+  for (const FallCase& c : cases) {
+    GameWorld g;
+    g.build();
+    run(g.world, 4.2f);
+    const Vec3 p = g.player->transform().position() + Vec3(0.f, c.height, 0.f);
+    g.player->get<CharacterController>()->teleport(p);
+    g.player->transform().setPosition(p);
+    bool landed = false;
+    Animator& body = *g.movement->PlayerAnimations;
+    for (int i = 0; i < 120; ++i) {
+      g.world.step(kFrame);
+      landed |= body.isInState("Land");
+    }
+    SCOPED_TRACE("from " + std::to_string(c.height) + " m");
+    EXPECT_EQ(landed, c.lands);
+    EXPECT_EQ(g.movement->Fell, c.hurts);
+    EXPECT_EQ(g.movement->CanMove, !c.hurts);
+    if (!c.hurts) continue;
+    run(g.world, 2.5f);  // the drop takes about 0.9 s, so this is 3.6 s after touchdown
+    EXPECT_TRUE(g.movement->CanMove) << "the pause lasts 3.5 s";
+    // On day 1 the hurt player limps.
+    g.world.service<Input>().setKey(Key::W, true);
+    run(g.world, 0.5f);
+    EXPECT_TRUE(body.getBool("Day2"));
+    EXPECT_FALSE(body.getBool("Day1"));
+  }
+}
+
+TEST_F(PlayerMovement, HoldingWWalksForwardAtTheRunSpeedWithFootstepsAndTheDayOneWalk) {
+  build();
+  play();
+  const float z0 = player->transform().position().z;
+  input().setKey(Key::W, true);
+  run(world, 1.5f);
+  const float walked = player->transform().position().z - z0;
+  EXPECT_GT(walked, 5.f) << "5 m/s once the key axis is up";
+  EXPECT_LT(walked, 7.6f);
+  EXPECT_TRUE(movement->IsMoving);
+  EXPECT_NEAR(movement->Velocity, 5.f, 0.3f);
+  EXPECT_TRUE(movement->FootSteps->isPlaying());
+  EXPECT_TRUE(movement->PlayerAnimations->getBool("Day1"));
+  EXPECT_FALSE(movement->PlayerAnimations->getBool("Idle"));
+
+  input().setKey(Key::W, false);
+  run(world, 0.8f);
+  EXPECT_FALSE(movement->FootSteps->isPlaying());
+  EXPECT_TRUE(movement->PlayerAnimations->getBool("Idle"));
+}
+
+TEST_F(PlayerMovement, OnDayFourTheWalkIsTheWearyOne) {
+  build();
+  days->DaysCounter = 4.f;
+  play();
+  input().setKey(Key::W, true);
+  run(world, 0.5f);
+  EXPECT_TRUE(movement->PlayerAnimations->getBool("Day4"));
+}
+
+TEST_F(PlayerMovement, TheMouseTurnsTheViewOnlyWhileThePlayerMayLook) {
+  build();
+  play();
+  const float before = yaw();
+  input().moveMouse(Vec2(100.f, 0.f));
+  run(world, 2.f * kFrame);
+  const float turned = yaw() - before;
+  EXPECT_GT(turned, 1.f) << "right on the mouse turns right";
+
+  movement->CanSlide = false;
+  const float held = yaw();
+  input().moveMouse(Vec2(100.f, 0.f));
+  run(world, 2.f * kFrame);
+  EXPECT_FLOAT_EQ(yaw(), held);
+  EXPECT_EQ(player->get<CameraLook>()->delta, Vec2(0.f)) << "the mouse adds nothing";
+}
+
+TEST_F(PlayerMovement, InsideACheckpointVolumeThePlayerCountsAsInColAndCannotStand) {
+  Object* cp = nullptr;
+  build([&](World& w) {
+    cp = &w.create("CP");
+    cp->transform().setPosition(Vec3(0.f, 1.f, 6.f));
+    BoxCollider& b = cp->add<BoxCollider>();
+    b.size = Vec3(3.f, 3.f, 3.f);
+    b.isTrigger = true;
+  });
+  play();
+  movement->Crouch();
+  run(world, 0.4f);
+  player->get<CharacterController>()->teleport(Vec3(0.f, 1.02f, 6.f));
+  player->transform().setPosition(Vec3(0.f, 1.02f, 6.f));
+  run(world, 0.1f);
+  EXPECT_TRUE(movement->InCol);
+  EXPECT_FALSE(standButton().interactable);
+  movement->Stand();
+  run(world, 0.4f);
+  EXPECT_TRUE(movement->Crouching);
+
+  player->get<CharacterController>()->teleport(Vec3(0.f, 1.02f, 0.f));
+  player->transform().setPosition(Vec3(0.f, 1.02f, 0.f));
+  run(world, 0.1f);
+  EXPECT_FALSE(movement->InCol);
+}
+
+TEST_F(PlayerMovement, AFloorNamedMetalSPGivesMetalSteps) {
+  build([](World& w) {
+    Object& plate = w.create("MetalSP");
+    plate.transform().setPosition(Vec3(0.f, 0.f, 0.f));
+    plate.add<BoxCollider>().size = Vec3(2.f, 0.1f, 2.f);
+  });
+  play();
+  EXPECT_TRUE(movement->PlayerOnMetal);
+}
+
+}  // namespace
+}  // namespace lk
