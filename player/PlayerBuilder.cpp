@@ -8,6 +8,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavCommands.h"
@@ -212,6 +213,9 @@ Object& buildPlayer(World& world, const PlayerSpawn& spawn) {
                Vec4(1.f, 0.95f, 0.85f, 1.f), 4.f, 20.f, 40.f);
   FollowTransform& follow = camObject.add<FollowTransform>();
   follow.Target = bob;
+  // While the look is free CameraLook sets the pitch after this; while frozen (waking on the
+  // floor, a bad fall) the view takes the head's own tilt.
+  follow.RotationFollow = true;
   WallChecker& wall = camObject.add<WallChecker>();
   wall.wallLayer = notMine;
   wall.checkDistance = 0.7f;
@@ -268,50 +272,66 @@ Object& buildLocker(World& world, Object* parent, const Vec3& floorPoint, float 
   const auto panel = [&](const char* name, Vec3 center, Vec3 size) {
     Object& o = addBox(world, &locker, name, center, size, MaterialKind::Metal);
     o.add<BoxCollider>().size = size;
-    return &o;
   };
   panel("Back", Vec3(0.f, kHeight / 2.f, -kDepth / 2.f), Vec3(kWidth, kHeight, kWall));
   panel("Left", Vec3(-kWidth / 2.f, kHeight / 2.f, 0.f), Vec3(kWall, kHeight, kDepth));
   panel("Right", Vec3(kWidth / 2.f, kHeight / 2.f, 0.f), Vec3(kWall, kHeight, kDepth));
   panel("Top", Vec3(0.f, kHeight, 0.f), Vec3(kWidth, kWall, kDepth));
 
-  // The door: one collider for the rays, drawn as two panels with slats between them at eye
-  // height, so the camera inside looks out through the gaps.
   const Vec3 doorSize(kWidth - 0.02f, kHeight - 0.06f, kWall);
-  Object& door = world.create("LockerDoorOpen", &locker);
-  door.transform().setLocalPosition(Vec3(0.f, kHeight / 2.f, kDepth / 2.f));
+  Object& door = addBox(world, &locker, "LockerDoorOpen", Vec3(0.f, kHeight / 2.f, kDepth / 2.f), doorSize,
+                        MaterialKind::Metal);
   door.setTag("Interactable");
   door.add<BoxCollider>().size = doorSize;
-  const float bottom = -doorSize.y / 2.f, top = doorSize.y / 2.f;
-  const float ventLow = 1.48f - kHeight / 2.f, ventHigh = 1.74f - kHeight / 2.f;
-  addBox(world, &door, "Lower", Vec3(0.f, (bottom + ventLow) / 2.f, 0.f), Vec3(doorSize.x, ventLow - bottom, kWall),
-         MaterialKind::Metal);
-  addBox(world, &door, "Upper", Vec3(0.f, (ventHigh + top) / 2.f, 0.f), Vec3(doorSize.x, top - ventHigh, kWall),
-         MaterialKind::Metal);
-  for (int i = 0; i < 4; ++i) {
-    const float y = ventLow + 0.03f + 0.065f * static_cast<float>(i);
-    addBox(world, &door, "Slat", Vec3(0.f, y, 0.f), Vec3(doorSize.x, 0.025f, kWall * 0.6f), MaterialKind::Metal);
+  Object& cam = world.create("LockerCamera", &locker);
+  cam.transform().setLocalPosition(Vec3(0.f, 1.6f, 0.f));
+  cam.setActive(false);
+  world.create("OutLockPos", &locker);
+  adoptLocker(world, locker);
+  return locker;
+}
+
+void adoptLocker(World& world, Object& locker) {
+  World::BuildScope build(world);
+  Object* door = locker.child("LockerDoorOpen");
+  Object* cam = locker.child("LockerCamera");
+  Object* out = locker.child("OutLockPos");
+  if (!door || !cam || !out) {
+    logWarning("Locker ", locker.path(), " lacks its door, camera or OutLockPos; it cannot be used");
+    return;
   }
-  AudioSource& sound = door.add<AudioSource>();
+  if (door->get<LockersManager>()) return;
+  // The front of the door, in the locker's space.
+  float front = door->transform().localPosition().z;
+  if (const BoxCollider* c = door->get<BoxCollider>()) front += c->center.z + c->size.z * 0.5f;
+
+  AudioSource& sound = door->add<AudioSource>();
   sound.playOnAwake = false;
   sound.spatialBlend = 1.f;
-  LockersManager& manager = door.add<LockersManager>();
+  LockersManager& manager = door->add<LockersManager>();
 
-  // Inside, at eye height, looking out through the slits.
-  Camera& inside = addCamera(world, &locker, "LockerCamera", Vec3(0.f, 1.6f, 0.f), Quat(1.f, 0.f, 0.f, 0.f), 60.f);
-  inside.depth = 5.f;  // over the player's view while hidden
-  inside.nearClipPlane = 0.05f;
-  LockerCam& cam = inside.object().add<LockerCam>();
-  cam.Ray = inside.object();
-  cam.layerMask = Layers::mask({"Player"});  // inverted at start: the ray never meets the player
-  inside.object().setActive(false);
-  manager.Camera = inside.object();
+  // The view from the slits: just outside the door (the overlay draws the slats), eye high.
+  const Vec3 eye(0.f, 1.6f, front + 0.02f);
+  cam->transform().setLocalPosition(eye);
+  cam->transform().setLocalRotation(Quat(1.f, 0.f, 0.f, 0.f));
+  Camera* view = cam->get<Camera>();
+  if (!view) view = &cam->add<Camera>();
+  view->setEnabled(true);
+  view->depth = 5.f;  // over the player's view while hidden
+  view->nearClipPlane = 0.05f;
+  view->fieldOfView = 60.f;
+  // The leave ray starts inside and points at the door's back.
+  Object& ray = world.create("LockerRay", &locker);
+  ray.transform().setLocalPosition(Vec3(0.f, 1.6f, front - 0.25f));
+  LockerCam& click = cam->add<LockerCam>();
+  click.Ray = ray;
+  click.layerMask = Layers::mask({"Player"});  // inverted at start: the ray never meets the player
+  manager.Camera = *cam;
 
   // The player waits just in front, and leaves facing out.
-  Object& out = world.create("OutLockPos", &locker);
-  out.transform().setLocalPosition(Vec3(0.f, kPlayerHalfHeight + 0.02f, kDepth / 2.f + 0.55f));
-  manager.OutLockPos = out;
-  return locker;
+  out->transform().setLocalPosition(Vec3(0.f, kPlayerHalfHeight + 0.02f, front + 0.55f));
+  out->transform().setLocalRotation(Quat(1.f, 0.f, 0.f, 0.f));
+  manager.OutLockPos = *out;
 }
 
 }  // namespace lk

@@ -28,9 +28,14 @@ inline constexpr float kPlayerHalfHeight = 1.f;
 // the day cycle and the overlays to it afterwards. Also makes `walkto` drive this controller.
 Object& buildPlayer(World& world, const PlayerSpawn& spawn);
 
-// A locker standing against a wall at `floorPoint` (floor level), its door facing `yawDegrees`.
-// The door object, named "LockerDoorOpen", carries LockersManager; the game controller wires
-// the player and the overlays to every locker.
+// A locker standing against a wall at `floorPoint` (floor level), its door facing `yawDegrees`
+// (a stand-alone one, for small scenes; the facility builds its own).
 Object& buildLocker(World& world, Object* parent, const Vec3& floorPoint, float yawDegrees);
+
+// Makes a locker usable: `locker` has the children "LockerDoorOpen" (tagged "Interactable", with
+// a collider), "LockerCamera" and "OutLockPos". The door gets LockersManager and its sound, the
+// camera its view and LockerCam, and OutLockPos is put where the player waits in front of the
+// door. The game controller wires the player and the overlays to every locker.
+void adoptLocker(World& world, Object& locker);
 
 }  // namespace lk

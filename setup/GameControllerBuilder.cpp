@@ -125,18 +125,34 @@ Overlays buildOverlays(World& world, MovementController* player) {
   escape.add<Text>("You escaped.", 110.f, TextAnchor::MiddleCenter, true).color = Vec4(0.9f, 0.9f, 0.85f, 1.f);
   escape.setActive(false);
 
-  // Leaving a locker on a touch screen.
+  // Inside a locker: the view through its slats, and the way out (the button on a touch
+  // screen, E on a desktop).
   Object& lockerCanvas = canvasObject(world, "LockerControls", 2);
-  Object& unhide = uiObject(world, "UnHideButton", lockerCanvas, RectTransform(Vec2(1.f, 1.f), Vec2(-200.f, -170.f), Vec2(220.f)));
-  unhide.add<Image>(Vec4(1.f, 1.f, 1.f, 0.55f), Sprite::Circle);
-  Button& leave = unhide.add<Button>("LEAVE");
-  leave.labelSize = 46.f;
-  World* w = &world;
-  leave.onClick.add([w] {
-    for (LockerCam* cam : w->findObjectsOfType<LockerCam>()) cam->Click();
-  });
-  unhide.setActive(false);
-  out.unHide = &unhide;
+  Object& view = uiObject(world, "LockerView", lockerCanvas, RectTransform::stretch());
+  const float gap = 34.f, slat = 96.f;
+  for (float y = -40.f; y < 1080.f; y += gap + slat) {
+    Object& bar = uiObject(world, "Slat", view, RectTransform(Vec2(0.5f, 0.f), Vec2(0.f, y), Vec2(2400.f, slat)));
+    bar.get<RectTransform>()->pivot = Vec2(0.5f, 0.f);
+    bar.add<Image>(Vec4(0.02f, 0.022f, 0.025f, 1.f));
+  }
+  uiObject(world, "Shade", view, RectTransform::stretch()).add<Image>(Vec4(0.f, 0.f, 0.f, 0.8f), Sprite::Vignette);
+  const bool desktop = player && player->PC;
+  if (desktop) {
+    label(world, "Hint", view, RectTransform(Vec2(0.5f, 1.f), Vec2(0.f, -60.f), Vec2(800.f, 50.f)), "E  leave",
+          32.f, Vec4(0.8f, 0.8f, 0.8f, 0.6f));
+  } else {
+    Object& unhide =
+        uiObject(world, "UnHideButton", view, RectTransform(Vec2(1.f, 1.f), Vec2(-200.f, -170.f), Vec2(220.f)));
+    unhide.add<Image>(Vec4(1.f, 1.f, 1.f, 0.55f), Sprite::Circle);
+    Button& leave = unhide.add<Button>("LEAVE");
+    leave.labelSize = 46.f;
+    World* w = &world;
+    leave.onClick.add([w] {
+      for (LockerCam* cam : w->findObjectsOfType<LockerCam>()) cam->Click();
+    });
+  }
+  view.setActive(false);
+  out.unHide = &view;
 
   Fading& f = canvas.add<Fading>();
   f.BlackScreen = &black;
@@ -212,11 +228,18 @@ void buildSettingsControls(World& world, LoadPrefs& setup, MovementController* p
   });
 }
 
-Object* marker(World& world, const char* name, const Vec3& position, const Quat& rotation) {
-  if (Object* o = world.findPath(name)) return o;
-  Object& o = world.create(name);
-  o.transform().setPositionAndRotation(position, rotation);
-  return &o;
+// Where the player wakes: the facility's floor markers, and the point a capsule's height above
+// each that the day cycle puts the player's origin at.
+Object* wakePoint(World& world, const char* name, const Transform& player) {
+  Object* floorMark = world.findPath(name);
+  if (!floorMark) {
+    floorMark = &world.create(name);
+    floorMark->transform().setPositionAndRotation(player.position() - Vec3(0.f, kPlayerHalfHeight + 0.02f, 0.f),
+                                                  player.rotation());
+  }
+  Object& stand = world.create("Stand", floorMark);
+  stand.transform().setLocalPosition(Vec3(0.f, kPlayerHalfHeight + 0.02f, 0.f));
+  return &stand;
 }
 
 template <typename T>
@@ -231,6 +254,10 @@ EnemySight* eyesOf(World& world, const char* name) {
 }
 
 void wireLockers(World& world, Object* player, Fading* fading, DaysManager& days, Object* unHide) {
+  std::vector<Object*> lockers;
+  for (Object* o : world.objects())
+    if (o->name() == "LockerDoorOpen" && o->parent() && o->parent()->child("LockerCamera")) lockers.push_back(o->parent());
+  for (Object* l : lockers) adoptLocker(world, *l);
   EnemyModel* dorvah = enemy<EnemyModel>(world, "DorvahParent");
   EnemyModel* grandpa = enemy<EnemyModel>(world, "GrandpaParent");
   EnemyModel* nos = enemy<EnemyModel>(world, "NosParent");
@@ -327,8 +354,8 @@ void buildGameController(World& world) {
   if (player) {
     Transform& t = playerObject->transform();
     days.Player = playerObject;
-    days.PlayerOriginalPos = marker(world, "PlayerOriginalPos", t.position(), t.rotation());
-    days.PlayerUpdatePos = marker(world, "PlayerUpdatePos", t.position(), t.rotation());
+    days.PlayerOriginalPos = wakePoint(world, "PlayerOriginalPos", t);
+    days.PlayerUpdatePos = wakePoint(world, "PlayerUpdatePos", t);
     days.Animations = player->PlayerAnimations;
     days.MainCamera = playerObject->getInChildren<Camera>(true);
     if (Object* cam = playerObject->child("MainCamera")) days.CameraFollow = cam->get<FollowTransform>();

@@ -22,10 +22,11 @@ void buildGameScene(World& world) {
   }
   buildFacility(world, plan);
 
-  PlayerSpawn spawn{Vec3(3.f, 0.f, 5.f), 90.f};
+  // The player wakes where the day cycle wakes them.
+  PlayerSpawn spawn{Vec3(3.f, 0.f, 5.f), 0.f};
   if (Object* wake = world.findPath("PlayerOriginalPos")) {
     spawn.feet = wake->transform().position();
-    Vec3 f = wake->transform().forward();
+    const Vec3 f = wake->transform().forward();
     spawn.yawDegrees = glm::degrees(std::atan2(f.x, f.z));
   }
   buildPlayer(world, spawn);

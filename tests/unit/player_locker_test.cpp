@@ -22,6 +22,7 @@ struct PlayerLocker : GameFixture {
     // Two and a half metres ahead, the door facing the player.
     build([this](World& w) { lockerObject = &buildLocker(w, nullptr, Vec3(0.f, 0.f, 2.5f), 180.f); });
     locker = lockerObject->child("LockerDoorOpen")->get<LockersManager>();
+    ASSERT_NE(locker, nullptr);
     run(world, 4.2f);
   }
   Input& input() { return world.service<Input>(); }
@@ -84,9 +85,14 @@ TEST_F(PlayerLocker, LeavingByEGivesMovementBackFacingOutOfTheLocker) {
   EXPECT_LT(player->transform().forward().z, -0.99f) << "facing away from the locker";
 }
 
-TEST_F(PlayerLocker, TheOnScreenLeaveButtonLeavesThroughTheLockerCamerasRay) {
+TEST_F(PlayerLocker, OnATouchScreenTheLeaveButtonLeavesThroughTheLockerCamerasRay) {
+  DeviceProfile::current().desktop = false;
   buildWithLocker();
-  enter();
+  DeviceProfile::current().desktop = true;
+  ASSERT_FALSE(movement->PC);
+  locker->FadeLocker();  // what the interact button does
+  run(world, 1.f);
+  ASSERT_TRUE(locker->Hiding);
   std::string why;
   ASSERT_TRUE(Ui::press(world, "UnHideButton", &why)) << why;
   run(world, 1.2f);
