@@ -21,6 +21,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshObstacle.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -57,6 +58,16 @@ void dropBody(const ObjectRef& o) {
 }
 void playState(const Ref<Animator>& a, std::string_view state) {
   if (a) a->play(state);
+}
+// A slab that shut a passage (metal door, garage door, secret gate) no longer blocks the enemies.
+void unblock(Object* o) {
+  if (!o) return;
+  if (auto* obstacle = o->get<NavMeshObstacle>()) obstacle->setEnabled(false);
+}
+void openSlab(const Ref<Animator>& a, std::string_view state) {
+  if (!a) return;
+  a->play(state);
+  unblock(&a->object());
 }
 void useStandardShader(const Ref<MeshRenderer>& r) {
   if (r && r->material()) r->uniqueMaterial().setShader("Standard");
@@ -154,7 +165,7 @@ void PuzzlesManager::startUpTimed() {
   EnableGas();
   setActive(NosRagdoll, false);
   setActive(NoEscapeDoor, true);
-  playState(MetalDoor, "Open");
+  openSlab(MetalDoor, "Open");
   SecretGate();
   for (ObjectRef* o : {&BlueLock, &SecurityLock, &DoorLock, &PlankGroup1}) setActive(*o, false);
   setActive(PlacedHandle, true);
@@ -198,11 +209,17 @@ void PuzzlesManager::elevatorPower() {
 void PuzzlesManager::escapeByDoorSwitch() {
   if (!EscapeByDoor) return;
   EscapeByDoor = false;
-  if (InventoryManager) InventoryManager->HasMasterKey = true;
   for (bool* f : {&LockRemoved, &GarageOpened, &DoorElectricityIsOff, &ControlRoomUnlocked, &PanelKeyPlaced,
                   &SafeOpened, &RedDoorOpened, &BlueDoorOpened, &SecurityLockRemoved, &HandwheelPlaced})
     *f = true;
-  CheckMainDoor();
+  if (InventoryManager) {
+    InventoryManager->HasMasterKey = true;
+    CheckMainDoor();
+  } else {
+    // A scene without the inventory has no key to give: the switch still forces the escape.
+    logInfo("PuzzlesManager: no inventory, the door escape is forced without the master key");
+    beginDoorEscape();
+  }
 }
 
 void PuzzlesManager::skipButtonAndAmbulance() {
@@ -343,7 +360,7 @@ void PuzzlesManager::CheckHandle() {
   HandwheelPlaced = true;
   consume(static_cast<int>(Item::Handwheel));
   setActive(PlacedHandle, true);
-  playState(MetalDoor, "Open");
+  openSlab(MetalDoor, "Open");
   untag(HandlePlace);
   play(PlaceSound);
   play(HandwheelSound);
@@ -416,7 +433,10 @@ void PuzzlesManager::OpenGarage() {
 
 void PuzzlesManager::OpenGarageDoor() {
   if (GarageDoor)
-    if (auto* a = GarageDoor->get<Animation>()) a->play("garageportOpen");
+    if (auto* a = GarageDoor->get<Animation>()) {
+      a->play("garageportOpen");
+      unblock(GarageDoor.get());
+    }
   GarageOpened = true;
   untag(GarageDoorHandle);
 }
@@ -464,7 +484,7 @@ void PuzzlesManager::ShutDownGas() {
 
 void PuzzlesManager::SecretGate() {
   playState(LeverAnim, "LeverDown");
-  playState(SecretGateAnim, "SecretGate");
+  openSlab(SecretGateAnim, "SecretGate");
   untag(LeverAnim);
 }
 
@@ -472,14 +492,18 @@ void PuzzlesManager::CheckMainDoor() {
   if (!DoorElectricityIsOff) shock();
   const bool masterKey = InventoryManager && InventoryManager->HasMasterKey;
   if (masterKey && DoorElectricityIsOff && HandwheelPlaced && LockRemoved) {
-    if (FadeScript) FadeScript->FadeInBlackScreen();
-    play(Run);
-    startSequence("GoToEnding", GoToEnding());
-    Ending = true;
-    DoorEnd = true;
+    beginDoorEscape();
   } else {
     show(CantEscapeYet.get());
   }
+}
+
+void PuzzlesManager::beginDoorEscape() {
+  if (FadeScript) FadeScript->FadeInBlackScreen();
+  play(Run);
+  startSequence("GoToEnding", GoToEnding());
+  Ending = true;
+  DoorEnd = true;
 }
 
 void PuzzlesManager::CheckAmbulance() {

@@ -203,6 +203,7 @@ class PuzzlesManager : public Behaviour<PuzzlesManager, PuzzlesModel>, public Pu
 
   void show(Object* message);  // activate, then TextFadeOut
   void shock();
+  void beginDoorEscape();
   void consume(int item);
   bool allSwitchesOff() const;
   void freezePlayer();
