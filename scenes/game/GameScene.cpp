@@ -1,3 +1,4 @@
+#include "facility/PuzzlesKit.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "player/PlayerBuilder.h"
@@ -31,6 +32,7 @@ void buildGameScene(World& world) {
   }
   buildPlayer(world, spawn);
   buildGameController(world);
+  buildPuzzles(world);
 }
 
 }  // namespace lk
