@@ -1,4 +1,6 @@
 // The message pop-ups: one at a time by priority, on one shared timer.
+#include <functional>
+
 #include "facility_puzzles_fixture.h"
 
 namespace lk::test {
@@ -65,16 +67,17 @@ TEST_F(PuzzleMessages, aNewMessageWhileFadingShowsAgainUntilItsOwnTimeRunsOut) {
 TEST_F(PuzzleMessages, thePopUpsOfOtherComponentsShowTheirMessage) {
   build();
   frames(1);
-  const std::pair<void (PuzzlesManager::*)(), const char*> cases[] = {
-      {&PuzzlesManager::ItemFellPopUp, "ItemFellText"},
-      {&PuzzlesManager::SomethingInsidePopUp, "SomethingInsideText"},
-      {&PuzzlesManager::EnterGasZone, "GasZoneWarning"},
+  PuzzlesManager& p = *pm;
+  const std::pair<std::function<void()>, const char*> cases[] = {
+      {[&p] { p.ItemFellPopUp(); }, "ItemFellText"},
+      {[&p] { p.SomethingInsidePopUp(); }, "SomethingInsideText"},
+      {[&p] { p.EnterGasZone(); }, "GasZoneWarning"},
   };
-  for (const auto& [op, name] : cases) {
-    pm->DeactivateAll();
-    (pm->*op)();
+  for (const auto& c : cases) {
+    p.DeactivateAll();
+    c.first();
     frames(1);
-    EXPECT_EQ(showing(), std::vector<std::string>{name});
+    EXPECT_EQ(showing(), std::vector<std::string>{c.second});
   }
 }
 
