@@ -8,6 +8,7 @@
 
 #include "app/Options.h"
 #include "app/Windowed.h"
+#include "facility/Interact.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
     lk::registerInputCommands();
     lk::registerUiCommands();
     lk::registerNavCommands();
+    lk::registerInteractCommands();
     rc = o.headless ? runHeadless(world, o) : lk::runWindowedGame(world, o);
   }
   prefs.save();

@@ -7,10 +7,12 @@
 
 #include "enemies/HearThis.h"
 #include "facility/Addforce.h"
+#include "facility/Cabinet.h"
 #include "facility/DoorManager.h"
 #include "facility/DoubleDoorManager.h"
 #include "facility/Interact.h"
 #include "facility/Inventory.h"
+#include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -30,7 +32,7 @@ namespace {
 
 constexpr float kDoorThickness = 0.06f;
 constexpr float kSwingSeconds = 1.f;  // shorter than the sequences' collider windows
-constexpr float kOpenAngle = 95.f;    // degrees
+constexpr float kOpenAngle = 85.f;    // degrees: short of the wall, so the open leaf can be aimed at
 
 const Quat kIdentity{1.f, 0.f, 0.f, 0.f};
 Quat yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), kUp); }
@@ -240,22 +242,22 @@ void frameBoxes(World& world, Object& frame, float left, float right) {
   p.box("Lintel", Vec3((left + right) * 0.5f, kDoorHeight + 0.04f, 0.f), Vec3(right - left + 0.16f, 0.08f, 0.14f), c);
 }
 
-const char* doorName(DoorKind kind) {
+const char* doorName(SingleDoorKind kind) {
   switch (kind) {
-    case DoorKind::Red: return "RedDoorParent";
-    case DoorKind::Blue: return "BlueDoorParent";
-    case DoorKind::Security: return "SecurityDoorParent";
-    case DoorKind::Plain: break;
+    case SingleDoorKind::Red: return "RedDoorParent";
+    case SingleDoorKind::Blue: return "BlueDoorParent";
+    case SingleDoorKind::Security: return "SecurityDoorParent";
+    case SingleDoorKind::Plain: break;
   }
   return "DoorParent";
 }
 
-Vec4 doorColour(DoorKind kind) {
+Vec4 doorColour(SingleDoorKind kind) {
   switch (kind) {
-    case DoorKind::Red: return Vec4(0.55f, 0.1f, 0.08f, 1.f);
-    case DoorKind::Blue: return Vec4(0.12f, 0.22f, 0.5f, 1.f);
-    case DoorKind::Security: return Vec4(0.42f, 0.44f, 0.4f, 1.f);
-    case DoorKind::Plain: break;
+    case SingleDoorKind::Red: return Vec4(0.55f, 0.1f, 0.08f, 1.f);
+    case SingleDoorKind::Blue: return Vec4(0.12f, 0.22f, 0.5f, 1.f);
+    case SingleDoorKind::Security: return Vec4(0.42f, 0.44f, 0.4f, 1.f);
+    case SingleDoorKind::Plain: break;
   }
   return Vec4(0.5f, 0.42f, 0.32f, 1.f);
 }
@@ -269,7 +271,7 @@ Object& uiObject(World& w, const std::string& name, Object& parent, const RectTr
 
 }  // namespace
 
-SingleDoor buildSingleDoor(World& world, Object* parent, std::string frameName, const Pose& pose, DoorKind kind,
+SingleDoor buildSingleDoor(World& world, Object* parent, std::string frameName, const Pose& pose, SingleDoorKind kind,
                            bool startsOpen) {
   World::BuildScope scope(world);
   SingleDoor out;
@@ -286,12 +288,12 @@ SingleDoor buildSingleDoor(World& world, Object* parent, std::string frameName, 
   auto& manager = fitSingleDoor(door, startsOpen);
   out.door = &manager;
 
-  if (kind == DoorKind::Blue || kind == DoorKind::Security) {
+  if (kind == SingleDoorKind::Blue || kind == SingleDoorKind::Security) {
     // The padlock hangs on the frame beside the handle; it drops when the key opens it.
-    Object& lock = world.create(kind == DoorKind::Blue ? "BlueLock" : "SecurityLock", &frame);
+    Object& lock = world.create(kind == SingleDoorKind::Blue ? "BlueLock" : "SecurityLock", &frame);
     lock.transform().setLocalPosition(Vec3(kDoorWidth + 0.02f, 1.1f, -0.1f));
     Painter p(world, lock);
-    p.box("Body", Vec3(0.f, -0.03f, 0.f), Vec3(0.05f, 0.045f, 0.025f), kind == DoorKind::Blue ? colour::blue : colour::brass);
+    p.box("Body", Vec3(0.f, -0.03f, 0.f), Vec3(0.05f, 0.045f, 0.025f), kind == SingleDoorKind::Blue ? colour::blue : colour::brass);
     p.box("Shackle", Vec3(0.f, 0.01f, 0.f), Vec3(0.035f, 0.035f, 0.008f), colour::steel);
     auto& box = lock.add<BoxCollider>();
     box.center = Vec3(0.f, -0.015f, 0.f);
@@ -396,6 +398,106 @@ int fitFacilityItems(World& world) {
     ++fitted;
   }
   return fitted;
+}
+
+namespace {
+
+// Keys of a swing about a vertical hinge `hingeX` metres along the object's local X.
+AnimationClip hingeSwing(const Object& o, float hingeX, float toDegrees, float seconds) {
+  const Vec3 p0 = o.transform().localPosition();
+  const Quat q0 = o.transform().localRotation();
+  const Vec3 hinge = p0 + q0 * Vec3(hingeX, 0.f, 0.f);
+  AnimationClip clip;
+  const int steps = 6;
+  for (int i = 0; i <= steps; ++i) {
+    const float t = seconds * i / steps;
+    const Quat q = q0 * yaw(toDegrees * i / steps);
+    clip.position("", t, hinge + q * Vec3(-hingeX, 0.f, 0.f));
+    clip.rotation("", t, q);
+  }
+  return clip;
+}
+
+Animator& holdObstacle(Object& o, const char* state, AnimationClip clip) {
+  AnimatorController c;
+  c.state("Idle", nullptr);
+  c.state(state, std::move(clip), 1.f, false);
+  auto& animator = o.add<Animator>();
+  animator.setController(std::move(c));
+  animator.keepStateOnDisable = true;  // let go, it stays where it got to
+  return animator;
+}
+
+}  // namespace
+
+int fitFacilityInteractables(World& world, Interact& interact) {
+  World::BuildScope scope(world);
+  int fitted = 0;
+  const std::vector<Object*> all = world.objects();
+  for (Object* o : all) {
+    if (o->destroyed() || o->get<Animator>() || o->get<Animation>()) continue;
+    const Transform& t = o->transform();
+    const Vec3 p = t.localPosition();
+    const Vec3 s = t.localScale();
+    if (o->name() == "BrokenLocker") {
+      // Pushed along the wall by its own width over the bar's three seconds.
+      holdObstacle(*o, "OpenBrokenLocker",
+                   AnimationClip::move("", p, p + t.localRotation() * Vec3(2.f, 0.f, 0.f), 3.f));
+      interact.Locker = o;
+    } else if (o->name() == "MovingChair") {
+      holdObstacle(*o, "ChairMove", AnimationClip::resize("", s, Vec3(s.x, s.y * 0.12f, s.z), 3.f));
+      interact.FoldingChair = o;
+    } else if (o->name() == "BoxOpen") {
+      auto& a = o->add<Animation>();
+      a.playAutomatically = false;
+      a.addClip("Open", AnimationClip::resize("", s, Vec3(s.x, s.y * 0.15f, s.z), 0.6f));
+    } else if (o->name() == "CabinetDoor") {
+      AnimatorController c;
+      c.state("Closed", nullptr);
+      c.state("Open", hingeSwing(*o, -0.25f, -100.f, 0.8f), 1.f, false);
+      o->add<Animator>().setController(std::move(c));
+      if (!o->get<Cabinet>()) o->add<Cabinet>();
+    } else {
+      continue;
+    }
+    ++fitted;
+  }
+  return fitted;
+}
+
+Object& addDoorActivator(World& world, Object& enemy) {
+  World::BuildScope scope(world);
+  Object& activator = world.create("DoorActivator", &enemy);
+  activator.setLayer("trig");
+  activator.transform().setLocalPosition(Vec3(0.f, 1.f, 0.3f));
+  auto& sphere = activator.add<SphereCollider>();
+  sphere.isTrigger = true;
+  sphere.radius = 0.5f;
+  activator.add<Rigidbody>().isKinematic = true;
+  return activator;
+}
+
+Interaction buildInteraction(World& world, const InteractionRig& rig) {
+  World::BuildScope scope(world);
+  Interaction out;
+  out.inventory = &rig.controller->add<Inventory>();
+  out.interact = &rig.controller->add<Interact>();
+  Interact& interact = *out.interact;
+  Inventory& inventory = *out.inventory;
+  interact.Ray = rig.view;
+  interact.InventoryScript = &inventory;
+  interact.layerMask = ~(1u << Layers::index("trig"));
+  auto& audio = rig.controller->add<AudioSource>();
+  audio.playOnAwake = false;
+  interact.Audio = &audio;
+  interact.Noise = buildNoiseTemplate(world);
+  inventory.DropPos = rig.dropPos;
+  interact.Hand = rig.handButton;
+  inventory.DropButton = rig.dropButton;
+  buildInteractHud(world, *rig.canvas, interact, inventory);
+  buildItemTemplates(world, inventory);
+  if (rig.hand) buildHeldModels(world, *rig.hand, inventory);
+  return out;
 }
 
 void linkDoors(World& world, const DoorLinks& links) {
@@ -506,10 +608,15 @@ void buildInteractHud(World& world, Object& canvas, Interact& interact, Inventor
     o.add<Button>().label = label;
     return o;
   };
-  interact.Hand = button("Hand", "USE", Vec2(-120.f, -330.f), Vec2(170.f));
-  Object& drop = button("DropButton", "DROP", Vec2(-330.f, -200.f), Vec2(130.f));
-  interact.Drop = drop;
-  inventory.DropButton = drop;
+  if (!interact.Hand) {
+    Object& hand = button("Hand", "USE", Vec2(-120.f, -330.f), Vec2(170.f));
+    hand.get<Button>()->onClick.add([ref = Ref<Interact>(&interact)] {
+      if (ref) ref->Click();
+    });
+    interact.Hand = hand;
+  }
+  if (!inventory.DropButton) inventory.DropButton = button("DropButton", "DROP", Vec2(-330.f, -200.f), Vec2(130.f));
+  interact.Drop = inventory.DropButton;
   inventory.UseButton = button("UseButton", "USE", Vec2(-330.f, -380.f), Vec2(130.f));
   Object& shoot = button("ShootButton", "FIRE", Vec2(-120.f, -540.f), Vec2(150.f));
   Object& shootSyringe = button("ShootButtonSryinge", "FIRE", Vec2(-120.f, -540.f), Vec2(150.f));

@@ -29,7 +29,7 @@ struct Pose {
 };
 
 // Plain doors open with a click; the other three need their key (the puzzle manager's check).
-enum class DoorKind { Plain, Red, Blue, Security };
+enum class SingleDoorKind { Plain, Red, Blue, Security };
 
 inline constexpr float kDoorWidth = 1.f;    // metres, one leaf
 inline constexpr float kDoorHeight = 2.1f;  // metres
@@ -42,7 +42,7 @@ struct SingleDoor {
 // `frameName` names the frame object; the door object itself is named by its kind
 // ("DoorParent", "RedDoorParent", ...). `startsOpen` is scene data.
 SingleDoor buildSingleDoor(World& world, Object* parent, std::string frameName, const Pose& pose,
-                           DoorKind kind, bool startsOpen = false);
+                           SingleDoorKind kind, bool startsOpen = false);
 // Centred on the pose, two leaves of kDoorWidth each along the pose's X axis.
 DoubleDoorManager& buildDoubleDoor(World& world, Object* parent, std::string name, const Pose& pose,
                                    bool startsOpen = false);
@@ -59,6 +59,14 @@ std::array<DoorBase*, kFacilityDoors> fitFacilityDoors(World& world);
 // Gives every lying item of the facility its model in place of the builder's stand-in box;
 // returns how many.
 int fitFacilityItems(World& world);
+
+// Animations for the facility's "BrokenLocker" (slides aside), "MovingChair" (folds flat),
+// "BoxOpen" boxes (the lid comes off) and "CabinetDoor"s (swing on their hinge, with Cabinet),
+// and the locker and chair wired into `interact`. Returns how many objects it fitted.
+int fitFacilityInteractables(World& world, Interact& interact);
+
+// The trigger an enemy carries so that doors know it walked into them.
+Object& addDoorActivator(World& world, Object& enemy);
 
 // What every door is told about the rest of the game.
 struct DoorLinks {
@@ -83,7 +91,29 @@ Object& buildAmmo(World& world, bool shells, const Pose& pose, Object* parent = 
 // The flush's noise: a template of a small falling body that alerts the enemies where it lands.
 Object& buildNoiseTemplate(World& world);
 
-// The aiming ring, the interact button, the drop and use buttons, the 18 labels, the two
+// Everything the interaction needs that is not another subsystem's: Interact and Inventory on
+// the controller, the on-screen parts, the drop templates, the held models and the flush's
+// noise. The ray sees every layer but "trig", so trigger volumes never stop the aim. Left to
+// the caller: Interact's Player, Puzzles, TimedModeController, weapon, keypad and control-room
+// references, Inventory's WallCheck and Days.
+struct InteractionRig {
+  Object* controller = nullptr;  // "GameController"
+  Object* canvas = nullptr;      // the HUD's canvas
+  Object* view = nullptr;        // the interaction ray: the player's camera
+  Object* hand = nullptr;        // where held models hang
+  Object* dropPos = nullptr;     // where a dropped copy appears
+  // The player's own interact and drop buttons, when its controls have them; made otherwise.
+  Object* handButton = nullptr;
+  Object* dropButton = nullptr;
+};
+struct Interaction {
+  Interact* interact = nullptr;
+  Inventory* inventory = nullptr;
+};
+Interaction buildInteraction(World& world, const InteractionRig& rig);
+
+// The aiming ring, the interact button (unless `interact.Hand` is set), the drop button (unless
+// `inventory.DropButton` is), the use button, the 18 labels, the two
 // hold-to-move buttons and bars, the bear trap's bar and button, and the weapons' fire buttons
 // and shell display (their listeners are the weapons'), under `canvas`. Wired into both.
 // The hold buttons need the player's Hold component for their press and release.

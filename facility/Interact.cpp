@@ -105,13 +105,6 @@ void Interact::Start() {
     if (FoldingChair)
       if (auto* a = FoldingChair->get<Animator>()) a->play("ChairMove", 0, 0.f);
   }
-  if (!handListening_ && Hand)
-    if (auto* button = Hand->get<Button>()) {
-      button->onClick.add([ref = Ref<Interact>(this)] {
-        if (ref) ref->Click();
-      });
-      handListening_ = true;
-    }
 }
 
 void Interact::Click() {
@@ -137,7 +130,7 @@ void Interact::Clear() {
   if (ProgressBar2) ProgressBar2->object().setActive(false);
 }
 
-void Interact::Update() {
+void Interact::LateUpdate() {
   const float dt = world().time().deltaTime;
   if (ProgressBar2 && ProgressBar2->fillAmount >= kChairMovedAt)
     if (PuzzleCalls* p = puzzles()) p->setChairMoved();

@@ -24,7 +24,9 @@ class Inventory;
 class Interact : public Behaviour<Interact, InteractModel> {
  public:
   void Start() override;
-  void Update() override;
+  // The frame update runs late: the look sets the view's pitch in its own late update, and the
+  // ray must leave the view the player sees this frame.
+  void LateUpdate() override;
   void inspect(Inspector& in) override;
 
   // Accepted only when the debounce timer is at 0: a click then locks out clicks for 0.25 s.
@@ -86,7 +88,6 @@ class Interact : public Behaviour<Interact, InteractModel> {
 
   bool timed_ = false;           // a Timed-mode game: only "TimedInteractable" reacts
   bool timedAtStart_ = false;
-  bool handListening_ = false;
   int trigLayer_ = -1;
   LinkedField pc_{"PC"};
   LinkedField shotgunShells_{"bulletsLeft"};

@@ -1,6 +1,6 @@
-// Scenario command `click`: the interact button, pressed as a finger presses it. Without an
-// on-screen button (a scene that wired none) the click goes to Interact as the desktop E key
-// sends it: only while something interactable is aimed at.
+// Scenario command `click`: the interact button, pressed as a finger presses it. Where the
+// button cannot be pressed (a desktop keeps the touch controls hidden) the click goes to
+// Interact as the E key sends it, and only while something interactable is aimed at.
 #include <string>
 #include <vector>
 
@@ -16,13 +16,11 @@ void registerInteractCommands() {
     if (a.size() != 1) return CommandResult::malformed("usage: click");
     Interact* interact = ctx.world.findObjectOfType<Interact>();
     if (!interact) return CommandResult::failed("click: there is no Interact in the scene");
-    if (interact->Hand) {
-      std::string error;
-      if (!Ui::press(ctx.world, interact->Hand->path(), &error))
-        return CommandResult::failed("click: the interact button cannot be pressed: " + error);
-      return CommandResult::ok();
-    }
-    if (!interact->Interacting) return CommandResult::failed("click: nothing interactable is aimed at");
+    std::string error = "there is no interact button";
+    if (interact->Hand && Ui::press(ctx.world, interact->Hand->path(), &error)) return CommandResult::ok();
+    // A desktop hides the touch button: E does what it would.
+    if (!interact->Interacting)
+      return CommandResult::failed("click: nothing interactable is aimed at (" + error + ")");
     interact->Click();
     return CommandResult::ok();
   });

@@ -1,3 +1,4 @@
+#include "facility/FacilityUse.h"
 #include "facility/PuzzlesKit.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -31,7 +32,9 @@ void buildGameScene(World& world) {
     spawn.yawDegrees = glm::degrees(std::atan2(f.x, f.z));
   }
   buildPlayer(world, spawn);
+  buildFacilityUse(world);
   buildGameController(world);
+  linkFacilityUse(world);
   buildPuzzles(world);
 }
 

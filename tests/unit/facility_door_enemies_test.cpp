@@ -14,7 +14,7 @@ namespace {
 
 // A door at the origin spanning x 0..1 and an enemy carrying its door activator.
 struct DoorRoom {
-  explicit DoorRoom(DoorKind kind, bool startsOpen = false, bool twoLeaves = false) {
+  explicit DoorRoom(SingleDoorKind kind, bool startsOpen = false, bool twoLeaves = false) {
     Object& controller = world.create("GameController");
     days = &controller.add<FakeDays>();
     kill = &controller.add<FakeKill>();
@@ -45,20 +45,20 @@ struct DoorRoom {
 
 struct EnemyCase {
   const char* what;
-  DoorKind kind;
+  SingleDoorKind kind;
   float standAt;  // metres from the door: 0.3 touches it with the activator, 2 does not
   bool capture, down, startsOpen, opens;
 };
 
 TEST(DoorEnemies, AnEnemyOpensOnlyAShutDoorItsActivatorTouched) {
   const EnemyCase cases[] = {
-      {"plain door, touched", DoorKind::Plain, 0.3f, false, false, false, true},
-      {"near but not touched", DoorKind::Plain, 2.f, false, false, false, false},
-      {"red door, still locked", DoorKind::Red, 0.3f, false, false, false, true},
-      {"blue door, locked", DoorKind::Blue, 0.3f, false, false, false, false},
-      {"security door, locked", DoorKind::Security, 0.3f, false, false, false, false},
-      {"during a capture", DoorKind::Plain, 0.3f, true, false, false, false},
-      {"knocked down", DoorKind::Plain, 0.3f, false, true, false, false},
+      {"plain door, touched", SingleDoorKind::Plain, 0.3f, false, false, false, true},
+      {"near but not touched", SingleDoorKind::Plain, 2.f, false, false, false, false},
+      {"red door, still locked", SingleDoorKind::Red, 0.3f, false, false, false, true},
+      {"blue door, locked", SingleDoorKind::Blue, 0.3f, false, false, false, false},
+      {"security door, locked", SingleDoorKind::Security, 0.3f, false, false, false, false},
+      {"during a capture", SingleDoorKind::Plain, 0.3f, true, false, false, false},
+      {"knocked down", SingleDoorKind::Plain, 0.3f, false, true, false, false},
   };
   for (const EnemyCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -73,7 +73,7 @@ TEST(DoorEnemies, AnEnemyOpensOnlyAShutDoorItsActivatorTouched) {
 }
 
 TEST(DoorEnemies, AnEnemyNeverClosesAnOpenDoor) {
-  DoorRoom room(DoorKind::Plain, true);
+  DoorRoom room(SingleDoorKind::Plain, true);
   room.frames(2);
   room.enemy->transform().setPosition({0.2f, 0.f, -0.5f});  // beside the swung leaf, touching it
   room.frames(3);
@@ -82,7 +82,7 @@ TEST(DoorEnemies, AnEnemyNeverClosesAnOpenDoor) {
 }
 
 TEST(DoorEnemies, TheTouchCountsForOneSecond) {
-  DoorRoom room(DoorKind::Blue);  // enemies never open it, so the touch can be watched
+  DoorRoom room(SingleDoorKind::Blue);  // enemies never open it, so the touch can be watched
   room.frames(2);
   room.standAt(0.3f);
   room.frames(2);
@@ -95,7 +95,7 @@ TEST(DoorEnemies, TheTouchCountsForOneSecond) {
 }
 
 TEST(DoorEnemies, AnUnlockedBlueDoorOpensForEnemiesLikeAnyOther) {
-  DoorRoom room(DoorKind::Blue);
+  DoorRoom room(SingleDoorKind::Blue);
   room.frames(2);
   room.door->CheckDoor();  // the player's key
   EXPECT_EQ(room.door->object().name(), "DoorParent");
@@ -109,7 +109,7 @@ TEST(DoorEnemies, AnUnlockedBlueDoorOpensForEnemiesLikeAnyOther) {
 }
 
 TEST(DoorEnemies, AnEnemyOpensADoubleDoorFromFourMetres) {
-  DoorRoom room(DoorKind::Plain, false, true);
+  DoorRoom room(SingleDoorKind::Plain, false, true);
   room.frames(2);
   room.standAt(0.3f);
   room.frames(3);

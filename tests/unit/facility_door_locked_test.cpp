@@ -7,15 +7,15 @@ namespace {
 using LockedDoors = FacilityFixture;
 
 struct LockCase {
-  DoorKind kind;
+  SingleDoorKind kind;
   const char* name;
   Item key;
 };
 
 constexpr LockCase kLocks[] = {
-    {DoorKind::Red, "RedDoorParent", Item::Redkey},
-    {DoorKind::Blue, "BlueDoorParent", Item::Bluekey},
-    {DoorKind::Security, "SecurityDoorParent", Item::SecurityKey},
+    {SingleDoorKind::Red, "RedDoorParent", Item::Redkey},
+    {SingleDoorKind::Blue, "BlueDoorParent", Item::Bluekey},
+    {SingleDoorKind::Security, "SecurityDoorParent", Item::SecurityKey},
 };
 
 struct Wired {
@@ -29,8 +29,8 @@ Wired lockedDoorAhead(FacilityFixture& f, const LockCase& c) {
   w.door = buildSingleDoor(f.world, nullptr, "Door", {Vec3(-0.5f, 0.f, 1.5f), Quat(1.f, 0.f, 0.f, 0.f)}, c.kind);
   FakePuzzles& p = *f.puzzles;
   switch (c.kind) {
-    case DoorKind::Red: p.RedDoor = w.door.door; w.message = p.NeedRedText; w.opened = &p.RedDoorOpened; break;
-    case DoorKind::Blue:
+    case SingleDoorKind::Red: p.RedDoor = w.door.door; w.message = p.NeedRedText; w.opened = &p.RedDoorOpened; break;
+    case SingleDoorKind::Blue:
       p.BlueDoor = w.door.door; p.BlueLock = w.door.padlock; w.message = p.NeedBlueText; w.opened = &p.BlueDoorOpened;
       break;
     default:

@@ -7,7 +7,7 @@ namespace {
 using DoorSequences = FacilityFixture;
 
 // A door across the view 1.5 m ahead: hinge at x -0.5, the leaf spanning the ray.
-SingleDoor doorAhead(FacilityFixture& f, DoorKind kind = DoorKind::Plain, bool startsOpen = false) {
+SingleDoor doorAhead(FacilityFixture& f, SingleDoorKind kind = SingleDoorKind::Plain, bool startsOpen = false) {
   SingleDoor d = buildSingleDoor(f.world, nullptr, "Door1", {Vec3(-0.5f, 0.f, 1.5f), Quat(1.f, 0.f, 0.f, 0.f)},
                                  kind, startsOpen);
   d.door->Days = f.days;
@@ -43,7 +43,7 @@ TEST_F(DoorSequences, AClickOpensTheDoorAndTheColliderIsOffForTheSwing) {
 
 TEST_F(DoorSequences, ClosingPlaysTheCloseSoundAfterSevenTenths) {
   build();
-  SingleDoor d = doorAhead(*this, DoorKind::Plain, true);
+  SingleDoor d = doorAhead(*this, SingleDoorKind::Plain, true);
   Object& door = d.door->object();
   frames(1);
   d.door->CheckDoor();
@@ -57,7 +57,7 @@ TEST_F(DoorSequences, ClosingPlaysTheCloseSoundAfterSevenTenths) {
 
 TEST_F(DoorSequences, TheShutSequenceForcesTheDoorShutAndTakesTheColliderForTwoSeconds) {
   build();
-  SingleDoor d = doorAhead(*this, DoorKind::Plain, true);
+  SingleDoor d = doorAhead(*this, SingleDoorKind::Plain, true);
   Object& door = d.door->object();
   door.setName("DoorParent");
   frames(1);

@@ -157,12 +157,15 @@ struct FacilityFixture : ::testing::Test {
   ~FacilityFixture() override { Prefs::setCurrent(nullptr); }
 
   // Builds the room; call after setting prefs (the Timed mode is read at the first frame).
-  void build() {
+  // `room`: a floor to stand on; off when the real facility stands around the player.
+  void build(bool room = true) {
     World::BuildScope scope(world);
-    Object& floor = world.create("Floor");
-    floor.transform().setPosition({0.f, -0.05f, 0.f});
-    floor.add<BoxCollider>().size = Vec3(40.f, 0.1f, 40.f);
-    floor.setTag("floor");
+    if (room) {
+      Object& floor = world.create("Floor");
+      floor.transform().setPosition({0.f, -0.05f, 0.f});
+      floor.add<BoxCollider>().size = Vec3(40.f, 0.1f, 40.f);
+      floor.setTag("floor");
+    }
     player = &world.create("Player");
     mover = &player->add<FakeMover>();
     auto& body = player->add<CharacterController>();
@@ -177,9 +180,12 @@ struct FacilityFixture : ::testing::Test {
     controller = &world.create("GameController");
     days = &controller->add<FakeDays>();
     kill = &controller->add<FakeKill>();
-    inventory = &controller->add<Inventory>();
     puzzles = &controller->add<FakePuzzles>();
-    interact = &controller->add<Interact>();
+    canvas = &world.create("Canvas");
+    canvas->add<Canvas>();
+    Interaction parts = buildInteraction(world, {controller, canvas, eye, &hand, &drop});
+    inventory = parts.inventory;
+    interact = parts.interact;
     shotgun = &world.create("Shotgun").add<FakeGun>();
     syringeGun = &world.create("SyringeGun").add<FakeGun>();
     puzzles->Inventory = inventory;
@@ -193,22 +199,13 @@ struct FacilityFixture : ::testing::Test {
       *m = o;
     }
 
-    inventory->DropPos = drop;
     inventory->WallCheck = wall;
     inventory->Days = days;
-    interact->Ray = eye;
-    interact->InventoryScript = inventory;
     interact->Puzzles = puzzles;
     interact->Player = mover;
     interact->ShotgunScript = shotgun;
     interact->SyringeGunScript = syringeGun;
-    interact->layerMask = ~0u;
-
-    canvas = &world.create("Canvas");
-    canvas->add<Canvas>();
-    buildInteractHud(world, *canvas, *interact, *inventory);
-    buildItemTemplates(world, *inventory);
-    buildHeldModels(world, hand, *inventory);
+    interact->layerMask = ~0u;  // "trig" too: the ray's own test must keep volumes out
   }
 
   // A box the ray meets `distance` metres ahead.

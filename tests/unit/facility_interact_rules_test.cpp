@@ -149,10 +149,11 @@ TEST_F(InteractRules, HoldingMovesTheLockerAndLettingGoFreezesItUntilHeldAgain) 
   seconds(1.f);
   EXPECT_NEAR(interact->holdTimer, 1.f, 0.02f);
   EXPECT_NEAR(interact->ProgressBar->fillAmount, 1.f / 3.f, 0.01f);
-  const float pushed = locker.transform().position().z;
-  EXPECT_GT(pushed, 1.52f);
+  EXPECT_GT(locker.transform().position().z, 1.52f);
 
   interact->isHolding = false;
+  frames(1);  // the animator has stepped this frame already when the release is seen
+  const float pushed = locker.transform().position().z;
   seconds(1.f);
   EXPECT_NEAR(interact->holdTimer, 1.f, 0.02f) << "the timer is never reset";
   EXPECT_FLOAT_EQ(locker.transform().position().z, pushed) << "frozen where the player let go";
@@ -294,6 +295,85 @@ TEST_F(InteractRules, AKeypadKeyPassesItsDigit) {
     settle();
   }
   EXPECT_EQ(keypad.typed, "70SR");
+}
+
+TEST_F(InteractRules, ATimedModeGameStartsWithBothObstaclesOutOfTheWayAndNeverFreezesThem) {
+  keys::TimedMode.set(1);
+  build();
+  AnimatorController c;
+  c.state("Idle", nullptr).state("OpenBrokenLocker", nullptr).state("ChairMove", nullptr);
+  auto shared = std::make_shared<const AnimatorController>(std::move(c));
+  Object& locker = world.create("BrokenLocker");
+  Object& chair = world.create("MovingChair");
+  for (Object* o : {&locker, &chair}) o->add<Animator>().setController(shared);
+  locker.get<Animator>()->setEnabled(false);
+  interact->Locker = locker;
+  interact->FoldingChair = chair;
+  frames(2);
+  EXPECT_TRUE(locker.get<Animator>()->enabled());
+  EXPECT_TRUE(locker.get<Animator>()->isInState("OpenBrokenLocker"));
+  EXPECT_TRUE(chair.get<Animator>()->isInState("ChairMove"));
+}
+
+TEST_F(InteractRules, ASwitchAToiletATrapAndTheRemoteLockAnswerTheirWay) {
+  class Switch : public Behaviour<Switch> {
+   public:
+    void inspect(Inspector& in) override { in.field("TurnedOff", TurnedOff); }
+    bool TurnedOff = false;
+  };
+  class ControlRoom : public Behaviour<ControlRoom> {
+   public:
+    void inspect(Inspector& in) override { in.op("CheckControlRoom", [this] { ++checks; }); }
+    int checks = 0;
+  };
+  build();
+  Object& handler = ahead("handler", 1.f);
+  auto& lever = handler.add<Switch>();
+  frames(1);
+  click();
+  EXPECT_TRUE(lever.TurnedOff);
+  EXPECT_EQ(puzzles->count("LightOff"), 1);
+  world.destroy(handler);
+  settle();
+
+  Object& noise = world.create("Noise");
+  noise.setActive(false);
+  interact->Noise = noise;
+  Object& toilet = ahead("Flush", 1.f);
+  frames(1);
+  click();
+  EXPECT_TRUE(interact->Audio->isPlaying());
+  Object* made = world.find("Noise(Clone)");
+  ASSERT_NE(made, nullptr) << "the flush makes noise";
+  EXPECT_LT(distance(made->transform().position(), toilet.transform().position()), 1e-4f);
+  world.destroy(toilet);
+  settle();
+
+  ahead("BearTrap(Clone)", 1.f);
+  frames(1);
+  EXPECT_TRUE(interact->SeeTrap);
+  EXPECT_FALSE(shown(interact->Hand)) << "the trap is held, not clicked";
+  EXPECT_TRUE(interact->HoldToRemove->get<Button>()->enabled());
+  EXPECT_TRUE(interact->FillBar->enabled());
+  player->transform().setRotation(glm::angleAxis(glm::radians(180.f), kUp));
+  frames(1);
+  EXPECT_FALSE(interact->SeeTrap);
+  EXPECT_FALSE(interact->HoldToRemove->get<Button>()->enabled());
+  player->transform().setRotation(Quat(1.f, 0.f, 0.f, 0.f));
+  world.destroy(*world.find("BearTrap(Clone)"));
+  settle();
+
+  auto& room = world.create("ControlRoom").add<ControlRoom>();
+  interact->ControlRoomScript = &room;
+  ahead("RemoteLock", 1.f);
+  frames(1);
+  click();
+  EXPECT_EQ(room.checks, 1) << "without the remote the click asks the control room";
+  inventory->Take(Item::RemoteControl);
+  settle();
+  EXPECT_FALSE(shown(interact->Hand)) << "with it, the remote's own button is used";
+  click();
+  EXPECT_EQ(room.checks, 1);
 }
 
 }  // namespace

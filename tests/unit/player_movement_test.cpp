@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/ui/Controls.h"
+#include "facility/InteractModel.h"
 #include "player/CameraLook.h"
 #include "player_fixtures.h"
 
@@ -215,6 +216,77 @@ TEST_F(PlayerMovement, AFloorNamedMetalSPGivesMetalSteps) {
   });
   play();
   EXPECT_TRUE(movement->PlayerOnMetal);
+}
+
+TEST_F(PlayerMovement, ATouchDragTurnsTheViewUnlessItStartsOnTheControlsOrLookingIsOff) {
+  DeviceProfile::current().desktop = false;
+  build();
+  DeviceProfile::current().desktop = true;
+  play();
+  const auto drag = [&](std::int64_t finger, Vec2 from, float dx) {
+    input().touchDown(finger, from);
+    world.step(kFrame);
+    input().touchMove(finger, from + Vec2(dx, 0.f));
+    world.step(kFrame);
+    input().touchUp(finger, from + Vec2(dx, 0.f));
+    run(world, 2.f * kFrame);
+  };
+  float before = yaw();
+  drag(1, Vec2(960.f, 300.f), 200.f);
+  EXPECT_GT(yaw() - before, 1.f) << "a drag to the right turns right";
+
+  before = yaw();
+  drag(2, Vec2(260.f, 820.f), 200.f);  // on the joystick
+  EXPECT_FLOAT_EQ(yaw(), before);
+
+  movement->CanSlide = false;
+  before = yaw();
+  drag(3, Vec2(960.f, 300.f), 200.f);
+  EXPECT_FLOAT_EQ(yaw(), before);
+}
+
+TEST_F(PlayerMovement, OnDaySixAPlayerWhoNeverFellKeepsTheWalkHeHad) {
+  build();
+  play();
+  input().setKey(Key::W, true);
+  run(world, 0.5f);
+  ASSERT_TRUE(movement->PlayerAnimations->getBool("Day1"));
+  days->DaysCounter = 6.f;
+  run(world, 0.3f);
+  EXPECT_TRUE(movement->PlayerAnimations->getBool("Day1"));
+  movement->Fell = true;
+  run(world, 0.1f);
+  EXPECT_TRUE(movement->PlayerAnimations->getBool("Day2"));
+}
+
+class FakePuzzles : public Behaviour<FakePuzzles, PuzzlesModel> {
+ public:
+  void TextFadeOut() override { ++fades; }
+  int fades = 0;
+};
+
+TEST_F(PlayerMovement, TheWarningVolumeWarnsOnceOnly) {
+  Object* message = nullptr;
+  FakePuzzles* puzzles = nullptr;
+  build([&](World& w) {
+    Object& trig = w.create("WarningTrig");
+    trig.transform().setPosition(Vec3(0.f, 1.f, 6.f));
+    BoxCollider& b = trig.add<BoxCollider>();
+    b.size = Vec3(3.f);
+    b.isTrigger = true;
+    message = &w.create("WarnMessage");
+    message->setActive(false);
+    puzzles = &w.findPath("GameController")->add<FakePuzzles>();
+    puzzles->WarnMessage = message;
+  });
+  play();
+  for (float z : {6.f, 0.f, 6.f}) {
+    player->get<CharacterController>()->teleport(Vec3(0.f, 1.02f, z));
+    player->transform().setPosition(Vec3(0.f, 1.02f, z));
+    run(world, 0.1f);
+  }
+  EXPECT_TRUE(message->activeSelf());
+  EXPECT_EQ(puzzles->fades, 1);
 }
 
 }  // namespace
