@@ -3,7 +3,9 @@
 #include <array>
 
 #include "effects/Fading.h"
+#include "facility/ControlRoom.h"
 #include "facility/Countdown.h"
+#include "facility/DoorManager.h"
 #include "facility/ElectricShock.h"
 #include "facility/InTrain.h"
 #include "facility/Interact.h"
@@ -29,6 +31,7 @@
 #include "player/MovementController.h"
 #include "setup/DaysManager.h"
 #include "setup/LoadPrefs.h"
+#include "online/AdsModel.h"
 #include "weapons/KnockDownModel.h"
 
 namespace lk {
@@ -188,7 +191,9 @@ PuzzlesManager& buildPuzzles(World& world) {
   if (Object* need = world.findPath("Overlays/NeedText")) buildMessages(world, pm, *need);
   else logWarning("buildPuzzles: no message group; the messages are not shown");
   buildEndingsUi(world, pm);
-  if (auto* interact = gc->get<Interact>()) interact->Puzzles = &pm;
+  Interact* interact = gc->get<Interact>();
+  if (interact) interact->Puzzles = &pm;
+  pm.Ads = world.findObjectOfType<AdsModel>(true);
 
   // --- the main entrance and the metal door
   pm.MainDoor = f.any("MainDoor");
@@ -327,6 +332,30 @@ PuzzlesManager& buildPuzzles(World& world) {
     t.StationPos = f.any("StationPos");
     pm.TrainCheck = &t;
   }
+
+  // The control room: its door is the one single door that does not take clicks yet.
+  if (Object* lock = f.any("RemoteLock")) {
+    ControlRoom& room = lock->add<ControlRoom>();
+    lock->add<AudioSource>().playOnAwake = false;
+    room.RemoteMaterial = makeMaterial(MaterialKind::Metal);
+    room.RemoteMaterial->enableKeyword("_EMISSION");
+    addBox(world, lock, "RemoteLight", Vec3(0.f, 0.15f, 0.f), Vec3(0.08f, 0.08f, 0.05f), room.RemoteMaterial);
+    room.InventoryManager = pm.InventoryManager;
+    room.Puzzles = &pm;
+    room.Player = player;
+    for (Object* door : f.all("DoorParent"))
+      if (door->tag() == "Untagged")
+        if (auto* d = door->get<DoorManager>()) {
+          d->setEnabled(false);
+          room.ControlRoomDoor = d;
+        }
+    if (!room.ControlRoomDoor) logWarning("buildPuzzles: the control room has no door");
+    pm.ControlRoomManager = &room;
+    if (interact) interact->ControlRoomScript = &room;
+  }
+  pm.RedDoor = f.any("RedDoorParent") ? f.any("RedDoorParent")->get<DoorManager>() : nullptr;
+  pm.BlueDoor = f.any("BlueDoorParent") ? f.any("BlueDoorParent")->get<DoorManager>() : nullptr;
+  pm.SecurityDoor = f.any("SecurityDoorParent") ? f.any("SecurityDoorParent")->get<DoorManager>() : nullptr;
 
   // --- the gas zone and the cosmic gun
   pm.ValvePlace = f.any("PlaceValveTrigger");
