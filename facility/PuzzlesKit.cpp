@@ -12,6 +12,7 @@
 #include "facility/Inventory.h"
 #include "facility/PuzzlesManager.h"
 #include "facility/Switch.h"
+#include "facility/TempDoorEnding.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -395,6 +396,17 @@ PuzzlesManager& buildPuzzles(World& world) {
   rumble.playOnAwake = true;
   timeline.setActive(false);
   pm.Timeline = timeline;
+  // The scenery left after the secret ending: the door side clears its own black screen.
+  Object& doorScenery = world.create("TempDoorEnding");
+  TempDoorEnding& scenery = doorScenery.add<TempDoorEnding>();
+  if (pm.FadeScript) scenery.BlackScreen = pm.FadeScript->BlackScreen;
+  pm.TempDoorEnding = doorScenery;
+  pm.TrainUpdateScene = world.create("TrainUpdateScene");
+  for (const char* name : {"NosSecretEnd", "YsmeraSecretEnd", "SecretEndingPlace"}) {
+    Object& o = world.create(name);
+    o.setActive(false);
+    (name[0] == 'N' ? pm.NosSecretEnd : name[0] == 'Y' ? pm.YsmeraSecretEnd : pm.SecretEndingPlace) = o;
+  }
   return pm;
 }
 

@@ -3,7 +3,10 @@
 // boarding and the ambulance.
 #include "facility_puzzles_fixture.h"
 #include "platform/core/Inspector.h"
+#include "facility/TempDoorEnding.h"
+#include "facility/TempTrain.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/Layout.h"
 
 namespace lk::test {
 namespace {
@@ -191,6 +194,48 @@ TEST_F(TrainCountdown, boardingStartsTheTrainEscape) {
   seconds(0.6f);
   EXPECT_TRUE(shown(pm->Timeline));
   EXPECT_TRUE(shown(pm->TrainEscapeCam));
+}
+
+}  // namespace
+}  // namespace lk::test
+
+namespace lk::test {
+namespace {
+
+using EndingScenery = PuzzlesFixture;
+
+TEST_F(EndingScenery, theStoppedTrainBlacksOutClearsAndLetsItsCameraGo) {
+  Object& canvas = make("Canvas");
+  CanvasGroup& black = canvas.add<CanvasGroup>(0.f);
+  Object& cam = make("TrainCam");
+  TempTrain& t = make("TrainScene").add<TempTrain>();
+  t.BlackScreen = &black;
+  t.TrainCam = cam;
+  t.TrainAnim = &addPuzzleAnimator(make("Train"), {"Run"});
+  frames(1);
+  t.StopTrain();
+  EXPECT_FALSE(t.TrainAnim->enabled());
+  seconds(4.f);
+  EXPECT_NEAR(black.alpha, 1.f, 0.02f);
+  seconds(2.1f);
+  EXPECT_NEAR(black.alpha, 0.f, 0.02f);
+  EXPECT_FALSE(cam.activeSelf());
+}
+
+TEST_F(EndingScenery, theDoorEndingSceneryClearsItsBlackScreenWhenItAppears) {
+  Object& canvas = make("Canvas");
+  CanvasGroup& black = canvas.add<CanvasGroup>(1.f);
+  Object& scenery = make("TempDoorEnding", false);
+  scenery.add<TempDoorEnding>().BlackScreen = &black;
+  frames(1);
+  scenery.setActive(true);
+  seconds(2.1f);
+  EXPECT_NEAR(black.alpha, 0.f, 0.02f);
+  scenery.get<TempDoorEnding>()->FadeInBlackScreen();
+  seconds(1.1f);
+  EXPECT_NEAR(black.alpha, 1.f, 0.02f);
+  seconds(7.f);
+  EXPECT_NEAR(black.alpha, 0.f, 0.02f);
 }
 
 }  // namespace
