@@ -398,6 +398,7 @@ PuzzlesManager& buildPuzzles(World& world) {
   pm.Timeline = timeline;
   // The scenery left after the secret ending: the door side clears its own black screen.
   Object& doorScenery = world.create("TempDoorEnding");
+  doorScenery.setActive(false);
   TempDoorEnding& scenery = doorScenery.add<TempDoorEnding>();
   if (pm.FadeScript) scenery.BlackScreen = pm.FadeScript->BlackScreen;
   pm.TempDoorEnding = doorScenery;
