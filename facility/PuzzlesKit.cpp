@@ -155,6 +155,53 @@ Object& cutsceneCamera(World& world, const char* name, Object* lookFrom, bool wi
   return holder;
 }
 
+// The ambulance ending: the ambulance drives out of the garage, the enemies watch from the
+// dark, the closing words come up, and the ending's own timeline returns to the menu.
+void buildAmbulanceEnding(World& world, PuzzlesManager& pm) {
+  if (pm.Ambulance) {
+    Object& amb = pm.Ambulance->object();
+    const Vec3 at = amb.transform().localPosition();
+    const Vec3 out = at + amb.transform().forward() * 30.f;
+    AnimatorController c;
+    c.state("Parked", AnimationClip("Parked").position("", 0.f, at).lengthAtLeast(0.1f));
+    c.state("AmbulanceMain", AnimationClip::move("", at, out, 6.f));
+    pm.Ambulance->setController(std::move(c));
+  }
+  Object& map = world.create("AmbulanceEnding_Map");
+  map.setActive(false);
+  pm.AmbulanceEnding_Map = map;
+  const Vec3 garage = pm.AmbulanceCam ? pm.AmbulanceCam->transform().position() : Vec3(0.f);
+  Object& ambulance = world.create("AmbulanceEnding_Ambulance");
+  addCamera(world, &ambulance, "AmbulanceEndingCamera", garage + Vec3(0.f, 2.5f, -6.f), Quat(1.f, 0.f, 0.f, 0.f)).depth = 6.f;
+  ambulance.setActive(false);
+  pm.AmbulanceEnding_Ambulance = ambulance;
+  const char* watchers[] = {"Dorvah_AmbulanceEnding", "Grandpa_AmbulanceEnding", "YsmeraMom_AmbulanceEnding"};
+  ObjectRef* slots[] = {&pm.Dorvah_AmbulanceEnding, &pm.Grandpa_AmbulanceEnding, &pm.YsmeraMom_AmbulanceEnding};
+  for (int i = 0; i < 3; ++i) {
+    Object& w = addBox(world, &map, watchers[i], Vec3(0.f, 0.9f, 0.f), Vec3(0.5f, 1.8f, 0.4f), MaterialKind::Dark);
+    w.transform().setPosition(garage + Vec3(-1.5f + 1.5f * static_cast<float>(i), -1.6f, 8.f));
+    w.setActive(false);
+    *slots[i] = w;
+  }
+  Object& canvas = world.create("AmbulanceEnding_Canvas");
+  canvas.add<Canvas>().sortOrder = 21;
+  uiObject(world, "Line", canvas, RectTransform(Vec2(0.5f, 0.8f), Vec2(0.f), Vec2(1600.f, 120.f)))
+      .add<Text>("You drove out into the night.", 70.f, TextAnchor::MiddleCenter, true)
+      .color = Vec4(0.9f, 0.88f, 0.82f, 1.f);
+  canvas.setActive(false);
+  pm.AmbulanceEnding_Canvas = canvas;
+  // Its timeline: black at 18 s, the menu at 20 s.
+  Object& timeline = world.create("AmbulanceEnding_TimelineManager");
+  TempDoorEnding& steps = timeline.add<TempDoorEnding>();
+  if (pm.FadeScript) steps.BlackScreen = pm.FadeScript->BlackScreen;
+  timeline.add<Animation>().addClip("AmbulanceTimeline", AnimationClip("AmbulanceTimeline")
+                                                             .event(18.f, "FadeInBlackScreen")
+                                                             .event(20.f, "GoToMenu")
+                                                             .lengthAtLeast(20.f));
+  timeline.setActive(false);
+  pm.AmbulanceEnding_TimelineManager = timeline;
+}
+
 }  // namespace
 
 const PuzzleMessage* puzzleMessages() { return kTexts.data(); }
@@ -403,6 +450,7 @@ PuzzlesManager& buildPuzzles(World& world) {
   if (pm.FadeScript) scenery.BlackScreen = pm.FadeScript->BlackScreen;
   pm.TempDoorEnding = doorScenery;
   pm.TrainUpdateScene = world.create("TrainUpdateScene");
+  buildAmbulanceEnding(world, pm);
   for (const char* name : {"NosSecretEnd", "YsmeraSecretEnd", "SecretEndingPlace"}) {
     Object& o = world.create(name);
     o.setActive(false);
