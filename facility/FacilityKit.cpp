@@ -375,6 +375,13 @@ std::array<DoorBase*, kFacilityDoors> fitFacilityDoors(World& world) {
       doors[static_cast<std::size_t>(i)] = &fitDoubleDoor(door, false);
     } else {
       DoorManager& single = fitSingleDoor(door, false);
+      // The locked doors wear their key's colour.
+      const SingleDoorKind kind = door.name() == "RedDoorParent"        ? SingleDoorKind::Red
+                                  : door.name() == "BlueDoorParent"     ? SingleDoorKind::Blue
+                                  : door.name() == "SecurityDoorParent" ? SingleDoorKind::Security
+                                                                        : SingleDoorKind::Plain;
+      if (Object* model = door.child("Model"); model && kind != SingleDoorKind::Plain)
+        if (auto* r = model->get<MeshRenderer>()) r->uniqueMaterial().setColor(doorColour(kind));
       // The control room's door waits, untagged and switched off, for the remote to unlock it.
       if (door.compareTag("Untagged")) single.setEnabled(false);
       doors[static_cast<std::size_t>(i)] = &single;
@@ -555,6 +562,10 @@ void buildHeldModels(World& world, Object& hand, Inventory& inventory) {
     const bool wheel = info.kind == Item::AmbulanceWheel || info.kind == Item::Handwheel || info.kind == Item::GasValve;
     held.transform().setLocalRotation(wheel ? glm::angleAxis(glm::radians(80.f), kRight) : yaw(-90.f));
     if (info.kind == Item::AmbulanceWheel) held.transform().setLocalScale(Vec3(0.6f));
+    // Long things are held near their back end, so the stock stays clear of the view.
+    const float reach = info.kind == Item::Shotgun ? 0.35f : info.kind == Item::Crowbar ? 0.25f
+                      : info.kind == Item::SryingeGun || info.kind == Item::CosmicGun ? 0.1f : 0.f;
+    held.transform().setLocalPosition(Vec3(0.f, 0.f, reach));
     model(world, held, info.kind);
     held.setActive(false);
     inventory.handOf(info.kind) = held;

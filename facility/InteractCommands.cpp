@@ -1,6 +1,6 @@
-// Scenario command `click`: the interact button, pressed as a finger presses it. Where the
-// button cannot be pressed (a desktop keeps the touch controls hidden) the click goes to
-// Interact as the E key sends it, and only while something interactable is aimed at.
+// Scenario command `click`: the interact button, pressed as a finger presses it. On a desktop,
+// which keeps the touch controls hidden, the click goes to Interact as the E key sends it, and
+// only while something interactable is aimed at.
 #include <string>
 #include <vector>
 
@@ -18,7 +18,10 @@ void registerInteractCommands() {
     if (!interact) return CommandResult::failed("click: there is no Interact in the scene");
     std::string error = "there is no interact button";
     if (interact->Hand && Ui::press(ctx.world, interact->Hand->path(), &error)) return CommandResult::ok();
-    // A desktop hides the touch button: E does what it would.
+    // A desktop hides the touch button: E does what it would, and only there.
+    const LinkedField pc("PC");
+    if (interact->Player && !pc.flag(interact->Player))
+      return CommandResult::failed("click: the interact button cannot be pressed: " + error);
     if (!interact->Interacting)
       return CommandResult::failed("click: nothing interactable is aimed at (" + error + ")");
     interact->Click();

@@ -111,6 +111,22 @@ TEST_F(InteractScenario, TheFacilityIsUsedThroughClicksAndTheDropButton) {
   EXPECT_EQ(puzzles->RedDoor->object().name(), "DoorParent");
 }
 
+TEST_F(InteractScenario, AClickAtNothingFailsTheScriptOnATouchScreenAndOnADesktop) {
+  build();
+  world.step(kFrame);
+  for (bool desktop : {false, true}) {
+    mover->PC = desktop;
+    std::ostringstream out;
+    ScenarioRunner runner(world, out);
+    ASSERT_TRUE(runner.load("click\n", "click.scn"));
+    EXPECT_EQ(runner.run(), 1) << (desktop ? "desktop" : "touch");
+  }
+  ahead("Crate", 1.f);
+  world.step(kFrame);
+  EXPECT_EQ(run("click\n"), 0) << "the button shows while something is aimed at";
+  EXPECT_TRUE(interact->Clicked);
+}
+
 TEST_F(InteractScenario, TheFacilitysDoorsComeInTheDayCyclesOrderAndAllShutAfterACapture) {
   FacilityBuildOptions options;
   options.navMesh = false;
