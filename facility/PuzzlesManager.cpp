@@ -721,7 +721,7 @@ Sequence PuzzlesManager::SecretEnding() {
 
   hideBlackScreen();
   if (SecretEndingCamera)
-    if (auto* cam = SecretEndingCamera->get<Camera>()) cam->setEnabled(false);
+    if (auto* cam = SecretEndingCamera->getInChildren<Camera>(true)) cam->setEnabled(false);
   destroy(NosSecretEnd);
   destroy(YsmeraSecretEnd);
   destroy(SecretEndingPlace);

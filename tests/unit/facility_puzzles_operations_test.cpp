@@ -142,6 +142,26 @@ TEST_F(PuzzleElectricity, theShockFreezesTheTriggerAndComesBack) {
   EXPECT_TRUE(shock->object().get<Collider>()->enabled());
 }
 
+TEST_F(PuzzleElectricity, thePlayerWalkingIntoLiveElectricityIsShockedOthersAreNot) {
+  build();
+  shock->object().transform().setPosition({0.f, 1.f, 0.f});
+  shock->object().get<BoxCollider>()->size = Vec3(2.f);
+  Object& crate = make("Crate");
+  crate.transform().setPosition({3.f, 0.f, -5.f});
+  crate.add<CharacterController>().center = {0.f, 1.f, 0.f};
+  Object& player = make("Player");
+  player.transform().setPosition({0.f, 0.f, -5.f});
+  player.add<CharacterController>().center = {0.f, 1.f, 0.f};
+  frames(2);
+  crate.get<CharacterController>()->move({-3.f, 0.f, 5.f});
+  frames(2);
+  EXPECT_FALSE(shocking());
+  crate.get<CharacterController>()->move({3.f, 0.f, -5.f});
+  player.get<CharacterController>()->move({0.f, 0.f, 5.f});
+  frames(2);
+  EXPECT_TRUE(shocking());
+}
+
 using TrainButton = PuzzlesFixture;
 
 TEST_F(TrainButton, beforeItsConditionsItOnlyPressesAndSaysItDoesntWork) {
