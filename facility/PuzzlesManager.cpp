@@ -740,10 +740,9 @@ Sequence PuzzlesManager::SecretEnding() {
   }
   setNosAlive();
 
-  const bool tempCam = TempCam && TempCam->activeInHierarchy();
   if (train) {
     co_await wait(13.f);
-    if (!tempCam && Days) Days->DaysCounter -= 1.f;
+    if (!(TempCam && TempCam->activeInHierarchy()) && Days) Days->DaysCounter -= 1.f;
     co_await wait(3.f);
     if (!darker()) setFog(false);
     handOver();
