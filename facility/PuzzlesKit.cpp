@@ -351,7 +351,7 @@ PuzzlesManager& buildPuzzles(World& world) {
     }
     if (Object* train = f.any("Train")) {
       const Vec3 at = train->transform().localPosition();
-      const Vec3 along = train->transform().right();
+      const Vec3 along = train->transform().forward();  // it faces down the track
       AnimatorController tc;
       tc.state("Away", AnimationClip("Away").position("", 0.f, at - along * 80.f).lengthAtLeast(0.1f));
       tc.state("TrainComing", AnimationClip::move("", at - along * 80.f, at, 10.f));
