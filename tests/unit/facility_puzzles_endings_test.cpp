@@ -240,3 +240,38 @@ TEST_F(EndingScenery, theDoorEndingSceneryClearsItsBlackScreenWhenItAppears) {
 
 }  // namespace
 }  // namespace lk::test
+
+namespace lk::test {
+namespace {
+
+struct WatcherCase {
+  int pair, difficulty, pellira;  // "DorvahGrandpa", "DiffData", "YsmeraMom"
+  bool dorvah, grandpa, ysmeraMom;
+};
+
+class AmbulanceWatchers : public PuzzlesFixture, public ::testing::WithParamInterface<WatcherCase> {};
+
+TEST_P(AmbulanceWatchers, theEnemiesInTheAmbulanceEndingFollowTheStoredChoice) {
+  const WatcherCase& c = GetParam();
+  prefs.setInt("DorvahGrandpa", c.pair);
+  prefs.setInt("DiffData", c.difficulty);
+  prefs.setInt("YsmeraMom", c.pellira);
+  build();
+  pm->Dorvah_AmbulanceEnding = make("Dorvah_AmbulanceEnding", false);
+  pm->Grandpa_AmbulanceEnding = make("Grandpa_AmbulanceEnding", false);
+  pm->YsmeraMom_AmbulanceEnding = make("YsmeraMom_AmbulanceEnding", false);
+  frames(1);
+  pm->AmbulanceEndingScene();
+  EXPECT_EQ(shown(pm->Dorvah_AmbulanceEnding), c.dorvah);
+  EXPECT_EQ(shown(pm->Grandpa_AmbulanceEnding), c.grandpa);
+  EXPECT_EQ(shown(pm->YsmeraMom_AmbulanceEnding), c.ysmeraMom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, AmbulanceWatchers,
+                         ::testing::Values(WatcherCase{0, 1, 0, true, true, true},
+                                           WatcherCase{1, 1, 1, true, false, false},
+                                           WatcherCase{2, 3, 0, false, true, true},
+                                           WatcherCase{0, 5, 1, false, false, false}));
+
+}  // namespace
+}  // namespace lk::test
