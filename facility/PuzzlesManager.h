@@ -157,7 +157,9 @@ class PuzzlesManager : public Behaviour<PuzzlesManager, PuzzlesModel>, public Pu
               DoorSound = "MetalDoorOpen", Run = "Run";
   Ref<AudioSource> TrainAudio;
 
-  // --- references
+  // --- references. Components of later pieces are reached by operation name through their
+  // inspector, so they plug in by offering it: the keypad `OpenDoorNow`, the elevator the three
+  // call buttons, each enemy `EndingState`, the ghost's sight the field `detected`.
   Ref<Component> CodeManager;         // the keypad: `OpenDoorNow`
   Ref<Inventory> InventoryManager;
   Ref<Component> ControlRoomManager;  // `CheckControlRoom`
