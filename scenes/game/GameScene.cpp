@@ -1,5 +1,6 @@
 #include "enemies/DorvahBuilder.h"
 #include "facility/FacilityUse.h"
+#include "facility/PuzzlesKit.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "player/PlayerBuilder.h"
@@ -38,6 +39,7 @@ void buildGameScene(World& world) {
   // then learn which enemies may open them.
   buildDorvah(world);
   linkFacilityUse(world);
+  buildPuzzles(world);
 }
 
 }  // namespace lk
