@@ -193,7 +193,14 @@ CommandResult cmdWait(ScenarioContext& ctx, const std::vector<std::string>& w) {
 
 CommandResult cmdExpect(ScenarioContext& ctx, const std::vector<std::string>& w) {
   if (w[1] == "exists" || w[1] == "missing") {
-    bool there = ctx.world.find(w[2]) != nullptr;
+    // A path names one object; a plain name looks for any active object of that name.
+    bool there;
+    if (w[2].find('/') != std::string::npos) {
+      Object* o = ctx.world.findPath(w[2]);
+      there = o && o->activeInHierarchy();
+    } else {
+      there = ctx.world.find(w[2]) != nullptr;
+    }
     if (there == (w[1] == "exists")) return CommandResult::ok();
     return CommandResult::failed(there ? "an active " + w[2] + " exists" : "no active object named " + w[2]);
   }

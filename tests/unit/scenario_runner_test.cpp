@@ -41,7 +41,11 @@ struct RunnerFixture : ::testing::Test {
     Prefs::setCurrent(&prefs);
     keys::installKeyTypes();
     registerCoreCommands();
-    world.registerScene(1, [](World& w) { w.create("GameController").add<Counter>(); });
+    world.registerScene(1, [](World& w) {
+      Object& gc = w.create("GameController");
+      gc.add<Counter>();
+      w.create("Hud", &gc);
+    });
   }
   ~RunnerFixture() override { Prefs::setCurrent(nullptr); }
   int run(const std::string& script) {
@@ -65,6 +69,8 @@ TEST_F(RunnerFixture, FieldsArePokedCalledAndExpected) {
                 "expect GameController:Counter.DaysCounter >= 2\n"
                 "expect GameController:Counter.speed ~= 2.505\n"
                 "expect GameController:Counter.label == \"Day 1\"\n"
+                "expect exists GameController/Hud\n"
+                "expect missing GameController/Nothing\n"
                 "pref Sensitvity 0.05\n"
                 "expect pref Sensitvity < 0.1\n"),
             0)
@@ -118,7 +124,7 @@ TEST_F(RunnerFixture, DumpWritesEveryObjectWithItsFields) {
   std::ifstream in(path);
   auto doc = nlohmann::json::parse(in);
   EXPECT_EQ(doc["scene"], 1);
-  ASSERT_EQ(doc["objects"].size(), 1u);
+  ASSERT_EQ(doc["objects"].size(), 2u);
   const auto& o = doc["objects"][0];
   EXPECT_EQ(o["path"], "GameController");
   EXPECT_EQ(o["components"]["Counter"]["DaysCounter"], 1);
