@@ -113,8 +113,8 @@ void main() {
       }
       float ndl = max(dot(n, ld), 0.0);
       vec3 h = normalize(ld + v);
-      float spec = pow(max(dot(n, h), 0.0), shininess) * gloss * (shininess + 8.0) / 25.0;
-      lit += uLightColor[i].rgb * atten * (albedo.rgb * ndl + spec * ndl);
+      float specular = pow(max(dot(n, h), 0.0), shininess) * gloss * (shininess + 8.0) / 25.0;
+      lit += uLightColor[i].rgb * atten * (albedo.rgb * ndl + specular * ndl);
     }
     lit += uEmission;
   }
