@@ -62,8 +62,13 @@ void Elevator::panelLocks() {
 void Elevator::driveDoors() {
   if (currentFloorTeller2 < 1 || currentFloorTeller2 > 3) return;
   Animator* doors[] = {Door1.get(), Door2.get(), Door3.get()};
-  for (int i = 0; i < 3; ++i)
-    if (doors[i]) doors[i]->play(i + 1 == currentFloorTeller2 ? "Open" : "Close");
+  for (int i = 0; i < 3; ++i) {
+    if (!doors[i]) continue;
+    const char* state = i + 1 == currentFloorTeller2 ? "Open" : "Close";
+    // The doors' own rumble, once per move (the state is asked for every frame).
+    if (!doors[i]->isInState(state)) playOnce(doors[i]->object().get<AudioSource>(), DoorSound);
+    doors[i]->play(state);
+  }
 }
 
 void Elevator::tagCallButtons() {
@@ -297,6 +302,7 @@ void Elevator::inspect(Inspector& in) {
   in.field("Sound", Sound);
   in.field("ElevatorSound", ElevatorSound);
   in.field("ElevatorButtonSound", ElevatorButtonSound);
+  in.field("DoorSound", DoorSound);
   in.field("Puzzles", Puzzles);
   in.field("PlayerAudio", PlayerAudio);
   in.op("UpFloor", [this] { UpFloor(); });

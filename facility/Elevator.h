@@ -86,6 +86,7 @@ class Elevator : public Behaviour<Elevator> {
   Ref<AudioSource> Sound;
   std::string ElevatorSound = "ElevatorHum";         // clip names
   std::string ElevatorButtonSound = "ButtonClick";
+  std::string DoorSound = "ElevatorDoors";  // on each door's own source, when it starts to move
   std::vector<FloorData> floors;  // index 0 is floor 1
 
   // The puzzle manager: `ChairMoved`, the two messages, and the Timed-mode manager behind it.

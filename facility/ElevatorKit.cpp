@@ -57,6 +57,11 @@ Animator* fitDoor(Object* door) {
   c.defaultState("Close", 0, 1.f);
   Animator& a = door->add<Animator>();
   a.setController(std::move(c));
+  auto& sound = door->add<AudioSource>();
+  sound.playOnAwake = false;
+  sound.spatialBlend = 1.f;
+  sound.minDistance = 2.f;
+  sound.maxDistance = 25.f;
   auto& obstacle = door->add<NavMeshObstacle>();
   obstacle.center = Vec3(0.f, kDoorHeight * 0.5f, 0.f);
   obstacle.size = Vec3(kDoorWidth, kDoorHeight, 0.3f);

@@ -58,6 +58,7 @@ struct ElevatorFixture : PuzzlesFixture {
     for (int i = 0; i < 3; ++i) {
       const std::string k = std::to_string(i + 1);
       *doors[i] = &animated("ElevatorDoor" + k, {"Close", "Open"});
+      (*doors[i])->object().add<AudioSource>().playOnAwake = false;
       *calls[i] = make(std::string("ElevatorButton") + cabinNames[i]);
       *tellers[i] = &make("ElevatorFloorTeller" + k).add<Text>("", 20.f);
       Object& cabin = make(cabinNames[i]);
@@ -136,6 +137,8 @@ TEST_F(ElevatorFixture, a_ride_carries_the_player_and_the_items_of_every_cabin_t
   frames(2);
   EXPECT_TRUE(e->Door2->isInState("Open"));
   EXPECT_TRUE(e->Door1->isInState("Close"));
+  EXPECT_TRUE(e->Door2->object().get<AudioSource>()->isPlaying());   // the doors rumble as they move
+  EXPECT_FALSE(e->Door3->object().get<AudioSource>()->isPlaying());  // still shut, silent
   EXPECT_EQ(e->ElevatorFloorTeller3->text, "2");
   EXPECT_EQ(e->ElevatorButton2->tag(), "Untagged");  // it is already here
   EXPECT_EQ(e->ElevatorButton1->tag(), "Interactable");
