@@ -1,4 +1,5 @@
 #include "enemies/DorvahBuilder.h"
+#include "facility/ElevatorKit.h"
 #include "facility/FacilityUse.h"
 #include "facility/PuzzlesKit.h"
 #include "platform/core/Log.h"
@@ -40,6 +41,7 @@ void buildGameScene(World& world) {
   buildDorvah(world);
   linkFacilityUse(world);
   buildPuzzles(world);
+  buildElevator(world);
 }
 
 }  // namespace lk
