@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/core/Object.h"
 
@@ -9,10 +10,23 @@ namespace lk {
 Transform* Transform::find(std::string_view path) const {
   auto slash = path.find('/');
   std::string_view head = path.substr(0, slash);
+  // "name#N" is the N-th child of that name (counted from 1), for siblings that share a name.
+  int wanted = 0;
+  if (auto hash = head.rfind('#'); hash != std::string_view::npos && hash + 1 < head.size()) {
+    int n = 0;
+    auto [ptr, ec] = std::from_chars(head.data() + hash + 1, head.data() + head.size(), n);
+    if (ec == std::errc() && ptr == head.data() + head.size() && n >= 1) {
+      wanted = n;
+      head = head.substr(0, hash);
+    }
+  }
+  int seen = 0;
   for (Transform* c : children_) {
     if (c->object().name() != head) continue;
+    if (wanted > 0 && ++seen != wanted) continue;
     if (slash == std::string_view::npos) return c;
     if (Transform* deeper = c->find(path.substr(slash + 1))) return deeper;
+    if (wanted > 0) return nullptr;
   }
   return nullptr;
 }

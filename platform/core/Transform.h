@@ -23,7 +23,8 @@ class Transform {
   const std::vector<Transform*>& children() const { return children_; }
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* child(int i) const { return children_.at(static_cast<std::size_t>(i)); }
-  // A descendant by name, or by a "a/b/c" path below this one; active or not.
+  // A descendant by name, or by a "a/b/c" path below this one; active or not. A segment
+  // "name#N" picks the N-th (from 1) of several siblings with that name.
   Transform* find(std::string_view path) const;
   // Re-parents; with `keepWorld` the object stays where it is in the world.
   void setParent(Transform* parent, bool keepWorld = true);

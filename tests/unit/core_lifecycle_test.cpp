@@ -116,6 +116,13 @@ TEST(Find, IgnoresInactiveObjectsAndKeepsCreationOrder) {
   EXPECT_EQ(w.find("Hidden"), nullptr);
   EXPECT_NE(w.findPath("Holder/Hidden"), nullptr) << "paths reach inactive objects";
   EXPECT_EQ(w.findPath("Door"), nullptr) << "an ambiguous name is no path";
+  Object& box = w.create("Box");
+  w.create("handler", &box);
+  Object& secondHandler = w.create("handler", &box);
+  w.create("Knob", &secondHandler);
+  EXPECT_EQ(w.findPath("Box/handler#2"), &secondHandler) << "#N picks one of same-named siblings";
+  EXPECT_NE(w.findPath("Box/handler#2/Knob"), nullptr);
+  EXPECT_EQ(w.findPath("Box/handler#3"), nullptr);
 }
 
 TEST(Templates, CopiesAreNamedCloneAndRemapInnerReferences) {
