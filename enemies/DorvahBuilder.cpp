@@ -60,22 +60,20 @@ Object& buildFigure(World& world, Object& root) {
   Object& fig = world.create("Dorvah", &root);
   const auto body = skin();
   addBox(world, &fig, "Hips", Vec3(0.f, 1.02f, 0.f), Vec3(0.34f, 0.2f, 0.2f), body);
-  Object& legL = world.create("LegL", &fig);
-  legL.transform().setLocalPosition(Vec3(-0.1f, 1.f, 0.f));
-  addBox(world, &legL, "Shin", Vec3(0.f, -0.5f, 0.f), Vec3(0.11f, 1.f, 0.12f), body);
-  Object& legR = world.create("LegR", &fig);
-  legR.transform().setLocalPosition(Vec3(0.1f, 1.f, 0.f));
-  addBox(world, &legR, "Shin", Vec3(0.f, -0.5f, 0.f), Vec3(0.11f, 1.f, 0.12f), body);
+  // A limb hangs from its joint: the joint is the object a clip turns, the box hangs below it.
+  auto limb = [&](Object& parent, const char* joint, Vec3 at, const char* part, Vec3 size) {
+    Object& j = world.create(joint, &parent);
+    j.transform().setLocalPosition(at);
+    addBox(world, &j, part, Vec3(0.f, -size.y * 0.5f, 0.f), size, body);
+  };
+  limb(fig, "LegL", Vec3(-0.1f, 1.f, 0.f), "Shin", Vec3(0.11f, 1.f, 0.12f));
+  limb(fig, "LegR", Vec3(0.1f, 1.f, 0.f), "Shin", Vec3(0.11f, 1.f, 0.12f));
   Object& torso = world.create("Torso", &fig);
   torso.transform().setLocalPosition(Vec3(0.f, 1.12f, 0.f));
   torso.transform().setLocalRotation(eulerDegrees(14.f, 0.f, 0.f));
   addBox(world, &torso, "Chest", Vec3(0.f, 0.36f, 0.f), Vec3(0.38f, 0.72f, 0.2f), body);
-  Object& armL = world.create("ArmL", &torso);
-  armL.transform().setLocalPosition(Vec3(-0.24f, 0.68f, 0.f));
-  addBox(world, &armL, "Limb", Vec3(0.f, -0.48f, 0.f), Vec3(0.08f, 0.96f, 0.09f), body);
-  Object& armR = world.create("ArmR", &torso);
-  armR.transform().setLocalPosition(Vec3(0.24f, 0.68f, 0.f));
-  addBox(world, &armR, "Limb", Vec3(0.f, -0.48f, 0.f), Vec3(0.08f, 0.96f, 0.09f), body);
+  limb(torso, "ArmL", Vec3(-0.24f, 0.68f, 0.f), "Limb", Vec3(0.08f, 0.96f, 0.09f));
+  limb(torso, "ArmR", Vec3(0.24f, 0.68f, 0.f), "Limb", Vec3(0.08f, 0.96f, 0.09f));
   Object& head = world.create("Head", &torso);
   head.transform().setLocalPosition(Vec3(0.f, 0.84f, 0.06f));
   addBox(world, &head, "Skull", Vec3(0.f, 0.f, 0.f), Vec3(0.2f, 0.28f, 0.24f), body);

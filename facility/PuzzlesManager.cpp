@@ -648,16 +648,21 @@ Sequence PuzzlesManager::GoToEnding() {
   ReduceDoorSound = true;
   showBlackScreen();
   if (ysmeraAbsent()) {
-    showAd();
-    setActive(TheEndText, true);
-    co_await wait(3.f);
-    world().loadScene(kMenuScene);
+    co_await TheEnd();
     co_return;
   }
   co_await wait(2.f);
   showBlackScreen();
   if (InventoryManager) InventoryManager->Drop();
   startSequence("SecretEnding", SecretEnding());
+}
+
+// Without the ghost a first escape is the end of the game: the end text, then the menu.
+Sequence PuzzlesManager::TheEnd() {
+  showAd();
+  setActive(TheEndText, true);
+  co_await wait(3.f);
+  world().loadScene(kMenuScene);
 }
 
 // ---------------------------------------------------------------- train escape
@@ -687,10 +692,7 @@ Sequence PuzzlesManager::TrainEscape() {
   ReduceTrainSound = true;
   showBlackScreen();
   if (ysmeraAbsent()) {
-    showAd();
-    setActive(TheEndText, true);
-    co_await wait(3.f);
-    world().loadScene(kMenuScene);
+    co_await TheEnd();
     co_return;
   }
   setActive(TheEndText, false);

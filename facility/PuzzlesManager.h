@@ -82,6 +82,7 @@ class PuzzlesManager : public Behaviour<PuzzlesManager, PuzzlesModel>, public Pu
   Sequence GoToEnding();
   Sequence TrainEscape();
   Sequence SecretEnding();
+  Sequence TheEnd();
   void StopEverything();
   void SkipSecretEnding();
   void AmbulanceEnding();
