@@ -35,15 +35,8 @@ int runHeadless(lk::World& world, const lk::Options& o) {
   world.applyPendingSceneLoad();
   int rc = 0;
   if (!o.script.empty()) {
-    std::ifstream in(o.script);
-    if (!in) {
-      std::cerr << o.script << ": cannot read the script\n";
-      return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     lk::ScenarioRunner runner(world, std::cout);
-    if (!runner.load(text.str(), o.script)) return 2;
+    if (!runner.loadFile(o.script)) return 2;
     rc = runner.run();
   } else {
     int frames = static_cast<int>(o.seconds * 60.f + 0.5f);

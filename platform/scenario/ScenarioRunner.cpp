@@ -1,7 +1,9 @@
 #include "platform/scenario/ScenarioRunner.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -268,29 +270,76 @@ void registerCoreCommands() {
 bool ScenarioRunner::load(const std::string& text, const std::string& sourceName) {
   source_ = sourceName;
   lines_.clear();
+  std::vector<std::string> including{sourceName};
+  return loadLines(text, sourceName, including);
+}
+
+bool ScenarioRunner::loadFile(const std::string& path) {
+  std::string text;
+  if (!readScript(path, text)) {
+    out_ << path << ": cannot read the script\n";
+    return false;
+  }
+  return load(text, path);
+}
+
+bool ScenarioRunner::readScript(const std::string& path, std::string& text) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::stringstream all;
+  all << in.rdbuf();
+  text = all.str();
+  return true;
+}
+
+// `include FILE` splices another script in place, named relative to the including one, so
+// long walks shared by several tests are written once. Checked like the rest before anything
+// runs; a file including itself (directly or not) is malformed.
+bool ScenarioRunner::loadLines(const std::string& text, const std::string& sourceName,
+                               std::vector<std::string>& including) {
   std::istringstream in(text);
   std::string raw;
   int number = 0;
   bool ok = true;
+  auto refuse = [&](const std::string& why) {
+    out_ << sourceName << ":" << number << ": malformed: " << why << "\n  " << raw << "\n";
+    ok = false;
+  };
   while (std::getline(in, raw)) {
     ++number;
-    ScenarioLine line{number, raw, {}};
+    ScenarioLine line{sourceName, number, raw, {}};
     std::string error;
     if (!splitScenarioLine(raw, line.words, error)) {
-      out_ << source_ << ":" << number << ": malformed: " << error << "\n  " << raw << "\n";
-      ok = false;
+      refuse(error);
       continue;
     }
     if (line.words.empty()) continue;
+    if (line.words[0] == "include") {
+      if (line.words.size() != 2) {
+        refuse("usage: include FILE");
+        continue;
+      }
+      std::filesystem::path target = std::filesystem::path(sourceName).parent_path() / line.words[1];
+      std::string key = target.lexically_normal().string();
+      std::string body;
+      if (std::find(including.begin(), including.end(), key) != including.end()) {
+        refuse("include loops back to " + key);
+      } else if (!readScript(key, body)) {
+        refuse("cannot read " + key);
+      } else {
+        including.push_back(key);
+        if (!loadLines(body, key, including)) ok = false;
+        including.pop_back();
+      }
+      continue;
+    }
     if (!ScenarioCommands::find(line.words[0])) {
-      out_ << source_ << ":" << number << ": malformed: unknown command \"" << line.words[0] << "\"\n  " << raw << "\n";
-      ok = false;
+      refuse("unknown command \"" + line.words[0] + "\"");
       continue;
     }
     std::string shape = checkShape(line.words);
     if (!shape.empty()) {
-      out_ << source_ << ":" << number << ": malformed: " << shape << "\n  " << raw << "\n";
-      ok = false;
+      refuse(shape);
       continue;
     }
     lines_.push_back(std::move(line));
@@ -312,7 +361,7 @@ int ScenarioRunner::run() {
     CommandResult r = execute(line);
     if (r.status == CommandResult::Status::Ok) continue;
     bool malformed = r.status == CommandResult::Status::Malformed;
-    out_ << source_ << ":" << line.number << ": " << (malformed ? "malformed: " : "failed: ") << r.message << "\n  "
+    out_ << line.source << ":" << line.number << ": " << (malformed ? "malformed: " : "failed: ") << r.message << "\n  "
          << line.text << "\n";
     return malformed ? 2 : 1;
   }

@@ -16,6 +16,7 @@ namespace lk {
 class World;
 
 struct ScenarioLine {
+  std::string source;  // the file the line came from (an included one, or the script itself)
   int number = 0;
   std::string text;
   std::vector<std::string> words;
@@ -29,14 +30,19 @@ class ScenarioRunner {
  public:
   ScenarioRunner(World& world, std::ostream& out);
 
-  // Parses the text; false (and the message printed) when a line is malformed.
+  // Parses the text; false (and the message printed) when a line is malformed. `include FILE`
+  // lines are resolved relative to `sourceName`'s folder.
   bool load(const std::string& text, const std::string& sourceName);
+  // Reads and parses a script file; false (message printed) when unreadable or malformed.
+  bool loadFile(const std::string& path);
   // Runs the loaded lines; returns the exit code.
   int run();
   // Writes the dump document of the world to `path`.
   static bool writeDump(World& world, const std::string& path, std::string& error);
 
  private:
+  bool loadLines(const std::string& text, const std::string& sourceName, std::vector<std::string>& including);
+  static bool readScript(const std::string& path, std::string& text);
   CommandResult execute(const ScenarioLine& line);
   void runFrames(int frames);
 

@@ -109,6 +109,45 @@ TEST_F(RunnerFixture, MalformedLinesAreRefusedBeforeAnythingRuns) {
   }
 }
 
+// Included files are read relative to the including one; their lines keep their own names in
+// messages, and a bad line anywhere stops the whole script before it runs.
+TEST_F(RunnerFixture, IncludedScriptsRunInPlaceAndReportTheirOwnLines) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / "lockdown-include-test";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "parts");
+  auto write = [&](const fs::path& p, const std::string& text) { std::ofstream(p) << text; };
+  write(dir / "parts/start.scn", "scene 1\ncall GameController:Counter.NextDay\n");
+  write(dir / "parts/check.scn", "# checks\nexpect GameController:Counter.DaysCounter == 5\n");
+  write(dir / "parts/broken.scn", "wait\n");
+  write(dir / "parts/loop.scn", "include ../loop.scn\n");
+  write(dir / "loop.scn", "include parts/loop.scn\n");
+
+  ScenarioRunner ok(world, out);
+  ASSERT_TRUE(ok.load("include parts/start.scn\nexpect GameController:Counter.DaysCounter == 2\n",
+                      (dir / "main.scn").string()))
+      << out.str();
+  EXPECT_EQ(ok.run(), 0) << out.str();
+
+  out.str("");
+  ScenarioRunner failing(world, out);
+  ASSERT_TRUE(failing.load("include parts/start.scn\ninclude parts/check.scn\n", (dir / "main.scn").string()));
+  EXPECT_EQ(failing.run(), 1);
+  EXPECT_NE(out.str().find("check.scn:2: failed"), std::string::npos) << out.str();
+
+  for (const char* script : {"include parts/broken.scn\n", "include parts/none.scn\n", "include loop.scn\n",
+                             "include\n"}) {
+    out.str("");
+    ScenarioRunner bad(world, out);
+    EXPECT_FALSE(bad.load(script, (dir / "main.scn").string())) << script;
+  }
+  out.str("");
+  ScenarioRunner broken(world, out);
+  EXPECT_FALSE(broken.load("include parts/broken.scn\n", (dir / "main.scn").string()));
+  EXPECT_NE(out.str().find("broken.scn:1: malformed"), std::string::npos) << out.str();
+  fs::remove_all(dir);
+}
+
 TEST_F(RunnerFixture, PrefTypesItsValueByTheKeyTable) {
   EXPECT_EQ(run("pref DiffData 3\npref Coins 12\npref PlayerName \"A B\"\npref Item3Bought 1\n"), 0) << out.str();
   EXPECT_EQ(prefs.getInt("DiffData"), 3);
