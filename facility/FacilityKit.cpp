@@ -8,6 +8,7 @@
 #include "enemies/HearThis.h"
 #include "facility/Addforce.h"
 #include "facility/Cabinet.h"
+#include "facility/DestroyTarget.h"
 #include "facility/DoorManager.h"
 #include "facility/DoubleDoorManager.h"
 #include "facility/Interact.h"
@@ -497,7 +498,7 @@ Interaction buildInteraction(World& world, const InteractionRig& rig) {
   auto& audio = rig.controller->add<AudioSource>();
   audio.playOnAwake = false;
   interact.Audio = &audio;
-  interact.Noise = buildNoiseTemplate(world);
+  interact.Noise = buildNoiseTemplate(world, "FlushNoise", "Flush", 4.f);  // outlives the flush's sound
   inventory.DropPos = rig.dropPos;
   interact.Hand = rig.handButton;
   inventory.DropButton = rig.dropButton;
@@ -593,14 +594,14 @@ Object& buildAmmo(World& world, bool shells, const Pose& pose, Object* parent) {
   return ammo;
 }
 
-Object& buildNoiseTemplate(World& world) {
+Object& buildNoiseTemplate(World& world, const std::string& name, const std::string& clip, float lifetime) {
   World::BuildScope scope(world);
-  Object& noise = world.create("FlushNoise");
+  Object& noise = world.create(name);
   noise.add<SphereCollider>().radius = 0.05f;
   noise.add<Rigidbody>().mass = 0.2f;
-  auto& audio = noise.add<AudioSource>(ClipLibrary::shared().clip("Flush"));
-  audio.playOnAwake = false;
+  if (!clip.empty()) noise.add<AudioSource>(ClipLibrary::shared().clip(clip)).playOnAwake = false;
   noise.add<HearThis>();
+  noise.add<DestroyTarget>().Timer = lifetime;
   noise.setActive(false);
   return noise;
 }

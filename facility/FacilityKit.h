@@ -88,8 +88,9 @@ Object& buildItemTemplates(World& world, Inventory& inventory);
 void buildHeldModels(World& world, Object& hand, Inventory& inventory);
 // A shell pack ("Ammo") or a syringe dart ("Syringe").
 Object& buildAmmo(World& world, bool shells, const Pose& pose, Object* parent = nullptr);
-// The flush's noise: a template of a small falling body that alerts the enemies where it lands.
-Object& buildNoiseTemplate(World& world);
+// A noise: a template of a small falling body that alerts the enemies where it lands, sounds
+// `clip` (none when empty) and is gone `lifetime` seconds after it was made.
+Object& buildNoiseTemplate(World& world, const std::string& name, const std::string& clip, float lifetime);
 
 // Everything the interaction needs that is not another subsystem's: Interact and Inventory on
 // the controller, the on-screen parts, the drop templates, the held models and the flush's

@@ -3,10 +3,12 @@
 #include <array>
 
 #include "effects/Fading.h"
+#include "facility/Code.h"
 #include "facility/ControlRoom.h"
 #include "facility/Countdown.h"
 #include "facility/DoorManager.h"
 #include "facility/ElectricShock.h"
+#include "facility/FacilityKit.h"
 #include "facility/InTrain.h"
 #include "facility/Interact.h"
 #include "facility/Inventory.h"
@@ -200,6 +202,42 @@ void buildAmbulanceEnding(World& world, PuzzlesManager& pm) {
                                                              .lengthAtLeast(20.f));
   timeline.setActive(false);
   pm.AmbulanceEnding_TimelineManager = timeline;
+}
+
+// The keypad: its display and status line, the twelve keys, the three places the code may be
+// written, the wrong code's noise and the door it raises.
+Code* wireKeypad(World& world, const Finder& f) {
+  // The keypad's group is named like the keypad itself; the keypad is the one without keys.
+  Object* pad = nullptr;
+  for (Object* o : f.all("Keypad"))
+    if (!o->child("Submit")) pad = o;
+  if (!pad) {
+    logWarning("buildPuzzles: the facility has no keypad");
+    return nullptr;
+  }
+  Code& code = pad->add<Code>();
+  AudioSource& audio = pad->add<AudioSource>();
+  audio.playOnAwake = false;
+  audio.spatialBlend = 1.f;
+  code.KeyPadAudio = &audio;
+  if (Object* display = f.any("KeypadDisplay")) {
+    code.codeDisplayText = &display->add<Text>("", 30.f);
+    Object& status = world.create("Statue", display);
+    status.transform().setLocalPosition(Vec3(0.f, 0.1f, 0.f));
+    code.Statue = &status.add<Text>("", 24.f);
+  }
+  const std::array<Ref<Text>*, 3> places{&code.CodeInGame1, &code.CodeInGame2, &code.CodeInGame3};
+  for (std::size_t i = 0; i < places.size(); ++i)
+    if (Object* place = f.any("CodeInGame" + std::to_string(i + 1)))
+      *places[i] = &place->add<Text>("", 40.f);
+  ObjectRef* digits[] = {&code.B0, &code.B1, &code.B2, &code.B3, &code.B4,
+                         &code.B5, &code.B6, &code.B7, &code.B8, &code.B9};
+  for (int d = 0; d < 10; ++d) *digits[d] = f.any("BTN_0" + std::to_string(d));
+  code.BSubmit = f.any("Submit");
+  code.BDel = f.any("Reset");
+  code.NoiseMakerForAll = buildNoiseTemplate(world, "KeypadNoise", "", 3.f);
+  if (Object* door = f.any("KeypadDoor")) code.Door = &slabAnimator(*door, "Open", 2.5f);
+  return &code;
 }
 
 }  // namespace
@@ -400,6 +438,10 @@ PuzzlesManager& buildPuzzles(World& world) {
     if (!room.ControlRoomDoor) logWarning("buildPuzzles: the control room has no door");
     pm.ControlRoomManager = &room;
     if (interact) interact->ControlRoomScript = &room;
+  }
+  if (Code* keypad = wireKeypad(world, f)) {
+    pm.CodeManager = keypad;
+    if (interact) interact->CodeScript = keypad;
   }
   pm.RedDoor = f.any("RedDoorParent") ? f.any("RedDoorParent")->get<DoorManager>() : nullptr;
   pm.BlueDoor = f.any("BlueDoorParent") ? f.any("BlueDoorParent")->get<DoorManager>() : nullptr;
