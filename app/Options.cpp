@@ -8,6 +8,7 @@ namespace lk {
 const char* usageText() {
   return "usage: lockdown [--windowed | --fullscreen] [--width W] [--height H] [--touch] [--scene N]\n"
          "                [--screenshot FILE.png --seconds S] [--data-dir DIR] [--seed N]\n"
+         "                [--script FILE.scn]   (plays the script, then hands over the window)\n"
          "       lockdown --headless [--script FILE.scn] [--seconds S] [--scene N] [--seed N]\n"
          "                [--data-dir DIR [--fresh-data]] [--dump FILE.json]\n";
 }

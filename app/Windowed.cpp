@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <iostream>
+
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/scenario/ScenarioRunner.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/window/Window.h"
 #include "player/PlayerBuilder.h"
@@ -43,6 +46,13 @@ int runWindowedGame(World& world, const Options& o) {
 
   world.loadScene(o.scene.value_or(kMenuScene));
   world.applyPendingSceneLoad();
+  // A script plays first at the fixed step, then the window takes over where it left off: a
+  // bug report reproduced up to its point, or a screenshot of a place deep in the game.
+  if (!o.script.empty()) {
+    ScenarioRunner runner(world, std::cout);
+    if (!runner.loadFile(o.script)) return 2;
+    if (int rc = runner.run(); rc != 0) return rc;
+  }
   return runWindowed(world, w);
 }
 
