@@ -3,6 +3,7 @@
 #include <array>
 
 #include "effects/Fading.h"
+#include "effects/PlayOnEnable.h"
 #include "facility/Code.h"
 #include "facility/ControlRoom.h"
 #include "facility/Countdown.h"
@@ -143,16 +144,43 @@ void buildEndingsUi(World& world, PuzzlesManager& pm) {
 }
 
 // Cutscene cameras and their sets: a camera that looks at the pose points from a little way off.
-Object& cutsceneCamera(World& world, const char* name, Object* lookFrom, bool withSound) {
+Object& cutsceneCamera(World& world, const char* name, Object* lookFrom) {
   Object& holder = world.create(name);
   const Vec3 at = lookFrom ? lookFrom->transform().position() + Vec3(0.f, 1.7f, 0.f) : Vec3(0.f, 1.7f, 0.f);
   const Vec3 forward = lookFrom ? lookFrom->transform().forward() : Vec3(0.f, 0.f, 1.f);
   Camera& cam = addCamera(world, &holder, "Camera", at - forward * 4.f, lookFrom ? lookFrom->transform().rotation() : Quat(1.f, 0.f, 0.f, 0.f));
   cam.depth = 5.f;
-  if (withSound) {
-    AudioSource& a = holder.add<AudioSource>(ClipLibrary::shared().clip("MusicAmbient"));
-    a.loop = true;
+  holder.setActive(false);
+  return holder;
+}
+
+// The door escape's shot: from the vestibule the camera creeps towards the main door as it
+// rises on the night outside; the enemies that took part stand posed in front of it.
+Object& doorEscapeShot(World& world, const Finder& f) {
+  Object& holder = world.create("DoorEscapeCam");
+  Object* door = f.any("MainDoor");
+  const Vec3 doorAt = door ? door->transform().position() : Vec3(0.f, 1.2f, 0.f);
+  const Vec3 inward = door ? door->transform().forward() : Vec3(0.f, 0.f, -1.f);  // the door faces in
+  const Vec3 from = doorAt + inward * 9.5f + Vec3(0.f, 0.3f, 0.f);
+  const Vec3 to = doorAt + inward * 5.5f + Vec3(0.f, 0.4f, 0.f);
+  Camera& cam = addCamera(world, &holder, "Camera", from, lookRotation(doorAt - from), 55.f);
+  cam.depth = 5.f;
+  cam.object().add<Animation>().addClip(AnimationClip::move("", from, to, 9.f));
+  if (door) {
+    Animation& rise = door->add<Animation>();
+    rise.playAutomatically = false;
+    const Vec3 shut = door->transform().localPosition();
+    rise.addClip("MainDoorOpen", AnimationClip::move("", shut, shut + Vec3(0.f, 2.7f, 0.f), 4.f));
+    PlayOnEnable& open = holder.add<PlayOnEnable>();
+    open.Target = &rise;
+    open.Clip = "MainDoorOpen";
+    // What the door opens on: wet ground under a cold moon.
+    const Vec3 outside = doorAt - inward * 7.f;
+    addBox(world, &holder, "Outside", Vec3(outside.x, -0.05f, outside.z), Vec3(14.f, 0.1f, 10.f), MaterialKind::Concrete);
+    addPointLight(world, &holder, "Moonlight", outside + Vec3(0.f, 4.f, 0.f), Vec4(0.55f, 0.65f, 0.9f, 1.f), 1.6f, 14.f);
   }
+  AudioSource& a = holder.add<AudioSource>(ClipLibrary::shared().clip("MusicAmbient"));
+  a.loop = true;
   holder.setActive(false);
   return holder;
 }
@@ -476,10 +504,10 @@ PuzzlesManager& buildPuzzles(World& world) {
   pm.Nos = world.findPath("NosParent");
 
   // --- the cutscenes
-  pm.DoorEscapeCam = cutsceneCamera(world, "DoorEscapeCam", f.any("DorvahDoorPos"), true);
-  pm.TrainEscapeCam = cutsceneCamera(world, "TrainEscapeCam", f.any("DorvahTrainPos"), false);
-  pm.SecretEndingCamera = cutsceneCamera(world, "SecretEndingCamera", f.any("NosRagdoll"), false);
-  pm.TempCam = cutsceneCamera(world, "TempCam", f.any("PlayerOriginalPos"), false);
+  pm.DoorEscapeCam = doorEscapeShot(world, f);
+  pm.TrainEscapeCam = cutsceneCamera(world, "TrainEscapeCam", f.any("DorvahTrainPos"));
+  pm.SecretEndingCamera = cutsceneCamera(world, "SecretEndingCamera", f.any("NosRagdoll"));
+  pm.TempCam = cutsceneCamera(world, "TempCam", f.any("PlayerOriginalPos"));
   Object& timeline = world.create("Timeline");
   AudioSource& rumble = timeline.add<AudioSource>(ClipLibrary::shared().clip("TrainDeparture"));
   rumble.playOnAwake = true;

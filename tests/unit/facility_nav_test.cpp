@@ -53,6 +53,18 @@ TEST(FacilityNav, TheMeshIsBuiltOverAllThreeFloors) {
   EXPECT_NE(path.status, NavPath::Complete);
 }
 
+TEST(FacilityNav, NobodyPathsIntoTheMainExit) {
+  NavFixture& fx = fixture();
+  int exits = 0;
+  for (const LayoutBox& b : fx.layout.boxes) {
+    if (b.name != "ExitFloor") continue;
+    ++exits;
+    EXPECT_FALSE(fx.onFloor(b.center(), b.floor)) << "the navmesh reaches the exit at " << b.center().x << ","
+                                                  << b.center().z;
+  }
+  EXPECT_GT(exits, 0) << "the main exit has a floor";
+}
+
 TEST(FacilityNav, EveryEnemyPointLiesOnTheMeshAndPatrolsAreWalkableFromSpawnsAndToTheCabin) {
   NavFixture& fx = fixture();
   for (const Hunter& h : kHunters) {

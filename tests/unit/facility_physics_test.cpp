@@ -106,6 +106,25 @@ TEST(FacilityPhysics, TheInteractionRayFindsEveryInteractableFromInFrontOfIt) {
   EXPECT_EQ(lockers, static_cast<int>(buildLayout(fx.plan).lockers.size()));
 }
 
+// The escape's shot looks out through the main exit: the outer wall is open there, and only
+// the main door stands in the way.
+TEST(FacilityPhysics, TheMainExitIsAnOpeningShutByTheMainDoorAlone) {
+  PhysicsFixture& fx = fixture();
+  Object* door = fx.world.findPath("Facility/Floor1/MainEntrance/MainDoor");
+  ASSERT_NE(door, nullptr);
+  const Vec3 out = -door->transform().forward();  // the door faces into the facility
+  const Vec3 eye = door->transform().position() - out * 1.5f + Vec3(0.f, 0.3f, 0.f);
+  auto hit = fx.physics->raycast(eye, out, 6.f, kAllLayers, false);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, door);
+  door->setActive(false);
+  fx.physics->syncAll();
+  hit = fx.physics->raycast(eye, out, 6.f, kAllLayers, false);
+  EXPECT_FALSE(hit) << "the ray stops at " << hit->object->path();
+  door->setActive(true);
+  fx.physics->syncAll();
+}
+
 TEST(FacilityPhysics, VolumesAreTriggersAndTheirBoxesHaveThePlacedSize) {
   PhysicsFixture& fx = fixture();
   for (const Placement& p : fx.plan.placements) {

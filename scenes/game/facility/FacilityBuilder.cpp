@@ -328,7 +328,8 @@ void buildFacility(World& world, const FacilityPlan& plan, const FacilityBuildOp
 
 NavInput facilityNavInput(const FacilityPlan& plan) {
   NavInput input;
-  for (const LayoutBox& b : buildLayout(plan).boxes) input.addBox(b.min, b.max);
+  for (const LayoutBox& b : buildLayout(plan).boxes)
+    if (b.name != "ExitFloor") input.addBox(b.min, b.max);
   return input;
 }
 

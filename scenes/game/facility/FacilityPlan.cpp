@@ -717,6 +717,29 @@ bool isNumberedSingle(DoorKind k) {
          k == DoorKind::Security || k == DoorKind::ControlRoom;
 }
 
+// The main exit is a real opening in the outer wall, shut by the main door standing in front
+// of it: a lintel, jambs where the wall goes on, and a floor the navmesh leaves out (nobody
+// walks there until the escape).
+void exitOpening(const FacilityPlan& plan, const FloorPlan& fp, int f, int c, int r, std::vector<LayoutBox>& out) {
+  const float cs = plan.cellSize, y0 = plan.levelOf(f), jamb = 0.2f;
+  const Vec3 lo(static_cast<float>(c) * cs, y0, static_cast<float>(r) * cs);
+  const Vec3 hi = lo + Vec3(cs, plan.wallHeight, cs);
+  out.push_back({Vec3(lo.x, y0 + plan.doorHeight, lo.z), hi, BoxKind::DoorFrame, Surface::Concrete, f, "DoorFrame"});
+  out.push_back({Vec3(lo.x, y0 - plan.slabThickness, lo.z), Vec3(hi.x, y0, hi.z), BoxKind::Floor, Surface::Concrete, f,
+                 "ExitFloor"});
+  auto wallAt = [&](int cc, int rr) { return fp.inside(cc, rr) && fp.at(cc, rr).kind == CellKind::Wall; };
+  const bool alongX = fp.inside(c - 1, r) && (fp.at(c - 1, r).kind == CellKind::Exit || wallAt(c - 1, r)) &&
+                      fp.inside(c + 1, r) && (fp.at(c + 1, r).kind == CellKind::Exit || wallAt(c + 1, r));
+  const float top = y0 + plan.doorHeight;
+  if (alongX) {
+    if (wallAt(c - 1, r)) out.push_back({lo, Vec3(lo.x + jamb, top, hi.z), BoxKind::DoorFrame, Surface::Concrete, f, "DoorFrame"});
+    if (wallAt(c + 1, r)) out.push_back({Vec3(hi.x - jamb, y0, lo.z), Vec3(hi.x, top, hi.z), BoxKind::DoorFrame, Surface::Concrete, f, "DoorFrame"});
+  } else {
+    if (wallAt(c, r - 1)) out.push_back({lo, Vec3(hi.x, top, lo.z + jamb), BoxKind::DoorFrame, Surface::Concrete, f, "DoorFrame"});
+    if (wallAt(c, r + 1)) out.push_back({Vec3(lo.x, y0, hi.z - jamb), Vec3(hi.x, top, hi.z), BoxKind::DoorFrame, Surface::Concrete, f, "DoorFrame"});
+  }
+}
+
 }  // namespace
 
 FacilityLayout buildLayout(const FacilityPlan& plan) {
@@ -745,7 +768,9 @@ FacilityLayout buildLayout(const FacilityPlan& plan) {
           s.y1 = y0;
           s.surface = cell.surface;
           s.name = cell.surface == Surface::Metal ? "MetalSP" : "Floor";
-        } else if (cell.kind == CellKind::Wall || cell.kind == CellKind::Exit) {
+        } else if (cell.kind == CellKind::Exit) {
+          exitOpening(plan, fp, f, c, r, out.boxes);
+        } else if (cell.kind == CellKind::Wall) {
           Slab& s = walls[idx(c, r)];
           s.present = true;
           s.y0 = deep ? pitFloor - slab : y0 - slab;
