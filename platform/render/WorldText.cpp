@@ -159,6 +159,12 @@ int alignOf(TextAnchor a) {
   }
 }
 
+// The Text to draw: none when it is gone, disabled or fully transparent.
+const Text* shown(const Ref<Text>& ref) {
+  const Text* t = ref.get();
+  return t && t->enabled() && t->color.a > 0.f ? t : nullptr;
+}
+
 }  // namespace
 
 void buildWorldTextMesh(std::string_view text, const WorldTextLayout& layout, std::vector<Vertex>& vertices,
@@ -264,15 +270,21 @@ void WorldText::LateUpdate() { refresh(); }
 void WorldText::refresh() {
   if (!mesh_) return;
   if (!text_) text_ = object().get<Text>();
+  // Runs every frame on every label: compares in place, copies only on a change.
   Look look = wanted();
-  if (everBuilt_ && look == built_) return;
-  rebuild(look);
+  std::string_view text = wantedText();
+  if (everBuilt_ && look == built_ && text == builtText_) return;
+  rebuild(look, text);
+}
+
+std::string_view WorldText::wantedText() const {
+  const Text* t = shown(text_);
+  return t ? std::string_view(t->text) : std::string_view();
 }
 
 WorldText::Look WorldText::wanted() const {
   Look l;
-  if (const Text* t = text_.get(); t && t->enabled() && t->color.a > 0.f) {
-    l.text = t->text;
+  if (const Text* t = shown(text_)) {
     l.color = t->color;
     l.align = alignOf(t->alignment);
   }
@@ -283,7 +295,7 @@ WorldText::Look WorldText::wanted() const {
   return l;
 }
 
-void WorldText::rebuild(const Look& look) {
+void WorldText::rebuild(const Look& look, std::string_view text) {
   WorldTextLayout layout;
   layout.charHeight = look.charHeight;
   layout.flip = look.flip;
@@ -293,7 +305,7 @@ void WorldText::rebuild(const Look& look) {
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;
   std::size_t plate = 0;
-  buildWorldTextMesh(look.text, layout, vertices, indices, plate);
+  buildWorldTextMesh(text, layout, vertices, indices, plate);
   auto total = static_cast<std::uint32_t>(indices.size());
   mesh_->setData(std::move(vertices), std::move(indices));
   auto p = static_cast<std::uint32_t>(plate);
@@ -301,6 +313,7 @@ void WorldText::rebuild(const Look& look) {
   material_->setColor(look.color);
   plate_->setColor(look.background);
   built_ = look;
+  builtText_.assign(text);
   everBuilt_ = true;
 }
 

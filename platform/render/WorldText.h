@@ -50,9 +50,9 @@ class WorldText : public Behaviour<WorldText> {
   float padding = 1.f;         // font pixels of plate around the glyphs
 
  private:
-  // What the mesh was last built from; a rebuild happens only when this changes.
+  // What the mesh was last built from, besides the text; a rebuild happens only when this or
+  // the text changes.
   struct Look {
-    std::string text;
     Vec4 color{0.f};
     Vec4 background{0.f};
     float charHeight = 0.f;
@@ -62,7 +62,8 @@ class WorldText : public Behaviour<WorldText> {
     bool operator==(const Look&) const = default;
   };
   Look wanted() const;
-  void rebuild(const Look& look);
+  std::string_view wantedText() const;
+  void rebuild(const Look& look, std::string_view text);
 
   Ref<Text> text_;
   ObjectRef child_;
@@ -71,6 +72,7 @@ class WorldText : public Behaviour<WorldText> {
   std::shared_ptr<Material> material_;  // the glyphs
   std::shared_ptr<Material> plate_;
   Look built_;
+  std::string builtText_;
   bool everBuilt_ = false;
 };
 
