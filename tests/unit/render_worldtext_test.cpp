@@ -43,6 +43,22 @@ TEST(WorldText, TextWithoutVisibleCharactersDrawsNothing) {
   }
 }
 
+TEST(WorldText, AHiddenTextHidesItsLabel) {
+  Label l("42");
+  std::size_t shown = l.triangles();
+  ASSERT_GT(shown, 0u);
+  l.text->setEnabled(false);
+  l.w.step(kFrame);
+  EXPECT_EQ(l.triangles(), 0u);
+  l.text->setEnabled(true);
+  l.text->color.a = 0.f;
+  l.w.step(kFrame);
+  EXPECT_EQ(l.triangles(), 0u);
+  l.text->color.a = 1.f;
+  l.w.step(kFrame);
+  EXPECT_EQ(l.triangles(), shown);
+}
+
 TEST(WorldText, TheMeshFollowsTheGlyphs) {
   Label l("");
   std::size_t ones = l.show("11");
