@@ -15,6 +15,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavMeshObstacle.h"
+#include "platform/render/SceneKit.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Layout.h"
@@ -136,7 +137,10 @@ Elevator* buildElevator(World& world) {
     if (Object* cabin = need(facility, cabins[i])) *holders[i] = &cabin->add<ElevatorItemsHolder>();
     if (Object* call = need(facility, calls[i])) *buttons[i] = *call;
     *doors[i] = fitDoor(need(facility, "ElevatorDoor" + k));
-    if (Object* teller = need(facility, "ElevatorFloorTeller" + k)) *tellers[i] = &teller->add<Text>("1", 48.f);
+    // Amber floor numbers on a dark plate in front of the indicator's face (0.02 m deep).
+    if (Object* teller = need(facility, "ElevatorFloorTeller" + k))
+      *tellers[i] = &addWorldLabel(world, *teller, "FloorText", "1", 0.15f, Vec4(1.f, 0.6f, 0.12f, 1.f),
+                                   Vec3(0.f, 0.f, 0.015f), Vec4(0.02f, 0.02f, 0.02f, 1.f));
     FloorData floor;
     if (Object* spot = riderSpot(need(facility, "ElevatorRiderSpot" + k))) floor.playerLocation = *spot;
     if (Object* spot = riderSpot(need(facility, "ElevatorCancelSpot" + k))) floor.cancelLocation = *spot;

@@ -412,8 +412,9 @@ PuzzlesManager& buildPuzzles(World& world) {
     ambience.setEnabled(false);
     pm.TrainAudio = &ambience;
     if (pm.Timer) {
-      Object& label = world.create("TimerText", pm.Timer.get());
-      c.timerText = &label.add<Text>("00:00", 40.f);
+      // Red digits on a dark plate just in front of the board's glowing face (0.05 m deep).
+      c.timerText = &addWorldLabel(world, *pm.Timer, "TimerText", "00:00", 0.24f, Vec4(1.f, 0.16f, 0.08f, 1.f),
+                                   Vec3(0.f, 0.f, 0.03f), Vec4(0.02f, 0.02f, 0.02f, 1.f));
     }
     if (Object* train = f.any("Train")) {
       const Vec3 at = train->transform().localPosition();

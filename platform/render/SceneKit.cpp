@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/render/WorldText.h"
+
 namespace lk {
 
 std::shared_ptr<Material> makeMaterial(MaterialKind kind) {
@@ -128,6 +130,17 @@ Camera& addCamera(World& world, Object* parent, std::string name, const Vec3& po
   Camera& c = o.add<Camera>();
   c.fieldOfView = fieldOfView;
   return c;
+}
+
+Text& addWorldLabel(World& world, Object& parent, std::string name, std::string text, float charHeight,
+                    const Vec4& color, const Vec3& localOffset, const Vec4& background) {
+  Object& o = world.create(std::move(name), &parent);
+  o.transform().setLocalPosition(localOffset);
+  Text& t = o.add<Text>(std::move(text), 36.f);
+  t.color = color;
+  WorldText& w = o.add<WorldText>(charHeight);
+  w.background = background;
+  return t;
 }
 
 }  // namespace lk

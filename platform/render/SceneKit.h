@@ -15,6 +15,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Graphics.h"
 
 namespace lk {
 
@@ -61,5 +62,11 @@ Object& addCeilingLamp(World& world, Object* parent, std::string name, const Vec
                        float intensity = 2.5f, float range = 8.f);
 Camera& addCamera(World& world, Object* parent, std::string name, const Vec3& position, const Quat& rotation,
                   float fieldOfView = 60.f);
+// A label standing in the world: a new child `name` of `parent` at `localOffset` holding the
+// Text the game writes and a WorldText that draws it, readable from the parent's front (+Z).
+// Put the offset a few millimetres in front of the prop's face. `background` with alpha > 0
+// draws a plate behind the glyphs (a display on a glowing box).
+Text& addWorldLabel(World& world, Object& parent, std::string name, std::string text, float charHeight,
+                    const Vec4& color, const Vec3& localOffset, const Vec4& background = Vec4(0.f));
 
 }  // namespace lk
