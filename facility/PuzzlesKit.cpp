@@ -28,6 +28,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SceneKit.h"
+#include "platform/render/WorldText.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Layout.h"
@@ -248,21 +249,35 @@ Code* wireKeypad(World& world, const Finder& f) {
   audio.playOnAwake = false;
   audio.spatialBlend = 1.f;
   code.KeyPadAudio = &audio;
+  const Vec4 dark(0.03f, 0.035f, 0.03f, 1.f);
   if (Object* display = f.any("KeypadDisplay")) {
-    code.codeDisplayText = &display->add<Text>("", 30.f);
-    Object& status = world.create("Statue", display);
-    status.transform().setLocalPosition(Vec3(0.f, 0.1f, 0.f));
-    code.Statue = &status.add<Text>("", 24.f);
+    code.codeDisplayText = &addWorldLabel(world, *display, "CodeDisplay", "", 0.045f, Vec4(0.35f, 1.f, 0.45f, 1.f),
+                                          Vec3(0.f, 0.f, 0.016f), dark);
+    code.Statue = &addWorldLabel(world, *display, "Statue", "", 0.03f, Vec4(0.9f, 0.9f, 0.9f, 1.f),
+                                 Vec3(0.f, 0.1f, 0.016f), dark);
   }
+  // The note with the code: only the one drawn for this game is shown, so the words around
+  // the digits live on the note itself and hide with it.
   const std::array<Ref<Text>*, 3> places{&code.CodeInGame1, &code.CodeInGame2, &code.CodeInGame3};
+  const Vec4 ink(0.12f, 0.1f, 0.09f, 1.f);
   for (std::size_t i = 0; i < places.size(); ++i)
-    if (Object* place = f.any("CodeInGame" + std::to_string(i + 1)))
-      *places[i] = &place->add<Text>("", 40.f);
+    if (Object* place = f.any("CodeInGame" + std::to_string(i + 1))) {
+      Text& text = place->add<Text>("", 40.f);
+      text.color = ink;
+      place->add<WorldText>(0.07f).offset = Vec3(0.f, -0.04f, 0.016f);
+      *places[i] = &text;
+      addWorldLabel(world, *place, "Words", "DOOR CODE", 0.035f, ink, Vec3(0.f, 0.12f, 0.016f));
+    }
   ObjectRef* digits[] = {&code.B0, &code.B1, &code.B2, &code.B3, &code.B4,
                          &code.B5, &code.B6, &code.B7, &code.B8, &code.B9};
-  for (int d = 0; d < 10; ++d) *digits[d] = f.any("BTN_0" + std::to_string(d));
+  for (int d = 0; d < 10; ++d) {
+    *digits[d] = f.any("BTN_0" + std::to_string(d));
+    if (*digits[d]) addWorldLabel(world, **digits[d], "Label", std::to_string(d), 0.035f, dark, Vec3(0.f, 0.f, 0.02f));
+  }
   code.BSubmit = f.any("Submit");
   code.BDel = f.any("Reset");
+  if (code.BSubmit) addWorldLabel(world, *code.BSubmit, "Label", "OK", 0.025f, dark, Vec3(0.f, 0.f, 0.02f));
+  if (code.BDel) addWorldLabel(world, *code.BDel, "Label", "C", 0.035f, dark, Vec3(0.f, 0.f, 0.02f));
   code.NoiseMakerForAll = buildNoiseTemplate(world, "KeypadNoise", "", 3.f);
   if (Object* door = f.any("KeypadDoor")) code.Door = &slabAnimator(*door, "Open", 2.5f);
   return &code;

@@ -230,7 +230,8 @@ WorldText::WorldText(const WorldText& other)
       charHeight(other.charHeight),
       flip(other.flip),
       background(other.background),
-      padding(other.padding) {}
+      padding(other.padding),
+      offset(other.offset) {}
 
 void WorldText::Awake() {
   text_ = object().get<Text>();
@@ -292,6 +293,7 @@ WorldText::Look WorldText::wanted() const {
   l.charHeight = charHeight;
   l.padding = padding;
   l.flip = flip;
+  l.offset = offset;
   return l;
 }
 
@@ -312,6 +314,7 @@ void WorldText::rebuild(const Look& look, std::string_view text) {
   mesh_->setSubmeshes({{0, p}, {p, total - p}});
   material_->setColor(look.color);
   plate_->setColor(look.background);
+  if (Object* c = child_.get()) c->transform().setLocalPosition(look.offset);
   built_ = look;
   builtText_.assign(text);
   everBuilt_ = true;
@@ -325,6 +328,7 @@ void WorldText::inspect(Inspector& in) {
   background = Vec4(plate, background.a);
   in.field("backgroundAlpha", background.a);
   in.field("padding", padding);
+  in.field("offset", offset);
   in.op("Refresh", [this] { refresh(); });
 }
 

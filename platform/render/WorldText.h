@@ -48,6 +48,7 @@ class WorldText : public Behaviour<WorldText> {
   bool flip = false;
   Vec4 background{0.f};        // a plate behind the glyphs; alpha 0 draws none
   float padding = 1.f;         // font pixels of plate around the glyphs
+  Vec3 offset{0.f};            // where the glyphs stand on the object (just proud of its face)
 
  private:
   // What the mesh was last built from, besides the text; a rebuild happens only when this or
@@ -59,6 +60,7 @@ class WorldText : public Behaviour<WorldText> {
     float padding = 0.f;
     int align = 0;  // -1 left, 0 centre, 1 right
     bool flip = false;
+    Vec3 offset{0.f};
     bool operator==(const Look&) const = default;
   };
   Look wanted() const;

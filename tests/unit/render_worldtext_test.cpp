@@ -193,6 +193,10 @@ TEST(WorldText, TheGlyphsGoOnAChildAndLeaveThePropsRendererAlone) {
   EXPECT_EQ(wt.meshObject()->get<MeshRenderer>()->mesh.get(), wt.mesh());
   EXPECT_GT(wt.mesh()->indices().size(), 0u);
 
+  wt.offset = Vec3(0.f, -0.1f, 0.03f);
+  w.step(kFrame);
+  EXPECT_EQ(wt.meshObject()->transform().localPosition(), Vec3(0.f, -0.1f, 0.03f)) << "the glyphs stand proud of the face";
+
   wt.setEnabled(false);
   EXPECT_FALSE(wt.meshObject()->get<MeshRenderer>()->enabled()) << "a disabled label shows nothing";
   wt.setEnabled(true);
