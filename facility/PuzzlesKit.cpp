@@ -1,5 +1,6 @@
 #include "facility/PuzzlesKit.h"
 
+#include <algorithm>
 #include <array>
 
 #include "effects/Fading.h"
@@ -151,6 +152,93 @@ Object& cutsceneCamera(World& world, const char* name, Object* lookFrom) {
   const Vec3 forward = lookFrom ? lookFrom->transform().forward() : Vec3(0.f, 0.f, 1.f);
   Camera& cam = addCamera(world, &holder, "Camera", at - forward * 4.f, lookFrom ? lookFrom->transform().rotation() : Quat(1.f, 0.f, 0.f, 0.f));
   cam.depth = 5.f;
+  holder.setActive(false);
+  return holder;
+}
+
+// The car around the train's floor, built in the train's own frame (x across, z along the
+// track, the floor's top at y 0.1) so it arrives and leaves with it: painted sides with a
+// band of windows, open where the platform's doors stand, a lit interior, head and tail lights.
+// Returns the direction from the car towards the platform.
+Vec3 buildTrainCar(World& world, Object& train, const std::vector<Object*>& platformDoors) {
+  const float halfW = 1.5f, halfL = 30.f, floorTop = 0.1f, roof = 2.7f;
+  auto paint = [](const Vec4& c) {
+    auto m = makeMaterial(MaterialKind::Metal);
+    m->setColor(c);
+    return m;
+  };
+  const auto body = paint(Vec4(0.32f, 0.36f, 0.4f, 1.f));
+  const auto stripe = paint(Vec4(0.55f, 0.08f, 0.06f, 1.f));
+  auto glass = std::make_shared<Material>(Shader::find("Transparent"));
+  glass->setColor(Vec4(0.05f, 0.07f, 0.08f, 0.45f));
+  auto lit = makeMaterial(MaterialKind::Lamp);
+  auto head = makeMaterial(MaterialKind::Lamp);
+  head->setColor("_EmissionColor", Vec4(1.f, 0.95f, 0.8f, 1.f));
+  auto tail = makeMaterial(MaterialKind::Lamp);
+  tail->setColor("_EmissionColor", Vec4(1.f, 0.05f, 0.02f, 1.f));
+
+  // Where the platform is (its side of the car) and where its doors stand along the car.
+  float platformSide = -1.f;
+  std::vector<float> doorsAt;
+  for (Object* d : platformDoors) {
+    const Vec3 local = train.transform().inverseTransformPoint(d->transform().position());
+    platformSide = local.x < 0.f ? -1.f : 1.f;
+    doorsAt.push_back(local.z);
+  }
+  std::sort(doorsAt.begin(), doorsAt.end());
+  const float doorHalf = 1.1f;
+
+  Object& car = world.create("Car", &train);
+  // One side: runs of lower panel, window band and upper panel between the openings.
+  auto side = [&](float x, bool withDoors) {
+    std::vector<std::pair<float, float>> runs;
+    float from = -halfL;
+    if (withDoors)
+      for (float z : doorsAt) {
+        runs.push_back({from, z - doorHalf});
+        from = z + doorHalf;
+      }
+    runs.push_back({from, halfL});
+    for (auto [a, b] : runs) {
+      if (b - a < 0.05f) continue;
+      const float mid = (a + b) * 0.5f, len = b - a;
+      addBox(world, &car, "Side", Vec3(x, floorTop + 0.45f, mid), Vec3(0.08f, 0.9f, len), body);
+      addBox(world, &car, "Stripe", Vec3(x * 1.01f, floorTop + 0.95f, mid), Vec3(0.08f, 0.12f, len), stripe);
+      addBox(world, &car, "Windows", Vec3(x, floorTop + 1.5f, mid), Vec3(0.03f, 1.0f, len), glass);
+      addBox(world, &car, "Upper", Vec3(x, (floorTop + 2.0f + roof) * 0.5f, mid), Vec3(0.08f, roof - floorTop - 2.f, len), body);
+      for (float z = a + 0.1f; z < b; z += 2.5f)
+        addBox(world, &car, "Post", Vec3(x, floorTop + 1.5f, z), Vec3(0.1f, 1.0f, 0.12f), body);
+    }
+  };
+  side(platformSide * halfW, true);
+  side(-platformSide * halfW, false);
+  addBox(world, &car, "Roof", Vec3(0.f, roof, 0.f), Vec3(2.f * halfW + 0.1f, 0.12f, 2.f * halfL), body);
+  addBox(world, &car, "CeilingLight", Vec3(0.f, roof - 0.08f, 0.f), Vec3(0.3f, 0.03f, 2.f * halfL - 2.f), lit);
+  for (float z : {-20.f, 0.f, 20.f})
+    addPointLight(world, &car, "CarLight", Vec3(0.f, roof - 0.4f, z), Vec4(0.85f, 0.92f, 1.f, 1.f), 1.2f, 9.f);
+  for (float end : {-1.f, 1.f}) {
+    Object& wall = addBox(world, &car, end > 0 ? "Front" : "Back", Vec3(0.f, (floorTop + roof) * 0.5f, end * halfL),
+                          Vec3(2.f * halfW, roof - floorTop, 0.1f), body);
+    auto& lamp = end > 0 ? head : tail;
+    for (float x : {-0.9f, 0.9f})
+      addBox(world, &wall, end > 0 ? "Headlight" : "TailLight", Vec3(x, -0.6f, end * 0.06f), Vec3(0.3f, 0.18f, 0.03f), lamp);
+  }
+  addSpotLight(world, &car, "Headlights", Vec3(0.f, floorTop + 0.8f, halfL + 0.3f), Quat(1.f, 0.f, 0.f, 0.f),
+               Vec4(1.f, 0.95f, 0.8f, 1.f), 3.f, 30.f, 40.f);
+  return train.transform().right() * platformSide;
+}
+
+// The train escape's shot: from the platform's far end, the car pulls out past the camera and
+// leaves the ones who stayed behind standing on the platform.
+Object& trainEscapeShot(World& world, const Transform& train, const Vec3& platform) {
+  Object& holder = world.create("TrainEscapeCam");
+  const Vec3 along = train.forward(), at = train.position();
+  const Vec3 from = at + along * 27.f + platform * 3.3f + Vec3(0.f, 1.5f, 0.f);
+  const Vec3 to = at + along * 25.f + platform * 3.6f + Vec3(0.f, 1.4f, 0.f);
+  const Vec3 target = at - along * 6.f + platform * 1.f + Vec3(0.f, 1.1f, 0.f);
+  Camera& cam = addCamera(world, &holder, "Camera", from, lookRotation(target - from), 55.f);
+  cam.depth = 5.f;
+  cam.object().add<Animation>().addClip(AnimationClip::move("", from, to, 10.f));
   holder.setActive(false);
   return holder;
 }
@@ -432,6 +520,13 @@ PuzzlesManager& buildPuzzles(World& world) {
                                    Vec3(0.f, 0.f, 0.03f), Vec4(0.02f, 0.02f, 0.02f, 1.f));
     }
     if (Object* train = f.any("Train")) {
+      // The car and the departure shot are laid out where the train stands at the platform,
+      // before its animator sends it away to wait down the track.
+      std::vector<Object*> doors;
+      for (const char* name : {"TrainDoors1", "TrainDoors2"})
+        if (Object* d = f.any(name)) doors.push_back(d);
+      const Vec3 platformSide = buildTrainCar(world, *train, doors);
+      pm.TrainEscapeCam = trainEscapeShot(world, train->transform(), platformSide);
       const Vec3 at = train->transform().localPosition();
       const Vec3 along = train->transform().forward();  // it faces down the track
       AnimatorController tc;
@@ -521,7 +616,6 @@ PuzzlesManager& buildPuzzles(World& world) {
 
   // --- the cutscenes
   pm.DoorEscapeCam = doorEscapeShot(world, f);
-  pm.TrainEscapeCam = cutsceneCamera(world, "TrainEscapeCam", f.any("DorvahTrainPos"));
   pm.SecretEndingCamera = cutsceneCamera(world, "SecretEndingCamera", f.any("NosRagdoll"));
   pm.TempCam = cutsceneCamera(world, "TempCam", f.any("PlayerOriginalPos"));
   Object& timeline = world.create("Timeline");
