@@ -125,6 +125,23 @@ TEST(FacilityPhysics, TheMainExitIsAnOpeningShutByTheMainDoorAlone) {
   fx.physics->syncAll();
 }
 
+// Where the train waits before it is called, and where it goes when it leaves: inside a
+// tunnel, floored and roofed, not out in the void past the station's walls.
+TEST(FacilityPhysics, TheTrackRunsOnIntoTunnelsWhereTheTrainWaits) {
+  PhysicsFixture& fx = fixture();
+  Object* train = fx.world.findPath("Facility/Floor3/Station/Train");
+  ASSERT_NE(train, nullptr);
+  const Vec3 at = train->transform().position(), along = train->transform().forward();
+  for (float ahead : {-80.f, 80.f}) {
+    const Vec3 inside = at + along * ahead + Vec3(0.f, 1.5f, 0.f);
+    auto floor = fx.physics->raycast(inside, -kUp, 5.f, kAllLayers, false);
+    auto roof = fx.physics->raycast(inside, kUp, 5.f, kAllLayers, false);
+    EXPECT_TRUE(floor && roof) << "the tunnel " << (ahead < 0 ? "behind" : "ahead of") << " the train";
+    auto end = fx.physics->raycast(inside, along * (ahead < 0 ? -1.f : 1.f), 60.f, kAllLayers, false);
+    EXPECT_TRUE(end) << "the tunnel is closed at its far end";
+  }
+}
+
 TEST(FacilityPhysics, VolumesAreTriggersAndTheirBoxesHaveThePlacedSize) {
   PhysicsFixture& fx = fixture();
   for (const Placement& p : fx.plan.placements) {

@@ -740,6 +740,40 @@ void exitOpening(const FacilityPlan& plan, const FloorPlan& fp, int f, int c, in
   }
 }
 
+// Track that runs off the plan goes on as a tunnel: the train waits in it out of sight and
+// leaves through it, instead of passing through a wall.
+void trackTunnel(const FacilityPlan& plan, const FloorPlan& fp, int f, int c, int r, std::vector<LayoutBox>& out) {
+  constexpr float kLength = 90.f;
+  const float cs = plan.cellSize, y0 = plan.levelOf(f), slab = plan.slabThickness;
+  const float pit = y0 - plan.pitDepth, top = y0 + plan.wallHeight;
+  const int dc = c == 0 ? -1 : c == fp.width - 1 ? 1 : 0;
+  const int dr = dc != 0 ? 0 : r == 0 ? -1 : r == fp.height - 1 ? 1 : 0;
+  if (dc == 0 && dr == 0) return;
+  // From the plan's edge outwards; the cell itself is the station's own pit.
+  Vec3 lo(static_cast<float>(c) * cs, 0.f, static_cast<float>(r) * cs), hi = lo + Vec3(cs, 0.f, cs);
+  if (dc < 0) hi.x = lo.x, lo.x -= kLength;
+  if (dc > 0) lo.x = hi.x, hi.x += kLength;
+  if (dr < 0) hi.z = lo.z, lo.z -= kLength;
+  if (dr > 0) lo.z = hi.z, hi.z += kLength;
+  auto box = [&](Vec3 a, Vec3 b, BoxKind kind, const char* name) { out.push_back({a, b, kind, Surface::Concrete, f, name}); };
+  box(Vec3(lo.x, pit - slab, lo.z), Vec3(hi.x, pit, hi.z), BoxKind::Pit, "Floor");
+  box(Vec3(lo.x, top, lo.z), Vec3(hi.x, top + slab, hi.z), BoxKind::Ceiling, "Ceiling");
+  // Side walls where the run of track ends, and a cap far down the tunnel.
+  const float t = 0.3f;
+  auto track = [&](int cc, int rr) { return fp.inside(cc, rr) && fp.at(cc, rr).kind == CellKind::Track; };
+  if (dc != 0) {
+    if (!track(c, r - 1)) box(Vec3(lo.x, pit, lo.z - t), Vec3(hi.x, top, lo.z), BoxKind::Wall, "Wall");
+    if (!track(c, r + 1)) box(Vec3(lo.x, pit, hi.z), Vec3(hi.x, top, hi.z + t), BoxKind::Wall, "Wall");
+    const float capX = dc < 0 ? lo.x - t : hi.x;
+    box(Vec3(capX, pit, lo.z - t), Vec3(capX + t, top, hi.z + t), BoxKind::Wall, "Wall");
+  } else {
+    if (!track(c - 1, r)) box(Vec3(lo.x - t, pit, lo.z), Vec3(lo.x, top, hi.z), BoxKind::Wall, "Wall");
+    if (!track(c + 1, r)) box(Vec3(hi.x, pit, lo.z), Vec3(hi.x + t, top, hi.z), BoxKind::Wall, "Wall");
+    const float capZ = dr < 0 ? lo.z - t : hi.z;
+    box(Vec3(lo.x - t, pit, capZ), Vec3(hi.x + t, top, capZ + t), BoxKind::Wall, "Wall");
+  }
+}
+
 }  // namespace
 
 FacilityLayout buildLayout(const FacilityPlan& plan) {
@@ -778,6 +812,7 @@ FacilityLayout buildLayout(const FacilityPlan& plan) {
           s.surface = nextToFinish(fp, c, r) ? Surface::Painted : Surface::Concrete;
           s.name = "Wall";
         } else if (cell.kind == CellKind::Track) {
+          trackTunnel(plan, fp, f, c, r, out.boxes);
           Slab& s = pits[idx(c, r)];
           s.present = true;
           s.y0 = pitFloor - slab;
