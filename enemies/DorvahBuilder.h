@@ -15,4 +15,7 @@ class World;
 // setup and the lockers that are there.
 Object& buildDorvah(World& world);
 
+// Her figure ("Dorvah", with limbs the clips turn) under `root`; also what the endings pose.
+Object& buildDorvahFigure(World& world, Object& root);
+
 }  // namespace lk

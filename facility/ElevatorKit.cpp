@@ -75,14 +75,8 @@ Object* riderSpot(Object* spot) {
   return spot;
 }
 
-Object& uiObject(World& w, const char* name, Object& parent, const RectTransform& rect) {
-  Object& o = w.create(name, &parent);
-  o.add<RectTransform>(rect);
-  return o;
-}
-
 Button& panelButton(World& w, const char* name, const char* label, Object& parent, Vec2 at) {
-  Object& o = uiObject(w, name, parent, RectTransform(Vec2(1.f, 0.5f), at, Vec2(220.f, 110.f)));
+  Object& o = addUiObject(w, name, parent, RectTransform(Vec2(1.f, 0.5f), at, Vec2(220.f, 110.f)));
   o.add<Image>(Vec4(0.12f, 0.12f, 0.14f, 0.85f)).raycastTarget = true;
   return o.add<Button>(label);
 }
@@ -90,14 +84,14 @@ Button& panelButton(World& w, const char* name, const char* label, Object& paren
 void buildPanel(World& world, Elevator& e) {
   Object& canvas = world.create("ElevatorCanvas");
   canvas.add<Canvas>().sortOrder = 5;
-  Object& panel = uiObject(world, "ElevatorPanel", canvas, RectTransform::stretch());
+  Object& panel = addUiObject(world, "ElevatorPanel", canvas, RectTransform::stretch());
   e.Panel = &panel.add<CanvasGroup>(0.f, false, false);
-  Object& face = uiObject(world, "ElevatorFace", panel,
+  Object& face = addUiObject(world, "ElevatorFace", panel,
                           RectTransform(Vec2(1.f, 0.5f), Vec2(-60.f, 0.f), Vec2(520.f, 560.f)));
   face.add<Image>(Vec4(0.05f, 0.05f, 0.06f, 0.8f)).cornerRadius = 18.f;
-  Object& num = uiObject(world, "Floor_Num", panel, RectTransform(Vec2(1.f, 0.5f), Vec2(-205.f, -170.f), Vec2(230.f, 150.f)));
+  Object& num = addUiObject(world, "Floor_Num", panel, RectTransform(Vec2(1.f, 0.5f), Vec2(-205.f, -170.f), Vec2(230.f, 150.f)));
   e.Floor_Num = &num.add<Text>("1", 110.f, TextAnchor::MiddleCenter, true);
-  Object& buttons = uiObject(world, "ElevatorButtons", panel, RectTransform::stretch());
+  Object& buttons = addUiObject(world, "ElevatorButtons", panel, RectTransform::stretch());
   e.Buttons = &buttons.add<CanvasGroup>(0.f, false, false);
   e.UpButton = &panelButton(world, "UpButton", "UP", buttons, Vec2(-330.f, -20.f));
   e.DownButton = &panelButton(world, "DownButton", "DOWN", buttons, Vec2(-90.f, -20.f));

@@ -263,13 +263,6 @@ Vec4 doorColour(SingleDoorKind kind) {
   return Vec4(0.5f, 0.42f, 0.32f, 1.f);
 }
 
-Object& uiObject(World& w, const std::string& name, Object& parent, const RectTransform& rect, bool active = true) {
-  Object& o = w.create(name, &parent);
-  o.add<RectTransform>(rect);
-  o.setActive(active);
-  return o;
-}
-
 }  // namespace
 
 SingleDoor buildSingleDoor(World& world, Object* parent, std::string frameName, const Pose& pose, SingleDoorKind kind,
@@ -609,13 +602,13 @@ Object& buildNoiseTemplate(World& world, const std::string& name, const std::str
 void buildInteractHud(World& world, Object& canvas, Interact& interact, Inventory& inventory) {
   World::BuildScope scope(world);
   const Vec2 centre(0.5f, 0.5f);
-  Object& ring = uiObject(world, "Ring", canvas, RectTransform(centre, Vec2(0.f), Vec2(56.f)), false);
+  Object& ring = addUiObject(world, "Ring", canvas, RectTransform(centre, Vec2(0.f), Vec2(56.f)), false);
   ring.add<Image>(Vec4(1.f, 1.f, 1.f, 0.8f), Sprite::Ring).thickness = 5.f;
   interact.Ring = ring;
 
   // The touch buttons on the right edge.
   auto button = [&](const char* name, const char* label, Vec2 at, Vec2 size) -> Object& {
-    Object& o = uiObject(world, name, canvas, RectTransform(Vec2(1.f, 1.f), at, size), false);
+    Object& o = addUiObject(world, name, canvas, RectTransform(Vec2(1.f, 1.f), at, size), false);
     o.add<Image>(Vec4(0.1f, 0.1f, 0.1f, 0.55f), Sprite::Circle).raycastTarget = true;
     o.add<Button>().label = label;
     return o;
@@ -636,7 +629,7 @@ void buildInteractHud(World& world, Object& canvas, Interact& interact, Inventor
   interact.ShootButton = inventory.ShootButton = shoot;
   interact.ShootButtonSryinge = inventory.ShootButtonSryinge = shootSyringe;
   interact.ShootButtonCosmicGun = inventory.ShootButtonCosmicGun = shootCosmic;
-  Object& ammo = uiObject(world, "AmmoSlots", canvas, RectTransform(Vec2(1.f, 0.f), Vec2(-60.f, 60.f), Vec2(120.f, 50.f)), false);
+  Object& ammo = addUiObject(world, "AmmoSlots", canvas, RectTransform(Vec2(1.f, 0.f), Vec2(-60.f, 60.f), Vec2(120.f, 50.f)), false);
   ammo.add<Text>("||", 40.f, TextAnchor::MiddleRight, true);
   interact.AmmoSlots = inventory.AmmoSlots = ammo;
 
@@ -654,17 +647,17 @@ void buildInteractHud(World& world, Object& canvas, Interact& interact, Inventor
         {Item::AmbulanceWheel, "AmbulanceWheelText"}, {Item::SryingeGun, "SyringeGunText"},
         {Item::CosmicGun, "CosmicGunText"},
     };
-    Object& label = uiObject(world, names.at(info.kind), canvas, RectTransform(centre, Vec2(0.f, 70.f), Vec2(600.f, 50.f)), false);
+    Object& label = addUiObject(world, names.at(info.kind), canvas, RectTransform(centre, Vec2(0.f, 70.f), Vec2(600.f, 50.f)), false);
     label.add<Text>(std::string(info.label), 34.f);
     field = label;
   }
-  Object& dart = uiObject(world, "SyringeText", canvas, RectTransform(centre, Vec2(0.f, 70.f), Vec2(600.f, 50.f)), false);
+  Object& dart = addUiObject(world, "SyringeText", canvas, RectTransform(centre, Vec2(0.f, 70.f), Vec2(600.f, 50.f)), false);
   dart.add<Text>("Syringe Dart", 34.f);
   interact.SyringeText = dart;
 
   // The hold-to-move buttons and their bars, and the bear trap's.
   auto bar = [&](const char* name, Vec2 at) -> Image& {
-    Object& o = uiObject(world, name, canvas, RectTransform(centre, at, Vec2(360.f, 18.f)), false);
+    Object& o = addUiObject(world, name, canvas, RectTransform(centre, at, Vec2(360.f, 18.f)), false);
     Image& image = o.add<Image>(Vec4(0.85f, 0.85f, 0.8f, 0.9f));
     image.filled = true;
     image.fillAmount = 0.f;
@@ -675,13 +668,13 @@ void buildInteractHud(World& world, Object& canvas, Interact& interact, Inventor
   interact.ProgressBar = &bar("ProgressBar", Vec2(0.f, 120.f));
   interact.ProgressBar2 = &bar("ProgressBar2", Vec2(0.f, 120.f));
 
-  Object& trapBar = uiObject(world, "FillBar", canvas, RectTransform(centre, Vec2(0.f, 160.f), Vec2(360.f, 18.f)));
+  Object& trapBar = addUiObject(world, "FillBar", canvas, RectTransform(centre, Vec2(0.f, 160.f), Vec2(360.f, 18.f)));
   Image& trapFill = trapBar.add<Image>(Vec4(0.8f, 0.1f, 0.1f, 0.9f));
   trapFill.filled = true;
   trapFill.fillAmount = 0.f;
   trapFill.setEnabled(false);
   interact.FillBar = &trapFill;
-  Object& remove = uiObject(world, "HoldToRemove", canvas, RectTransform(Vec2(1.f, 1.f), Vec2(-120.f, -330.f), Vec2(170.f)));
+  Object& remove = addUiObject(world, "HoldToRemove", canvas, RectTransform(Vec2(1.f, 1.f), Vec2(-120.f, -330.f), Vec2(170.f)));
   Image& removeImage = remove.add<Image>(Vec4(0.4f, 0.05f, 0.05f, 0.6f), Sprite::Circle);
   removeImage.raycastTarget = true;
   removeImage.setEnabled(false);

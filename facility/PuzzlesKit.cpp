@@ -4,12 +4,12 @@
 #include <array>
 
 #include "effects/Fading.h"
-#include "effects/PlayOnEnable.h"
 #include "facility/Code.h"
 #include "facility/ControlRoom.h"
 #include "facility/Countdown.h"
 #include "facility/DoorManager.h"
 #include "facility/ElectricShock.h"
+#include "facility/EndingsKit.h"
 #include "facility/FacilityKit.h"
 #include "facility/InTrain.h"
 #include "facility/Interact.h"
@@ -111,17 +111,11 @@ Animator& slabAnimator(Object& o, std::string_view openState, float seconds) {
   return a;
 }
 
-Object& uiObject(World& w, const char* name, Object& parent, const RectTransform& rect) {
-  Object& o = w.create(name, &parent);
-  o.add<RectTransform>(rect);
-  return o;
-}
-
 // The message objects inside the "item needed" group, so that they fade with it.
 void buildMessages(World& world, PuzzlesManager& pm, Object& group) {
   for (int i = 0; i < PuzzlesManager::kMessages; ++i) {
     const PuzzleMessage& m = kTexts[static_cast<std::size_t>(i)];
-    Object& o = uiObject(world, std::string(m.name).c_str(), group,
+    Object& o = addUiObject(world, std::string(m.name).c_str(), group,
                          RectTransform(Vec2(0.5f, 0.7f), Vec2(0.f), Vec2(1500.f, 80.f)));
     o.add<Text>(std::string(m.text), 44.f, TextAnchor::MiddleCenter).color = Vec4(0.92f, 0.86f, 0.8f, 1.f);
     o.setActive(false);
@@ -132,11 +126,11 @@ void buildMessages(World& world, PuzzlesManager& pm, Object& group) {
 void buildEndingsUi(World& world, PuzzlesManager& pm) {
   Object& canvas = world.create("EndingCanvas");
   canvas.add<Canvas>().sortOrder = 20;
-  Object& end = uiObject(world, "TheEndText", canvas, RectTransform(Vec2(0.5f, 0.5f), Vec2(0.f), Vec2(1600.f, 200.f)));
+  Object& end = addUiObject(world, "TheEndText", canvas, RectTransform(Vec2(0.5f, 0.5f), Vec2(0.f), Vec2(1600.f, 200.f)));
   end.add<Text>("You made it out. For now.", 100.f, TextAnchor::MiddleCenter, true).color = Vec4(0.9f, 0.9f, 0.85f, 1.f);
   end.setActive(false);
   pm.TheEndText = end;
-  Object& skip = uiObject(world, "SkipButton", canvas, RectTransform(Vec2(1.f, 0.f), Vec2(-200.f, 120.f), Vec2(260.f, 90.f)));
+  Object& skip = addUiObject(world, "SkipButton", canvas, RectTransform(Vec2(1.f, 0.f), Vec2(-200.f, 120.f), Vec2(260.f, 90.f)));
   skip.add<Image>(Vec4(1.f, 1.f, 1.f, 0.3f));
   Button& b = skip.add<Button>("SKIP");
   PuzzlesManager* p = &pm;
@@ -154,171 +148,6 @@ Object& cutsceneCamera(World& world, const char* name, Object* lookFrom) {
   cam.depth = 5.f;
   holder.setActive(false);
   return holder;
-}
-
-// The car around the train's floor, built in the train's own frame (x across, z along the
-// track, the floor's top at y 0.1) so it arrives and leaves with it: painted sides with a
-// band of windows, open where the platform's doors stand, a lit interior, head and tail lights.
-// Returns the direction from the car towards the platform.
-Vec3 buildTrainCar(World& world, Object& train, const std::vector<Object*>& platformDoors) {
-  const float halfW = 1.5f, halfL = 30.f, floorTop = 0.1f, roof = 2.7f;
-  auto paint = [](const Vec4& c) {
-    auto m = makeMaterial(MaterialKind::Metal);
-    m->setColor(c);
-    return m;
-  };
-  const auto body = paint(Vec4(0.32f, 0.36f, 0.4f, 1.f));
-  const auto stripe = paint(Vec4(0.55f, 0.08f, 0.06f, 1.f));
-  auto glass = std::make_shared<Material>(Shader::find("Transparent"));
-  glass->setColor(Vec4(0.05f, 0.07f, 0.08f, 0.45f));
-  auto lit = makeMaterial(MaterialKind::Lamp);
-  auto head = makeMaterial(MaterialKind::Lamp);
-  head->setColor("_EmissionColor", Vec4(1.f, 0.95f, 0.8f, 1.f));
-  auto tail = makeMaterial(MaterialKind::Lamp);
-  tail->setColor("_EmissionColor", Vec4(1.f, 0.05f, 0.02f, 1.f));
-
-  // Where the platform is (its side of the car) and where its doors stand along the car.
-  float platformSide = -1.f;
-  std::vector<float> doorsAt;
-  for (Object* d : platformDoors) {
-    const Vec3 local = train.transform().inverseTransformPoint(d->transform().position());
-    platformSide = local.x < 0.f ? -1.f : 1.f;
-    doorsAt.push_back(local.z);
-  }
-  std::sort(doorsAt.begin(), doorsAt.end());
-  const float doorHalf = 1.1f;
-
-  Object& car = world.create("Car", &train);
-  // One side: runs of lower panel, window band and upper panel between the openings.
-  auto side = [&](float x, bool withDoors) {
-    std::vector<std::pair<float, float>> runs;
-    float from = -halfL;
-    if (withDoors)
-      for (float z : doorsAt) {
-        runs.push_back({from, z - doorHalf});
-        from = z + doorHalf;
-      }
-    runs.push_back({from, halfL});
-    for (auto [a, b] : runs) {
-      if (b - a < 0.05f) continue;
-      const float mid = (a + b) * 0.5f, len = b - a;
-      addBox(world, &car, "Side", Vec3(x, floorTop + 0.45f, mid), Vec3(0.08f, 0.9f, len), body);
-      addBox(world, &car, "Stripe", Vec3(x * 1.01f, floorTop + 0.95f, mid), Vec3(0.08f, 0.12f, len), stripe);
-      addBox(world, &car, "Windows", Vec3(x, floorTop + 1.5f, mid), Vec3(0.03f, 1.0f, len), glass);
-      addBox(world, &car, "Upper", Vec3(x, (floorTop + 2.0f + roof) * 0.5f, mid), Vec3(0.08f, roof - floorTop - 2.f, len), body);
-      for (float z = a + 0.1f; z < b; z += 2.5f)
-        addBox(world, &car, "Post", Vec3(x, floorTop + 1.5f, z), Vec3(0.1f, 1.0f, 0.12f), body);
-    }
-  };
-  side(platformSide * halfW, true);
-  side(-platformSide * halfW, false);
-  addBox(world, &car, "Roof", Vec3(0.f, roof, 0.f), Vec3(2.f * halfW + 0.1f, 0.12f, 2.f * halfL), body);
-  addBox(world, &car, "CeilingLight", Vec3(0.f, roof - 0.08f, 0.f), Vec3(0.3f, 0.03f, 2.f * halfL - 2.f), lit);
-  for (float z : {-20.f, 0.f, 20.f})
-    addPointLight(world, &car, "CarLight", Vec3(0.f, roof - 0.4f, z), Vec4(0.85f, 0.92f, 1.f, 1.f), 1.2f, 9.f);
-  for (float end : {-1.f, 1.f}) {
-    Object& wall = addBox(world, &car, end > 0 ? "Front" : "Back", Vec3(0.f, (floorTop + roof) * 0.5f, end * halfL),
-                          Vec3(2.f * halfW, roof - floorTop, 0.1f), body);
-    auto& lamp = end > 0 ? head : tail;
-    for (float x : {-0.9f, 0.9f})
-      addBox(world, &wall, end > 0 ? "Headlight" : "TailLight", Vec3(x, -0.6f, end * 0.06f), Vec3(0.3f, 0.18f, 0.03f), lamp);
-  }
-  addSpotLight(world, &car, "Headlights", Vec3(0.f, floorTop + 0.8f, halfL + 0.3f), Quat(1.f, 0.f, 0.f, 0.f),
-               Vec4(1.f, 0.95f, 0.8f, 1.f), 3.f, 30.f, 40.f);
-  return train.transform().right() * platformSide;
-}
-
-// The train escape's shot: from the platform's far end, the car pulls out past the camera and
-// leaves the ones who stayed behind standing on the platform.
-Object& trainEscapeShot(World& world, const Transform& train, const Vec3& platform) {
-  Object& holder = world.create("TrainEscapeCam");
-  const Vec3 along = train.forward(), at = train.position();
-  const Vec3 from = at + along * 27.f + platform * 3.3f + Vec3(0.f, 1.5f, 0.f);
-  const Vec3 to = at + along * 25.f + platform * 3.6f + Vec3(0.f, 1.4f, 0.f);
-  const Vec3 target = at - along * 6.f + platform * 1.f + Vec3(0.f, 1.1f, 0.f);
-  Camera& cam = addCamera(world, &holder, "Camera", from, lookRotation(target - from), 55.f);
-  cam.depth = 5.f;
-  cam.object().add<Animation>().addClip(AnimationClip::move("", from, to, 10.f));
-  holder.setActive(false);
-  return holder;
-}
-
-// The door escape's shot: from the vestibule the camera creeps towards the main door as it
-// rises on the night outside; the enemies that took part stand posed in front of it.
-Object& doorEscapeShot(World& world, const Finder& f) {
-  Object& holder = world.create("DoorEscapeCam");
-  Object* door = f.any("MainDoor");
-  const Vec3 doorAt = door ? door->transform().position() : Vec3(0.f, 1.2f, 0.f);
-  const Vec3 inward = door ? door->transform().forward() : Vec3(0.f, 0.f, -1.f);  // the door faces in
-  const Vec3 from = doorAt + inward * 9.5f + Vec3(0.f, 0.3f, 0.f);
-  const Vec3 to = doorAt + inward * 5.5f + Vec3(0.f, 0.4f, 0.f);
-  Camera& cam = addCamera(world, &holder, "Camera", from, lookRotation(doorAt - from), 55.f);
-  cam.depth = 5.f;
-  cam.object().add<Animation>().addClip(AnimationClip::move("", from, to, 9.f));
-  if (door) {
-    Animation& rise = door->add<Animation>();
-    rise.playAutomatically = false;
-    const Vec3 shut = door->transform().localPosition();
-    rise.addClip("MainDoorOpen", AnimationClip::move("", shut, shut + Vec3(0.f, 2.7f, 0.f), 4.f));
-    PlayOnEnable& open = holder.add<PlayOnEnable>();
-    open.Target = &rise;
-    open.Clip = "MainDoorOpen";
-    // What the door opens on: wet ground under a cold moon.
-    const Vec3 outside = doorAt - inward * 7.f;
-    addBox(world, &holder, "Outside", Vec3(outside.x, -0.05f, outside.z), Vec3(14.f, 0.1f, 10.f), MaterialKind::Concrete);
-    addPointLight(world, &holder, "Moonlight", outside + Vec3(0.f, 4.f, 0.f), Vec4(0.55f, 0.65f, 0.9f, 1.f), 1.6f, 14.f);
-  }
-  AudioSource& a = holder.add<AudioSource>(ClipLibrary::shared().clip("MusicAmbient"));
-  a.loop = true;
-  holder.setActive(false);
-  return holder;
-}
-
-// The ambulance ending: the ambulance drives out of the garage, the enemies watch from the
-// dark, the closing words come up, and the ending's own timeline returns to the menu.
-void buildAmbulanceEnding(World& world, PuzzlesManager& pm) {
-  if (pm.Ambulance) {
-    Object& amb = pm.Ambulance->object();
-    const Vec3 at = amb.transform().localPosition();
-    const Vec3 out = at + amb.transform().forward() * 30.f;
-    AnimatorController c;
-    c.state("Parked", AnimationClip("Parked").position("", 0.f, at).lengthAtLeast(0.1f));
-    c.state("AmbulanceMain", AnimationClip::move("", at, out, 6.f));
-    pm.Ambulance->setController(std::move(c));
-  }
-  Object& map = world.create("AmbulanceEnding_Map");
-  map.setActive(false);
-  pm.AmbulanceEnding_Map = map;
-  const Vec3 garage = pm.AmbulanceCam ? pm.AmbulanceCam->transform().position() : Vec3(0.f);
-  Object& ambulance = world.create("AmbulanceEnding_Ambulance");
-  addCamera(world, &ambulance, "AmbulanceEndingCamera", garage + Vec3(0.f, 2.5f, -6.f), Quat(1.f, 0.f, 0.f, 0.f)).depth = 6.f;
-  ambulance.setActive(false);
-  pm.AmbulanceEnding_Ambulance = ambulance;
-  const char* watchers[] = {"Dorvah_AmbulanceEnding", "Grandpa_AmbulanceEnding", "YsmeraMom_AmbulanceEnding"};
-  ObjectRef* slots[] = {&pm.Dorvah_AmbulanceEnding, &pm.Grandpa_AmbulanceEnding, &pm.YsmeraMom_AmbulanceEnding};
-  for (int i = 0; i < 3; ++i) {
-    Object& w = addBox(world, &map, watchers[i], Vec3(0.f, 0.9f, 0.f), Vec3(0.5f, 1.8f, 0.4f), MaterialKind::Dark);
-    w.transform().setPosition(garage + Vec3(-1.5f + 1.5f * static_cast<float>(i), -1.6f, 8.f));
-    w.setActive(false);
-    *slots[i] = w;
-  }
-  Object& canvas = world.create("AmbulanceEnding_Canvas");
-  canvas.add<Canvas>().sortOrder = 21;
-  uiObject(world, "Line", canvas, RectTransform(Vec2(0.5f, 0.8f), Vec2(0.f), Vec2(1600.f, 120.f)))
-      .add<Text>("You drove out into the night.", 70.f, TextAnchor::MiddleCenter, true)
-      .color = Vec4(0.9f, 0.88f, 0.82f, 1.f);
-  canvas.setActive(false);
-  pm.AmbulanceEnding_Canvas = canvas;
-  // Its timeline: black at 18 s, the menu at 20 s.
-  Object& timeline = world.create("AmbulanceEnding_TimelineManager");
-  TempDoorEnding& steps = timeline.add<TempDoorEnding>();
-  if (pm.FadeScript) steps.BlackScreen = pm.FadeScript->BlackScreen;
-  timeline.add<Animation>().addClip("AmbulanceTimeline", AnimationClip("AmbulanceTimeline")
-                                                             .event(18.f, "FadeInBlackScreen")
-                                                             .event(20.f, "GoToMenu")
-                                                             .lengthAtLeast(20.f));
-  timeline.setActive(false);
-  pm.AmbulanceEnding_TimelineManager = timeline;
 }
 
 // The keypad: its display and status line, the twelve keys, the three places the code may be
@@ -526,7 +355,7 @@ PuzzlesManager& buildPuzzles(World& world) {
       for (const char* name : {"TrainDoors1", "TrainDoors2"})
         if (Object* d = f.any(name)) doors.push_back(d);
       const Vec3 platformSide = buildTrainCar(world, *train, doors);
-      pm.TrainEscapeCam = trainEscapeShot(world, train->transform(), platformSide);
+      pm.TrainEscapeCam = buildTrainEscapeShot(world, train->transform(), platformSide);
       const Vec3 at = train->transform().localPosition();
       const Vec3 along = train->transform().forward();  // it faces down the track
       AnimatorController tc;
@@ -615,7 +444,7 @@ PuzzlesManager& buildPuzzles(World& world) {
   pm.Nos = world.findPath("NosParent");
 
   // --- the cutscenes
-  pm.DoorEscapeCam = doorEscapeShot(world, f);
+  pm.DoorEscapeCam = buildDoorEscapeShot(world, f.any("MainDoor"));
   pm.SecretEndingCamera = cutsceneCamera(world, "SecretEndingCamera", f.any("NosRagdoll"));
   pm.TempCam = cutsceneCamera(world, "TempCam", f.any("PlayerOriginalPos"));
   Object& timeline = world.create("Timeline");

@@ -42,12 +42,6 @@ constexpr float kEyeHeight = 0.7f;     // above the capsule's centre: eyes 1.7 m
 constexpr float kCrouchEye = 0.05f;    // crouched eyes about 1.05 m above the feet
 const Vec4 kControlTint{1.f, 1.f, 1.f, 0.55f};
 
-Object& uiObject(World& w, const char* name, Object& parent, const RectTransform& rect) {
-  Object& o = w.create(name, &parent);
-  o.add<RectTransform>(rect);
-  return o;
-}
-
 // The body's animator. Layer 0 is the posture (the head's height and the falls), layer 1 the
 // walk's bob on the head's "Bob" child, chosen by the walking bools.
 AnimatorController bodyController() {
@@ -105,7 +99,7 @@ AnimatorController bodyController() {
 
 Button& controlButton(World& w, const char* name, Object& parent, Vec2 anchor, Vec2 position, float size,
                       const char* label) {
-  Object& o = uiObject(w, name, parent, RectTransform(anchor, position, Vec2(size)));
+  Object& o = addUiObject(w, name, parent, RectTransform(anchor, position, Vec2(size)));
   o.add<Image>(kControlTint, Sprite::Circle);
   Button& b = o.add<Button>(label);
   b.labelSize = size * 0.22f;
@@ -115,29 +109,29 @@ Button& controlButton(World& w, const char* name, Object& parent, Vec2 anchor, V
 void buildControls(World& world, Object& player, MovementController& m, bool desktop) {
   Object& canvas = world.create("PlayerControls");
   canvas.add<Canvas>().sortOrder = 1;
-  Object& controls = uiObject(world, "Controls", canvas, RectTransform::stretch());
+  Object& controls = addUiObject(world, "Controls", canvas, RectTransform::stretch());
   controls.add<CanvasGroup>(0.f, true, true);
   m.Controls = controls;
 
   // The aiming dot, in both modes.
-  uiObject(world, "Ring", controls, RectTransform(Vec2(0.5f), Vec2(0.f), Vec2(14.f)))
+  addUiObject(world, "Ring", controls, RectTransform(Vec2(0.5f), Vec2(0.f), Vec2(14.f)))
       .add<Image>(Vec4(1.f, 1.f, 1.f, 0.7f), Sprite::Ring)
       .thickness = 3.f;
 
   Ref<MovementController> ref(&m);
   if (desktop) {
-    Object& hint = uiObject(world, "KeysHint", controls, RectTransform(Vec2(0.f, 1.f), Vec2(40.f, -30.f), Vec2(900.f, 40.f)));
+    Object& hint = addUiObject(world, "KeysHint", controls, RectTransform(Vec2(0.f, 1.f), Vec2(40.f, -30.f), Vec2(900.f, 40.f)));
     Text& t = hint.add<Text>("WASD move   Shift jump   C crouch   E use   Q drop", 26.f, TextAnchor::LowerLeft);
     t.color = Vec4(0.8f, 0.8f, 0.8f, 0.45f);
   }
   // Touch controls; a desktop keeps them but never shows them.
-  Object& touch = uiObject(world, "TouchControls", controls, RectTransform::stretch());
+  Object& touch = addUiObject(world, "TouchControls", controls, RectTransform::stretch());
   touch.setActive(!desktop);
 
-  Object& stick = uiObject(world, "Joystick", touch, RectTransform(Vec2(0.f, 1.f), Vec2(260.f, -260.f), Vec2(300.f)));
+  Object& stick = addUiObject(world, "Joystick", touch, RectTransform(Vec2(0.f, 1.f), Vec2(260.f, -260.f), Vec2(300.f)));
   stick.add<Image>(Vec4(1.f, 1.f, 1.f, 0.25f), Sprite::Circle);
   m.Joystick = &stick.add<Joystick>();
-  uiObject(world, "Knob", stick, RectTransform(Vec2(0.5f), Vec2(0.f), Vec2(120.f))).add<Image>(kControlTint, Sprite::Circle);
+  addUiObject(world, "Knob", stick, RectTransform(Vec2(0.5f), Vec2(0.f), Vec2(120.f))).add<Image>(kControlTint, Sprite::Circle);
 
   Button& jump = controlButton(world, "JumpButton", touch, Vec2(1.f, 1.f), Vec2(-170.f, -170.f), 200.f, "JUMP");
   jump.onPointerDown.add([ref] { if (ref) ref->Input_Jump = true; });

@@ -36,12 +36,6 @@ namespace {
 
 const Vec4 kBlood{0.55f, 0.02f, 0.02f, 1.f};
 
-Object& uiObject(World& w, const char* name, Object& parent, const RectTransform& rect) {
-  Object& o = w.create(name, &parent);
-  o.add<RectTransform>(rect);
-  return o;
-}
-
 Object& canvasObject(World& w, const char* name, int sortOrder) {
   Object& o = w.create(name);
   o.add<Canvas>().sortOrder = sortOrder;
@@ -50,19 +44,19 @@ Object& canvasObject(World& w, const char* name, int sortOrder) {
 
 // A full-screen overlay group that never takes the pointer.
 CanvasGroup& overlay(World& w, const char* name, Object& canvas, float alpha) {
-  Object& o = uiObject(w, name, canvas, RectTransform::stretch());
+  Object& o = addUiObject(w, name, canvas, RectTransform::stretch());
   return o.add<CanvasGroup>(alpha, false, false);
 }
 
 Image& bloodImage(World& w, Object& parent, const char* name, std::uint32_t seed, Vec4 color) {
-  Image& i = uiObject(w, name, parent, RectTransform::stretch()).add<Image>(color, Sprite::BloodSplatter);
+  Image& i = addUiObject(w, name, parent, RectTransform::stretch()).add<Image>(color, Sprite::BloodSplatter);
   i.seed = seed;
   return i;
 }
 
 Text& label(World& w, const char* name, Object& parent, const RectTransform& rect, std::string text, float size,
             Vec4 color, bool bold = false) {
-  Text& t = uiObject(w, name, parent, rect).add<Text>(std::move(text), size, TextAnchor::MiddleCenter, bold);
+  Text& t = addUiObject(w, name, parent, rect).add<Text>(std::move(text), size, TextAnchor::MiddleCenter, bold);
   t.color = color;
   return t;
 }
@@ -83,16 +77,16 @@ Overlays buildOverlays(World& world, MovementController* player) {
   Object& canvas = canvasObject(world, "Overlays", 10);
 
   // Health: a thin bar, top left; the ghosts drain it.
-  Object& bar = uiObject(world, "HealthBar", canvas, RectTransform(Vec2(0.f, 0.f), Vec2(40.f, 40.f), Vec2(420.f, 18.f)));
+  Object& bar = addUiObject(world, "HealthBar", canvas, RectTransform(Vec2(0.f, 0.f), Vec2(40.f, 40.f), Vec2(420.f, 18.f)));
   bar.get<RectTransform>()->pivot = Vec2(0.f, 0.f);
   Slider& health = bar.add<Slider>(0.f, 500.f, 500.f);
   health.interactable = false;
   out.health = &health;
 
   // The capture's blood: over the view while the black-out runs, and kept from day 4 on.
-  Object& blood = uiObject(world, "BloodScreen", canvas, RectTransform::stretch());
+  Object& blood = addUiObject(world, "BloodScreen", canvas, RectTransform::stretch());
   bloodImage(world, blood, "Splatter", 7, kBlood);
-  uiObject(world, "Shade", blood, RectTransform::stretch()).add<Image>(Vec4(0.25f, 0.f, 0.f, 0.55f), Sprite::Vignette);
+  addUiObject(world, "Shade", blood, RectTransform::stretch()).add<Image>(Vec4(0.25f, 0.f, 0.f, 0.55f), Sprite::Vignette);
   blood.setActive(false);
   out.bloodScreen = &blood;
 
@@ -101,12 +95,12 @@ Overlays buildOverlays(World& world, MovementController* player) {
   CanvasGroup& child = overlay(world, "YsmeraChildBloodScreen", canvas, 0.f);
   bloodImage(world, child.object(), "Splatter", 23, Vec4(0.6f, 0.05f, 0.02f, 1.f));
   CanvasGroup& low = overlay(world, "LowHealthBloodScreen", canvas, 0.f);
-  uiObject(world, "Edge", low.object(), RectTransform::stretch()).add<Image>(Vec4(0.5f, 0.f, 0.f, 1.f), Sprite::Vignette);
+  addUiObject(world, "Edge", low.object(), RectTransform::stretch()).add<Image>(Vec4(0.5f, 0.f, 0.f, 1.f), Sprite::Vignette);
 
   CanvasGroup& need = overlay(world, "NeedText", canvas, 0.f);
   label(world, "Message", need.object(), centred(0.7f, Vec2(1400.f, 80.f)), "", 44.f, Vec4(0.9f, 0.85f, 0.8f, 1.f));
 
-  Object& fps = uiObject(world, "FPSText", canvas, RectTransform(Vec2(1.f, 0.f), Vec2(-40.f, 40.f), Vec2(300.f, 40.f)));
+  Object& fps = addUiObject(world, "FPSText", canvas, RectTransform(Vec2(1.f, 0.f), Vec2(-40.f, 40.f), Vec2(300.f, 40.f)));
   fps.get<RectTransform>()->pivot = Vec2(1.f, 0.f);
   fps.add<Text>("FPS: 0", 28.f, TextAnchor::UpperRight).color = Vec4(0.6f, 1.f, 0.6f, 0.8f);
   fps.setActive(false);
@@ -120,28 +114,28 @@ Overlays buildOverlays(World& world, MovementController* player) {
                        Vec4(1.f), true);
   label(world, "Subtitle", days.object(), centred(0.58f, Vec2(1200.f, 60.f)), "Find a way out.", 38.f,
         Vec4(0.65f, 0.62f, 0.6f, 1.f));
-  Object& escape = uiObject(world, "EscapeText", canvas, centred(0.5f, Vec2(1400.f, 200.f)));
+  Object& escape = addUiObject(world, "EscapeText", canvas, centred(0.5f, Vec2(1400.f, 200.f)));
   escape.add<Text>("You escaped.", 110.f, TextAnchor::MiddleCenter, true).color = Vec4(0.9f, 0.9f, 0.85f, 1.f);
   escape.setActive(false);
 
   // Inside a locker: the view through its slats, and the way out (the button on a touch
   // screen, E on a desktop).
   Object& lockerCanvas = canvasObject(world, "LockerControls", 2);
-  Object& view = uiObject(world, "LockerView", lockerCanvas, RectTransform::stretch());
+  Object& view = addUiObject(world, "LockerView", lockerCanvas, RectTransform::stretch());
   const float gap = 34.f, slat = 96.f;
   for (float y = -40.f; y < 1080.f; y += gap + slat) {
-    Object& bar = uiObject(world, "Slat", view, RectTransform(Vec2(0.5f, 0.f), Vec2(0.f, y), Vec2(2400.f, slat)));
+    Object& bar = addUiObject(world, "Slat", view, RectTransform(Vec2(0.5f, 0.f), Vec2(0.f, y), Vec2(2400.f, slat)));
     bar.get<RectTransform>()->pivot = Vec2(0.5f, 0.f);
     bar.add<Image>(Vec4(0.02f, 0.022f, 0.025f, 1.f));
   }
-  uiObject(world, "Shade", view, RectTransform::stretch()).add<Image>(Vec4(0.f, 0.f, 0.f, 0.8f), Sprite::Vignette);
+  addUiObject(world, "Shade", view, RectTransform::stretch()).add<Image>(Vec4(0.f, 0.f, 0.f, 0.8f), Sprite::Vignette);
   const bool desktop = player && player->PC;
   if (desktop) {
     label(world, "Hint", view, RectTransform(Vec2(0.5f, 1.f), Vec2(0.f, -60.f), Vec2(800.f, 50.f)), "E  leave",
           32.f, Vec4(0.8f, 0.8f, 0.8f, 0.6f));
   } else {
     Object& unhide =
-        uiObject(world, "UnHideButton", view, RectTransform(Vec2(1.f, 1.f), Vec2(-200.f, -170.f), Vec2(220.f)));
+        addUiObject(world, "UnHideButton", view, RectTransform(Vec2(1.f, 1.f), Vec2(-200.f, -170.f), Vec2(220.f)));
     unhide.add<Image>(Vec4(1.f, 1.f, 1.f, 0.55f), Sprite::Circle);
     Button& leave = unhide.add<Button>("LEAVE");
     leave.labelSize = 46.f;
@@ -178,7 +172,7 @@ void buildGameOver(World& world, DaysManager& days) {
   cam.backgroundColor = Vec4(0.02f, 0.f, 0.f, 1.f);
   Object& screen = world.create("GameOverScreen", &gameOver);
   screen.add<Canvas>().sortOrder = 8;
-  uiObject(world, "Shade", screen, RectTransform::stretch()).add<Image>(Vec4(0.3f, 0.f, 0.f, 0.9f), Sprite::Vignette);
+  addUiObject(world, "Shade", screen, RectTransform::stretch()).add<Image>(Vec4(0.3f, 0.f, 0.f, 0.9f), Sprite::Vignette);
   bloodImage(world, screen, "Splatter", 31, kBlood);
   label(world, "Title", screen, centred(0.42f, Vec2(1600.f, 200.f)), "You did not make it out", 100.f,
         Vec4(0.85f, 0.1f, 0.08f, 1.f), true);
@@ -206,8 +200,8 @@ void buildGameOver(World& world, DaysManager& days) {
 void buildSettingsControls(World& world, LoadPrefs& setup, MovementController* player) {
   Object& panel = canvasObject(world, "PauseSettings", 20);
   Slider& sensitivity =
-      uiObject(world, "SensitivitySlider", panel, centred(0.4f, Vec2(600.f, 40.f))).add<Slider>(0.1f, 10.f, setup.SensitivitySliderValue);
-  Toggle& music = uiObject(world, "MusicToggle", panel, centred(0.5f, Vec2(600.f, 60.f))).add<Toggle>("Music", true);
+      addUiObject(world, "SensitivitySlider", panel, centred(0.4f, Vec2(600.f, 40.f))).add<Slider>(0.1f, 10.f, setup.SensitivitySliderValue);
+  Toggle& music = addUiObject(world, "MusicToggle", panel, centred(0.5f, Vec2(600.f, 60.f))).add<Toggle>("Music", true);
   panel.setActive(false);
   setup.SensitivitySlider = &sensitivity;
   setup.MusicToggle = &music;

@@ -6,6 +6,8 @@
 // wider windows get more room at the sides, anchors keep things at their edges).
 #pragma once
 
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -74,5 +76,12 @@ class CanvasGroup : public Behaviour<CanvasGroup> {
   bool interactable = true;   // controls below take presses
   bool blocksRaycasts = true; // the subtree takes the pointer at all
 };
+
+class World;
+class Object;
+
+// A UI object: a child of `parent` with its rectangle (scene builders make many).
+Object& addUiObject(World& world, const std::string& name, Object& parent, const RectTransform& rect,
+                    bool active = true);
 
 }  // namespace lk

@@ -253,4 +253,11 @@ bool Ui::press(World& world, std::string_view name, std::string* error) {
   return true;
 }
 
+Object& addUiObject(World& world, const std::string& name, Object& parent, const RectTransform& rect, bool active) {
+  Object& o = world.create(name, &parent);
+  o.add<RectTransform>(rect);
+  o.setActive(active);
+  return o;
+}
+
 }  // namespace lk
