@@ -495,7 +495,7 @@ Interaction buildInteraction(World& world, const InteractionRig& rig) {
   inventory.DropPos = rig.dropPos;
   interact.Hand = rig.handButton;
   inventory.DropButton = rig.dropButton;
-  buildInteractHud(world, *rig.canvas, interact, inventory);
+  buildInteractHud(world, *rig.canvas, interact, inventory, rig.touch);
   buildItemTemplates(world, inventory);
   if (rig.hand) buildHeldModels(world, *rig.hand, inventory);
   return out;
@@ -599,7 +599,7 @@ Object& buildNoiseTemplate(World& world, const std::string& name, const std::str
   return noise;
 }
 
-void buildInteractHud(World& world, Object& canvas, Interact& interact, Inventory& inventory) {
+void buildInteractHud(World& world, Object& canvas, Interact& interact, Inventory& inventory, Object* touch) {
   World::BuildScope scope(world);
   const Vec2 centre(0.5f, 0.5f);
   Object& ring = addUiObject(world, "Ring", canvas, RectTransform(centre, Vec2(0.f), Vec2(56.f)), false);
@@ -607,8 +607,8 @@ void buildInteractHud(World& world, Object& canvas, Interact& interact, Inventor
   interact.Ring = ring;
 
   // The touch buttons on the right edge.
-  auto button = [&](const char* name, const char* label, Vec2 at, Vec2 size) -> Object& {
-    Object& o = addUiObject(world, name, canvas, RectTransform(Vec2(1.f, 1.f), at, size), false);
+  auto button = [&](const char* name, const char* label, Vec2 at, Vec2 size, Object* parent = nullptr) -> Object& {
+    Object& o = addUiObject(world, name, parent ? *parent : canvas, RectTransform(Vec2(1.f, 1.f), at, size), false);
     o.add<Image>(Vec4(0.1f, 0.1f, 0.1f, 0.55f), Sprite::Circle).raycastTarget = true;
     o.add<Button>().label = label;
     return o;
@@ -622,10 +622,10 @@ void buildInteractHud(World& world, Object& canvas, Interact& interact, Inventor
   }
   if (!inventory.DropButton) inventory.DropButton = button("DropButton", "DROP", Vec2(-330.f, -200.f), Vec2(130.f));
   interact.Drop = inventory.DropButton;
-  inventory.UseButton = button("UseButton", "USE", Vec2(-330.f, -380.f), Vec2(130.f));
-  Object& shoot = button("ShootButton", "FIRE", Vec2(-120.f, -540.f), Vec2(150.f));
-  Object& shootSyringe = button("ShootButtonSryinge", "FIRE", Vec2(-120.f, -540.f), Vec2(150.f));
-  Object& shootCosmic = button("ShootButtonCosmicGun", "FIRE", Vec2(-120.f, -540.f), Vec2(150.f));
+  inventory.UseButton = button("UseButton", "USE", Vec2(-330.f, -380.f), Vec2(130.f), touch);
+  Object& shoot = button("ShootButton", "FIRE", Vec2(-120.f, -540.f), Vec2(150.f), touch);
+  Object& shootSyringe = button("ShootButtonSryinge", "FIRE", Vec2(-120.f, -540.f), Vec2(150.f), touch);
+  Object& shootCosmic = button("ShootButtonCosmicGun", "FIRE", Vec2(-120.f, -540.f), Vec2(150.f), touch);
   interact.ShootButton = inventory.ShootButton = shoot;
   interact.ShootButtonSryinge = inventory.ShootButtonSryinge = shootSyringe;
   interact.ShootButtonCosmicGun = inventory.ShootButtonCosmicGun = shootCosmic;

@@ -106,6 +106,9 @@ struct InteractionRig {
   // The player's own interact and drop buttons, when its controls have them; made otherwise.
   Object* handButton = nullptr;
   Object* dropButton = nullptr;
+  // Where buttons only a touch screen uses go (the player's touch controls, hidden on a
+  // desktop, where the mouse uses the remote and fires); the HUD's canvas when null.
+  Object* touch = nullptr;
 };
 struct Interaction {
   Interact* interact = nullptr;
@@ -118,6 +121,7 @@ Interaction buildInteraction(World& world, const InteractionRig& rig);
 // hold-to-move buttons and bars, the bear trap's bar and button, and the weapons' fire buttons
 // and shell display (their listeners are the weapons'), under `canvas`. Wired into both.
 // The hold buttons need the player's Hold component for their press and release.
-void buildInteractHud(World& world, Object& canvas, Interact& interact, Inventory& inventory);
+void buildInteractHud(World& world, Object& canvas, Interact& interact, Inventory& inventory,
+                      Object* touch = nullptr);
 
 }  // namespace lk

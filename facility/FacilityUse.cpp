@@ -81,6 +81,7 @@ void buildFacilityUse(World& world) {
   rig.dropPos = &dropPos;
   rig.handButton = world.findPath("PlayerControls/Controls/TouchControls/Hand");
   rig.dropButton = world.findPath("PlayerControls/Controls/TouchControls/DropButton");
+  rig.touch = world.findPath("PlayerControls/Controls/TouchControls");
   Interaction parts = buildInteraction(world, rig);
   parts.interact->layerMask = ~Layers::mask({"Player", "trig"});
   fitFacilityInteractables(world, *parts.interact);

@@ -1,0 +1,44 @@
+// The game scene's touch-only buttons: a desktop plays with the mouse (the remote is used and
+// weapons fire with its button), so the use and fire buttons never show there; a touch screen
+// shows them when the game asks.
+#include <gtest/gtest.h>
+
+#include "facility/Inventory.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+#include "platform/prefs/Prefs.h"
+#include "player/PlayerBuilder.h"
+#include "scenes/Scenes.h"
+#include "setup/StoredKeys.h"
+#include "tests/unit/test_frames.h"
+
+namespace lk {
+namespace {
+
+TEST(GameSceneButtons, TheUseAndFireButtonsShowOnlyOnATouchScreen) {
+  Prefs prefs;
+  Prefs::setCurrent(&prefs);
+  keys::installKeyTypes();
+  for (bool desktop : {true, false}) {
+    DeviceProfile::current().desktop = desktop;
+    World w;
+    registerScenes(w);
+    w.loadScene(kGameScene);
+    w.applyPendingSceneLoad();
+    run(w, 5.f);  // past the wake-up fade, when the controls show
+    Object* gc = w.find("GameController");
+    ASSERT_NE(gc, nullptr);
+    Inventory* inventory = gc->get<Inventory>();
+    ASSERT_NE(inventory, nullptr);
+    for (ObjectRef* button : {&inventory->UseButton, &inventory->ShootButton, &inventory->ShootButtonCosmicGun}) {
+      ASSERT_TRUE(*button);
+      (*button)->setActive(true);  // what holding the remote or a gun does
+      EXPECT_EQ((*button)->activeInHierarchy(), !desktop) << (*button)->path() << (desktop ? " on a desktop" : " on touch");
+    }
+  }
+  DeviceProfile::current().desktop = true;
+  Prefs::setCurrent(nullptr);
+}
+
+}  // namespace
+}  // namespace lk
