@@ -13,6 +13,7 @@
 #include "platform/core/Object.h"
 #include "platform/debug/DebugDraw.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CullZone.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
@@ -134,6 +135,7 @@ struct LightData {
   Vec3 color;  // linear * intensity
   float range;
   float cosOuter, cosInner;  // cosOuter -2 for a point light
+  const CullZone* zone;      // null: seen from everywhere
 };
 
 }  // namespace
@@ -342,6 +344,8 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   std::vector<MeshRenderer*> renderers = world_.findObjectsOfType<MeshRenderer>();
+  std::vector<const CullZone*> rendererZones(renderers.size());
+  for (std::size_t i = 0; i < renderers.size(); ++i) rendererZones[i] = CullZone::of(renderers[i]->object());
   std::vector<LightData> lights;
   for (Light* l : world_.findObjectsOfType<Light>()) {
     if (!l->enabled() || l->intensity <= 0.f || l->range <= 0.f) continue;
@@ -358,6 +362,7 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
       d.cosOuter = -2.f;
       d.cosInner = -1.f;
     }
+    d.zone = CullZone::of(l->object());
     lights.push_back(d);
   }
   int lightCap = std::min(kMaxLights, quality.pixelLightCount());
@@ -404,10 +409,16 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
     anyCamera = true;
     FrustumPlanes planes = frustumPlanesOf(viewProjection);
     Vec3 eye = cam->transform().position();
+    auto seen = [&eye](const CullZone* z) { return !z || z->bounds.contains(eye); };
 
     std::vector<DrawItem> opaque, transparent, outlines;
-    for (MeshRenderer* r : renderers) {
+    for (std::size_t ri = 0; ri < renderers.size(); ++ri) {
+      MeshRenderer* r = renderers[ri];
       if (!r->enabled() || !r->mesh || r->materials.empty() || r->mesh->indices().empty()) continue;
+      if (!seen(rendererZones[ri])) {
+        ++stats_.culled;
+        continue;
+      }
       const Mat4& model = r->transform().localToWorld();
       BoundingBox b = r->mesh->bounds().transformed(model);
       if (!testPlanesAABB(planes, b)) {
@@ -440,6 +451,7 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
         // The nearest lights that reach the object.
         order.clear();
         for (std::size_t i = 0; i < lights.size(); ++i) {
+          if (!seen(lights[i].zone)) continue;  // behind the slabs of another floor
           float d = lightReach(lights[i], item.bounds);
           if (d < lights[i].range) order.emplace_back(d, static_cast<int>(i));
         }

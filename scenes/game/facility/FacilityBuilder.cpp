@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/nav/NavMeshObstacle.h"
+#include "platform/render/CullZone.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/LampFlicker.h"
 #include "platform/render/MeshRenderer.h"
@@ -151,8 +152,14 @@ class Builder {
 
   void run() {
     root_ = &world_.create("Facility");
-    for (int f = 1; f <= FacilityPlan::kFloors; ++f)
+    for (int f = 1; f <= FacilityPlan::kFloors; ++f) {
       floors_[f - 1] = &world_.create("Floor" + std::to_string(f), root_);
+      // A floor is seen only from on it: the slabs hide it from the others. The zones of
+      // neighbouring floors overlap where the elevator glides between them.
+      const float level = plan_.levelOf(f);
+      floors_[f - 1]->add<CullZone>(BoundingBox::fromMinMax(Vec3(-1e4f, level - plan_.pitDepth - 0.4f, -1e4f),
+                                                             Vec3(1e4f, level + plan_.wallHeight + 0.7f, 1e4f)));
+    }
     for (const LayoutBox& b : layout_.boxes) structure(b);
     for (const DoorSlot& d : layout_.doors) door(d);
     int lockerNo = 0;
