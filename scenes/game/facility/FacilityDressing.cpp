@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -16,7 +17,8 @@ namespace lk {
 namespace {
 
 // --- the pieces, in their own frame: x along the wall (centred), y up from the floor, z out
-// of the wall into the room (0 is the wall's face). Every piece fits its 2 m cell.
+// of the wall into the room (0 is the wall's face). Every piece fits its 2 m cell. A piece
+// draws once per finish it uses, so two finishes is the rule and three the most.
 
 struct Part {
   Vec3 lo, hi;
@@ -24,7 +26,7 @@ struct Part {
 };
 
 // A box `w` wide centred on x, from y0 up `h`, from z0 out `d`.
-Part P(float x, float y0, float z0, float w, float h, float d, Finish f = Finish::Plain) {
+Part P(float x, float y0, float z0, float w, float h, float d, Finish f = Finish::Enamel) {
   return {Vec3(x - w * 0.5f, y0, z0), Vec3(x + w * 0.5f, y0 + h, z0 + d), f};
 }
 
@@ -38,48 +40,52 @@ using F = Finish;
 
 const std::vector<Shape>& shapes() {
   static const std::vector<Shape> all = {
-      {"Bed",  // a ward bed, head to the wall
-       {P(0, 0, 0.1f, 0.86f, 0.4f, 1.8f, F::Metal), P(0, 0.4f, 0.08f, 0.9f, 0.16f, 1.85f, F::Linen),
-        P(0, 0, 0.03f, 0.9f, 1.0f, 0.05f, F::Metal), P(0, 0.56f, 0.15f, 0.6f, 0.1f, 0.35f, F::Linen)},
+      {"Bed",  // a ward bed on legs, head to the wall
+       {P(0, 0.3f, 0.1f, 0.86f, 0.1f, 1.8f, F::Steel), P(-0.38f, 0, 0.12f, 0.05f, 0.3f, 0.05f, F::Steel),
+        P(0.38f, 0, 0.12f, 0.05f, 0.3f, 0.05f, F::Steel), P(-0.38f, 0, 1.83f, 0.05f, 0.3f, 0.05f, F::Steel),
+        P(0.38f, 0, 1.83f, 0.05f, 0.3f, 0.05f, F::Steel), P(0, 0, 0.03f, 0.9f, 1.0f, 0.05f, F::Steel),
+        P(0, 0.4f, 0.08f, 0.9f, 0.16f, 1.85f, F::Linen), P(0, 0.56f, 0.15f, 0.6f, 0.1f, 0.35f, F::Linen)},
        {P(0, 0, 0.03f, 0.9f, 0.66f, 1.9f)}},
       {"Cabinet",
-       {P(0, 0, 0.03f, 0.9f, 1.9f, 0.45f, F::Olive), P(0, 0.1f, 0.48f, 0.02f, 1.7f, 0.01f, F::Dark)},
+       {P(0, 0, 0.03f, 0.9f, 1.9f, 0.45f, F::Olive), P(0, 0.1f, 0.48f, 0.02f, 1.7f, 0.01f, F::Olive)},
        {P(0, 0, 0.03f, 0.9f, 1.9f, 0.46f)}},
       {"Desk",  // with its chair pushed back
        {P(0, 0.72f, 0.05f, 1.4f, 0.05f, 0.7f, F::Wood), P(-0.5f, 0, 0.08f, 0.4f, 0.72f, 0.64f, F::Wood),
         P(0.67f, 0, 0.08f, 0.04f, 0.72f, 0.64f, F::Wood), P(0.1f, 0.42f, 0.95f, 0.46f, 0.06f, 0.44f, F::Dark),
-        P(0.1f, 0.48f, 1.36f, 0.46f, 0.5f, 0.05f, F::Dark), P(0.1f, 0, 1.13f, 0.08f, 0.42f, 0.08f, F::Metal)},
+        P(0.1f, 0.48f, 1.36f, 0.46f, 0.5f, 0.05f, F::Dark), P(0.1f, 0, 1.13f, 0.08f, 0.42f, 0.08f, F::Dark)},
        {P(0, 0, 0.05f, 1.4f, 0.77f, 0.7f), P(0.1f, 0, 0.93f, 0.5f, 0.98f, 0.5f)}},
       {"MonitorDesk",  // the guards' desk: screens instead of paperwork
-       {P(0, 0.72f, 0.05f, 1.6f, 0.05f, 0.75f, F::Metal), P(-0.6f, 0, 0.08f, 0.4f, 0.72f, 0.7f, F::Metal),
-        P(0.6f, 0, 0.08f, 0.4f, 0.72f, 0.7f, F::Metal), P(-0.35f, 0.77f, 0.1f, 0.55f, 0.42f, 0.25f, F::Dark),
+       {P(0, 0.72f, 0.05f, 1.6f, 0.05f, 0.75f, F::Steel), P(-0.6f, 0, 0.08f, 0.4f, 0.72f, 0.7f, F::Steel),
+        P(0.6f, 0, 0.08f, 0.4f, 0.72f, 0.7f, F::Steel), P(-0.35f, 0.77f, 0.1f, 0.55f, 0.42f, 0.25f, F::Dark),
         P(0.35f, 0.77f, 0.1f, 0.55f, 0.42f, 0.25f, F::Dark), P(0, 0.42f, 1.0f, 0.46f, 0.5f, 0.44f, F::Dark)},
        {P(0, 0, 0.05f, 1.6f, 1.2f, 0.78f), P(0, 0, 0.98f, 0.5f, 0.92f, 0.48f)}},
       {"Shelf",  // steel shelving with cartons
-       {P(-0.78f, 0, 0.03f, 0.04f, 2.0f, 0.45f, F::Metal), P(0.78f, 0, 0.03f, 0.04f, 2.0f, 0.45f, F::Metal),
-        P(0, 0.4f, 0.03f, 1.52f, 0.03f, 0.45f, F::Metal), P(0, 1.0f, 0.03f, 1.52f, 0.03f, 0.45f, F::Metal),
-        P(0, 1.6f, 0.03f, 1.52f, 0.03f, 0.45f, F::Metal), P(-0.35f, 0.43f, 0.06f, 0.5f, 0.35f, 0.38f, F::Cardboard),
+       {P(-0.78f, 0, 0.03f, 0.04f, 2.0f, 0.45f, F::Steel), P(0.78f, 0, 0.03f, 0.04f, 2.0f, 0.45f, F::Steel),
+        P(0, 0.4f, 0.03f, 1.52f, 0.03f, 0.45f, F::Steel), P(0, 1.0f, 0.03f, 1.52f, 0.03f, 0.45f, F::Steel),
+        P(0, 1.6f, 0.03f, 1.52f, 0.03f, 0.45f, F::Steel), P(-0.35f, 0.43f, 0.06f, 0.5f, 0.35f, 0.38f, F::Cardboard),
         P(0.3f, 1.03f, 0.06f, 0.6f, 0.3f, 0.38f, F::Cardboard)},
        {P(0, 0, 0.03f, 1.6f, 2.0f, 0.45f)}},
       {"FilingCabinets",
-       {P(-0.26f, 0, 0.03f, 0.5f, 1.3f, 0.6f, F::Olive), P(0.26f, 0, 0.03f, 0.5f, 1.3f, 0.6f, F::Metal)},
+       {P(-0.26f, 0, 0.03f, 0.5f, 1.3f, 0.6f, F::Olive), P(0.26f, 0, 0.03f, 0.5f, 1.3f, 0.6f, F::Steel)},
        {P(0, 0, 0.03f, 1.02f, 1.3f, 0.6f)}},
       {"Table",  // a mess table with its benches, end to the wall
-       {P(0, 0.74f, 0.1f, 0.9f, 0.05f, 1.7f, F::Wood), P(0, 0, 0.3f, 0.7f, 0.74f, 0.06f, F::Dark),
-        P(0, 0, 1.5f, 0.7f, 0.74f, 0.06f, F::Dark), P(-0.72f, 0, 0.15f, 0.3f, 0.45f, 1.6f, F::Wood),
+       {P(0, 0.74f, 0.1f, 0.9f, 0.05f, 1.7f, F::Wood), P(0, 0, 0.3f, 0.7f, 0.74f, 0.06f, F::Wood),
+        P(0, 0, 1.5f, 0.7f, 0.74f, 0.06f, F::Wood), P(-0.72f, 0, 0.15f, 0.3f, 0.45f, 1.6f, F::Wood),
         P(0.72f, 0, 0.15f, 0.3f, 0.45f, 1.6f, F::Wood)},
        {P(0, 0, 0.1f, 1.74f, 0.79f, 1.7f)}},
-      {"Bunk",
-       {P(0, 0, 0.04f, 0.9f, 1.8f, 0.05f, F::Metal), P(0, 0, 1.91f - 0.05f, 0.9f, 1.8f, 0.05f, F::Metal),
-        P(0, 0.3f, 0.09f, 0.9f, 0.2f, 1.77f, F::Olive), P(0, 1.2f, 0.09f, 0.9f, 0.2f, 1.77f, F::Linen)},
-       {P(0, 0, 0.04f, 0.9f, 1.8f, 1.87f)}},
+      {"Bunk",  // four posts, two mattresses
+       {P(-0.42f, 0, 0.05f, 0.06f, 1.8f, 0.06f, F::Steel), P(0.42f, 0, 0.05f, 0.06f, 1.8f, 0.06f, F::Steel),
+        P(-0.42f, 0, 1.84f, 0.06f, 1.8f, 0.06f, F::Steel), P(0.42f, 0, 1.84f, 0.06f, 1.8f, 0.06f, F::Steel),
+        P(0, 0.3f, 0.05f, 0.9f, 0.06f, 1.85f, F::Steel), P(0, 1.2f, 0.05f, 0.9f, 0.06f, 1.85f, F::Steel),
+        P(0, 0.36f, 0.1f, 0.78f, 0.18f, 1.75f, F::Linen), P(0, 1.26f, 0.1f, 0.78f, 0.18f, 1.75f, F::Linen)},
+       {P(0, 0, 0.05f, 0.9f, 1.8f, 1.85f)}},
       {"Workbench",
-       {P(0, 0.88f, 0.05f, 1.8f, 0.06f, 0.7f, F::Wood), P(0, 0, 0.1f, 1.7f, 0.88f, 0.6f, F::Metal),
-        P(0, 1.2f, 0.02f, 1.6f, 0.8f, 0.03f, F::Dark), P(0.6f, 0.94f, 0.45f, 0.25f, 0.18f, 0.2f, F::Rust)},
+       {P(0, 0.88f, 0.05f, 1.8f, 0.06f, 0.7f, F::Wood), P(0, 0, 0.1f, 1.7f, 0.88f, 0.6f, F::Steel),
+        P(0, 1.2f, 0.02f, 1.6f, 0.8f, 0.03f, F::Dark), P(0.6f, 0.94f, 0.45f, 0.25f, 0.18f, 0.2f, F::Steel)},
        {P(0, 0, 0.02f, 1.8f, 1.12f, 0.73f)}},
       {"Machinery",  // a motor block with its exhaust run up to the ceiling
-       {P(0, 0, 0.05f, 1.75f, 0.12f, 1.0f, F::Dark), P(0, 0.12f, 0.1f, 1.6f, 1.2f, 0.9f, F::Metal),
-        P(-0.2f, 1.32f, 0.2f, 1.0f, 0.35f, 0.6f, F::Rust), P(0.55f, 1.32f, 0.3f, 0.16f, 2.18f, 0.16f, F::Metal)},
+       {P(0, 0, 0.05f, 1.75f, 0.12f, 1.0f, F::Dark), P(0, 0.12f, 0.1f, 1.6f, 1.2f, 0.9f, F::Steel),
+        P(-0.2f, 1.32f, 0.2f, 1.0f, 0.35f, 0.6f, F::Dark), P(0.55f, 1.32f, 0.3f, 0.16f, 2.18f, 0.16f, F::Steel)},
        {P(0, 0, 0.05f, 1.75f, 1.67f, 1.0f)}},
       {"Crates",
        {P(-0.3f, 0, 0.05f, 0.9f, 0.9f, 0.9f, F::Wood), P(0.55f, 0, 0.15f, 0.7f, 0.7f, 0.7f, F::Wood),
@@ -89,57 +95,60 @@ const std::vector<Shape>& shapes() {
        {P(-0.35f, 0, 0.08f, 0.58f, 0.9f, 0.58f, F::Rust), P(0.35f, 0, 0.1f, 0.58f, 0.9f, 0.58f, F::Olive)},
        {P(0, 0, 0.08f, 1.3f, 0.9f, 0.62f)}},
       {"Pipes",  // floor to ceiling, with a valve box
-       {P(-0.5f, 0, 0.05f, 0.14f, 3.5f, 0.14f, F::Metal), P(-0.2f, 0, 0.05f, 0.1f, 3.5f, 0.1f, F::Rust),
-        P(0, 2.9f, 0.05f, 1.9f, 0.14f, 0.14f, F::Metal), P(-0.35f, 1.2f, 0.19f, 0.34f, 0.3f, 0.16f, F::Dark)},
+       {P(-0.5f, 0, 0.05f, 0.14f, 3.5f, 0.14f, F::Steel), P(-0.2f, 0, 0.05f, 0.1f, 3.5f, 0.1f, F::Steel),
+        P(0, 2.9f, 0.05f, 1.9f, 0.14f, 0.14f, F::Steel), P(-0.35f, 1.2f, 0.19f, 0.34f, 0.3f, 0.16f, F::Dark)},
        {P(-0.35f, 0, 0.05f, 0.5f, 3.5f, 0.3f)}},
       {"ReceptionCounter",
-       {P(0, 0, 0.7f, 1.9f, 1.0f, 0.1f, F::Wood), P(0, 1.0f, 0.5f, 1.9f, 0.04f, 0.34f, F::Plain),
+       {P(0, 0, 0.7f, 1.9f, 1.0f, 0.1f, F::Wood), P(0, 1.0f, 0.5f, 1.9f, 0.04f, 0.34f, F::Enamel),
         P(0, 0.7f, 0.1f, 1.8f, 0.04f, 0.5f, F::Wood)},
        {P(0, 0, 0.1f, 1.9f, 1.04f, 0.74f)}},
       {"Bench",  // the platform's and the lobby's benches
        {P(0, 0.42f, 0.15f, 1.6f, 0.06f, 0.42f, F::Wood), P(0, 0.48f, 0.1f, 1.6f, 0.45f, 0.05f, F::Wood),
-        P(-0.65f, 0, 0.2f, 0.08f, 0.42f, 0.32f, F::Metal), P(0.65f, 0, 0.2f, 0.08f, 0.42f, 0.32f, F::Metal)},
+        P(-0.65f, 0, 0.2f, 0.08f, 0.42f, 0.32f, F::Steel), P(0.65f, 0, 0.2f, 0.08f, 0.42f, 0.32f, F::Steel)},
        {P(0, 0, 0.1f, 1.6f, 0.93f, 0.47f)}},
       {"LockerBench",  // to sit on while changing
-       {P(0, 0.38f, 0.2f, 1.6f, 0.06f, 0.36f, F::Wood), P(-0.6f, 0, 0.25f, 0.06f, 0.38f, 0.26f, F::Metal),
-        P(0.6f, 0, 0.25f, 0.06f, 0.38f, 0.26f, F::Metal)},
+       {P(0, 0.38f, 0.2f, 1.6f, 0.06f, 0.36f, F::Wood), P(-0.6f, 0, 0.25f, 0.06f, 0.38f, 0.26f, F::Steel),
+        P(0.6f, 0, 0.25f, 0.06f, 0.38f, 0.26f, F::Steel)},
        {P(0, 0, 0.2f, 1.6f, 0.44f, 0.36f)}},
       {"Sink",
-       {P(0, 0.72f, 0.05f, 0.6f, 0.16f, 0.45f, F::Plain), P(0, 0, 0.1f, 0.2f, 0.72f, 0.2f, F::Plain),
+       {P(0, 0.72f, 0.05f, 0.6f, 0.16f, 0.45f, F::Enamel), P(0, 0, 0.1f, 0.2f, 0.72f, 0.2f, F::Enamel),
         P(0, 1.3f, 0.02f, 0.5f, 0.6f, 0.02f, F::Dark)},
        {P(0, 0, 0.05f, 0.6f, 0.88f, 0.45f)}},
       {"Trolley",  // instruments on a steel cart
-       {P(0, 0, 0.1f, 0.7f, 0.08f, 0.45f, F::Metal), P(0, 0.08f, 0.12f, 0.06f, 0.8f, 0.06f, F::Metal),
-        P(0, 0.88f, 0.1f, 0.7f, 0.04f, 0.45f, F::Metal), P(0.1f, 0.92f, 0.2f, 0.3f, 0.08f, 0.2f, F::Teal)},
+       {P(0, 0, 0.1f, 0.7f, 0.08f, 0.45f, F::Steel), P(0, 0.08f, 0.12f, 0.06f, 0.8f, 0.06f, F::Steel),
+        P(0, 0.88f, 0.1f, 0.7f, 0.04f, 0.45f, F::Steel), P(0.1f, 0.92f, 0.2f, 0.3f, 0.08f, 0.2f, F::Teal)},
        {P(0, 0, 0.1f, 0.7f, 1.0f, 0.45f)}},
       {"LabCounter",
-       {P(0, 0, 0.05f, 1.9f, 0.86f, 0.65f, F::Plain), P(0, 0.86f, 0.03f, 1.95f, 0.04f, 0.7f, F::Dark),
-        P(-0.5f, 0.9f, 0.2f, 0.15f, 0.25f, 0.15f, F::Teal), P(-0.25f, 0.9f, 0.25f, 0.12f, 0.2f, 0.12f, F::Linen),
+       {P(0, 0, 0.05f, 1.9f, 0.86f, 0.65f, F::Enamel), P(0, 0.86f, 0.03f, 1.95f, 0.04f, 0.7f, F::Dark),
+        P(-0.5f, 0.9f, 0.2f, 0.15f, 0.25f, 0.15f, F::Teal), P(-0.25f, 0.9f, 0.25f, 0.12f, 0.2f, 0.12f, F::Teal),
         P(0.5f, 0.9f, 0.15f, 0.25f, 0.35f, 0.3f, F::Dark)},
        {P(0, 0, 0.03f, 1.95f, 1.25f, 0.7f)}},
-      {"Crib",
+      {"Crib",  // slatted sides
        {P(0, 0.35f, 0.1f, 0.7f, 0.12f, 1.25f, F::Linen), P(0, 0, 0.08f, 0.74f, 1.0f, 0.04f, F::Wood),
-        P(0, 0, 1.37f, 0.74f, 1.0f, 0.04f, F::Wood), P(-0.35f, 0.55f, 0.12f, 0.03f, 0.4f, 1.25f, F::Wood),
-        P(0.35f, 0.55f, 0.12f, 0.03f, 0.4f, 1.25f, F::Wood)},
+        P(0, 0, 1.37f, 0.74f, 1.0f, 0.04f, F::Wood), P(-0.35f, 0.9f, 0.12f, 0.04f, 0.05f, 1.25f, F::Wood),
+        P(0.35f, 0.9f, 0.12f, 0.04f, 0.05f, 1.25f, F::Wood), P(-0.35f, 0.47f, 0.4f, 0.03f, 0.43f, 0.03f, F::Wood),
+        P(-0.35f, 0.47f, 0.73f, 0.03f, 0.43f, 0.03f, F::Wood), P(-0.35f, 0.47f, 1.06f, 0.03f, 0.43f, 0.03f, F::Wood),
+        P(0.35f, 0.47f, 0.4f, 0.03f, 0.43f, 0.03f, F::Wood), P(0.35f, 0.47f, 0.73f, 0.03f, 0.43f, 0.03f, F::Wood),
+        P(0.35f, 0.47f, 1.06f, 0.03f, 0.43f, 0.03f, F::Wood)},
        {P(0, 0, 0.08f, 0.74f, 1.0f, 1.33f)}},
       {"ToyChest",  // and the blocks spilled out of it
-       {P(0, 0, 0.05f, 1.0f, 0.5f, 0.5f, F::Wood), P(0, 0.5f, 0.03f, 1.04f, 0.05f, 0.54f, F::Teal),
-        P(0.1f, 0, 0.8f, 0.25f, 0.25f, 0.25f, F::Rust), P(0.4f, 0, 0.9f, 0.22f, 0.22f, 0.22f, F::Olive)},
+       {P(0, 0, 0.05f, 1.0f, 0.5f, 0.5f, F::Wood), P(0, 0.5f, 0.03f, 1.04f, 0.05f, 0.54f, F::Wood),
+        P(0.1f, 0, 0.8f, 0.25f, 0.25f, 0.25f, F::Teal), P(0.4f, 0, 0.9f, 0.22f, 0.22f, 0.22f, F::Teal)},
        {P(0, 0, 0.03f, 1.04f, 0.55f, 0.54f), P(0.26f, 0, 0.8f, 0.52f, 0.25f, 0.32f)}},
       {"KidTable",  // low, with two small stools
        {P(0, 0.45f, 0.3f, 0.8f, 0.04f, 0.8f, F::Wood), P(0, 0, 0.62f, 0.15f, 0.45f, 0.15f, F::Wood),
-        P(-0.6f, 0, 0.55f, 0.3f, 0.28f, 0.3f, F::Teal), P(0.6f, 0, 0.55f, 0.3f, 0.28f, 0.3f, F::Rust)},
+        P(-0.6f, 0, 0.55f, 0.3f, 0.28f, 0.3f, F::Teal), P(0.6f, 0, 0.55f, 0.3f, 0.28f, 0.3f, F::Teal)},
        {P(0, 0, 0.3f, 1.5f, 0.49f, 0.8f)}},
       {"Console",  // the control room's desk of switches and dead screens
-       {P(0, 0, 0.05f, 1.8f, 0.8f, 0.8f, F::Metal), P(0, 0.8f, 0.05f, 1.8f, 0.3f, 0.4f, F::Dark),
+       {P(0, 0, 0.05f, 1.8f, 0.8f, 0.8f, F::Steel), P(0, 0.8f, 0.05f, 1.8f, 0.3f, 0.4f, F::Dark),
         P(-0.45f, 1.1f, 0.05f, 0.6f, 0.45f, 0.3f, F::Dark), P(0.45f, 1.1f, 0.05f, 0.6f, 0.45f, 0.3f, F::Dark)},
        {P(0, 0, 0.05f, 1.8f, 1.55f, 0.8f)}},
       {"SwitchCabinet",  // a tall steel panel with a warning stripe
-       {P(0, 0, 0.03f, 0.8f, 2.1f, 0.6f, F::Metal), P(0, 1.5f, 0.63f, 0.6f, 0.1f, 0.01f, F::Rust)},
+       {P(0, 0, 0.03f, 0.8f, 2.1f, 0.6f, F::Steel), P(0, 1.5f, 0.63f, 0.6f, 0.1f, 0.01f, F::Rust)},
        {P(0, 0, 0.03f, 0.8f, 2.1f, 0.61f)}},
       {"ServingCounter",
-       {P(0, 0, 0.05f, 1.9f, 0.9f, 0.7f, F::Metal), P(0, 0.9f, 0.03f, 1.95f, 0.05f, 0.75f, F::Metal),
-        P(-0.5f, 0.95f, 0.2f, 0.45f, 0.03f, 0.32f, F::Plain), P(0.2f, 0.95f, 0.25f, 0.45f, 0.03f, 0.32f, F::Plain)},
+       {P(0, 0, 0.05f, 1.9f, 0.9f, 0.7f, F::Steel), P(0, 0.9f, 0.03f, 1.95f, 0.05f, 0.75f, F::Steel),
+        P(-0.5f, 0.95f, 0.2f, 0.45f, 0.03f, 0.32f, F::Enamel), P(0.2f, 0.95f, 0.25f, 0.45f, 0.03f, 0.32f, F::Enamel)},
        {P(0, 0, 0.03f, 1.95f, 0.98f, 0.75f)}},
       {"Planter",  // long dead
        {P(0, 0, 0.1f, 0.9f, 0.6f, 0.9f, F::Concrete), P(0, 0.6f, 0.15f, 0.8f, 0.02f, 0.8f, F::Dark),
@@ -152,6 +161,7 @@ const std::vector<Shape>& shapes() {
 const Shape& shape(std::string_view kind) {
   for (const Shape& s : shapes())
     if (s.kind == kind) return s;
+  assert(!"a room lists a piece with no shape");
   return shapes().front();
 }
 
@@ -387,17 +397,37 @@ void dressRoom(const FacilityPlan& plan, int f, const Room& room, const RoomKind
   }
 }
 
-// --- materials: the shared surfaces, and the tints made once per world.
+// --- meshes and materials: one mesh per kind of piece and finish, shared by every piece of
+// that kind, so a piece costs a draw per finish (two or three) rather than one per box.
 
-class FurnitureFinishes : public Service {
+class FurnitureAssets : public Service {
  public:
-  explicit FurnitureFinishes(World& world) : world_(world) {}
-  std::shared_ptr<Material> get(Finish f) {
+  explicit FurnitureAssets(World& world) : world_(world) {}
+
+  std::shared_ptr<Mesh> mesh(const Shape& shape, Finish f) {
+    auto& m = meshes_[{std::string(shape.kind), f}];
+    if (m) return m;
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    for (const Part& part : shape.parts) {
+      if (part.finish != f) continue;
+      auto box = Mesh::box(part.hi - part.lo);
+      const Vec3 at = (part.lo + part.hi) * 0.5f;
+      const auto base = static_cast<std::uint32_t>(vertices.size());
+      for (Vertex v : box->vertices()) {
+        v.position += at;
+        vertices.push_back(v);
+      }
+      for (std::uint32_t i : box->indices()) indices.push_back(base + i);
+    }
+    m = Mesh::custom(std::move(vertices), std::move(indices));
+    return m;
+  }
+
+  std::shared_ptr<Material> material(Finish f) {
     auto& assets = world_.service<RenderAssets>();
     switch (f) {
       case Finish::Wood: return assets.material(MaterialKind::Wood);
-      case Finish::Metal: return assets.material(MaterialKind::Metal);
-      case Finish::Plain: return assets.material(MaterialKind::Plain);
       case Finish::Dark: return assets.material(MaterialKind::Dark);
       case Finish::Tiles: return assets.material(MaterialKind::Tiles);
       case Finish::Concrete: return assets.material(MaterialKind::Concrete);
@@ -405,12 +435,15 @@ class FurnitureFinishes : public Service {
     }
     auto& m = tints_[f];
     if (m) return m;
+    // Dulled down from the bare surfaces, which read as new under the torch.
     switch (f) {
-      case Finish::Linen: m = tint(MaterialKind::Plain, Vec4(0.56f, 0.54f, 0.48f, 1.f)); break;
-      case Finish::Cardboard: m = tint(MaterialKind::Plain, Vec4(0.43f, 0.34f, 0.24f, 1.f)); break;
-      case Finish::Olive: m = tint(MaterialKind::Metal, Vec4(0.55f, 0.6f, 0.47f, 1.f)); break;
-      case Finish::Rust: m = tint(MaterialKind::Metal, Vec4(0.62f, 0.4f, 0.3f, 1.f)); break;
-      default: m = tint(MaterialKind::Plain, Vec4(0.27f, 0.35f, 0.35f, 1.f)); break;  // Teal
+      case Finish::Steel: m = tint(MaterialKind::Metal, Vec4(0.55f, 0.55f, 0.53f, 1.f)); break;
+      case Finish::Enamel: m = tint(MaterialKind::Plain, Vec4(0.47f, 0.46f, 0.42f, 1.f)); break;
+      case Finish::Linen: m = tint(MaterialKind::Plain, Vec4(0.5f, 0.48f, 0.42f, 1.f)); break;
+      case Finish::Cardboard: m = tint(MaterialKind::Plain, Vec4(0.4f, 0.31f, 0.21f, 1.f)); break;
+      case Finish::Olive: m = tint(MaterialKind::Metal, Vec4(0.45f, 0.5f, 0.38f, 1.f)); break;
+      case Finish::Rust: m = tint(MaterialKind::Metal, Vec4(0.52f, 0.33f, 0.24f, 1.f)); break;
+      default: m = tint(MaterialKind::Plain, Vec4(0.25f, 0.33f, 0.33f, 1.f)); break;  // Teal
     }
     return m;
   }
@@ -422,6 +455,7 @@ class FurnitureFinishes : public Service {
     return m;
   }
   World& world_;
+  std::map<std::pair<std::string, Finish>, std::shared_ptr<Mesh>> meshes_;
   std::map<Finish, std::shared_ptr<Material>> tints_;
 };
 
@@ -456,26 +490,22 @@ void buildDressing(World& world, Object* const floors[FacilityPlan::kFloors], co
     Object& o = world.create(piece.kind, &room);
     const Quat q = glm::angleAxis(glm::radians(piece.yawDegrees), kUp);
     o.transform().setPositionAndRotation(piece.origin, q);
-    const Quat back = glm::inverse(q);
-    // Boxes in the piece's own frame: quarter turns only swap the sizes across.
-    auto local = [&](const FurnitureBox& b, Vec3& center, Vec3& size) {
-      center = back * (b.center() - piece.origin);
-      size = glm::abs(back * b.size());
-    };
     if (options.colliders) {
+      // Quarter turns only swap the sizes across.
+      const Quat back = glm::inverse(q);
       for (const FurnitureBox& b : piece.solids) {
         auto& c = o.add<BoxCollider>();
-        local(b, c.center, c.size);
+        c.center = back * (b.center() - piece.origin);
+        c.size = glm::abs(back * b.size());
       }
     }
     if (options.visuals) {
-      auto& finishes = world.service<FurnitureFinishes>();
-      auto& assets = world.service<RenderAssets>();
-      for (const FurnitureBox& b : piece.parts) {
-        Vec3 center, size;
-        local(b, center, size);
-        addMeshObject(world, &o, "Part", assets.box(size), finishes.get(b.finish), center);
-      }
+      auto& assets = world.service<FurnitureAssets>();
+      const Shape& s = shape(piece.kind);
+      std::vector<Finish> finishes;
+      for (const Part& part : s.parts)
+        if (std::find(finishes.begin(), finishes.end(), part.finish) == finishes.end()) finishes.push_back(part.finish);
+      for (Finish f : finishes) addMeshObject(world, &o, "Part", assets.mesh(s, f), assets.material(f), Vec3(0.f));
     }
   }
 }

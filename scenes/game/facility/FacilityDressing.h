@@ -13,13 +13,13 @@
 
 namespace lk {
 
-// The look of a furniture box. Wood, Metal, Plain, Dark, Tiles and Concrete are the shared
-// surfaces; the rest are muted, worn tints of the plain one.
-enum class Finish { Wood, Metal, Plain, Dark, Tiles, Concrete, Linen, Cardboard, Olive, Rust, Teal };
+// The look of a furniture box. Wood, Dark, Tiles and Concrete are the level's own surfaces;
+// the others are muted, worn tints of its metal or plain ones, shared by all the furniture.
+enum class Finish { Wood, Dark, Tiles, Concrete, Steel, Enamel, Linen, Cardboard, Olive, Rust, Teal };
 
 struct FurnitureBox {
   Vec3 min{0.f}, max{0.f};  // world space, axis-aligned (pieces turn in quarter turns)
-  Finish finish = Finish::Plain;
+  Finish finish = Finish::Enamel;
   Vec3 center() const { return (min + max) * 0.5f; }
   Vec3 size() const { return max - min; }
 };
