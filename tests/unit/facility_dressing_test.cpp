@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "platform/core/World.h"
@@ -99,6 +100,61 @@ TEST(FacilityDressing, FurnitureStandsAgainstARoomsWallAwayFromCorridorsAndThePl
       for (int c = piece.cell.col - 2; c <= piece.cell.col + 2; ++c)
         EXPECT_NE(fp.at(c, r).kind == CellKind::Track && fp.inside(c, r), true) << where(piece) << " is by the track";
   }
+}
+
+// The cells reachable on foot from (c, r), not walking through `blocked` ones.
+std::set<std::pair<int, int>> reachable(const FloorPlan& fp, std::pair<int, int> from,
+                                        const std::set<std::pair<int, int>>& blocked) {
+  std::set<std::pair<int, int>> seen{from};
+  std::vector<std::pair<int, int>> stack{from};
+  while (!stack.empty()) {
+    auto [c, r] = stack.back();
+    stack.pop_back();
+    for (auto [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+      std::pair<int, int> n{c + dc, r + dr};
+      if (!fp.walkable(n.first, n.second) || blocked.count(n) || !seen.insert(n).second) continue;
+      stack.push_back(n);
+    }
+  }
+  return seen;
+}
+
+// Every cell one could walk to from the floor's first door still can be, furniture aside.
+void expectNothingCutOff(const FacilityPlan& plan, const std::vector<FurniturePiece>& pieces) {
+  for (int f = 1; f <= FacilityPlan::kFloors; ++f) {
+    const FloorPlan& fp = plan.floor(f);
+    std::set<std::pair<int, int>> furnished;
+    for (const FurniturePiece& p : pieces)
+      if (p.cell.floor == f) furnished.insert({p.cell.col, p.cell.row});
+    if (furnished.empty()) continue;
+    std::pair<int, int> door{-1, -1};
+    for (int r = 0; r < fp.height && door.first < 0; ++r)
+      for (int c = 0; c < fp.width && door.first < 0; ++c)
+        if (fp.at(c, r).kind == CellKind::Door) door = {c, r};
+    auto before = reachable(fp, door, {});
+    auto after = reachable(fp, door, furnished);
+    for (const auto& cell : before) {
+      if (furnished.count(cell)) continue;
+      EXPECT_TRUE(after.count(cell)) << "floor " << f << " cell " << cell.first << "," << cell.second
+                                     << " is cut off by furniture";
+    }
+  }
+}
+
+TEST(FacilityDressing, EveryCellOnFootStaysReachableWithTheFurnitureIn) {
+  expectNothingCutOff(shippedFacility(), dressing());
+  // A room two cells wide, where a piece on each side would close it.
+  FacilityPlan narrow;
+  std::string error;
+  ASSERT_TRUE(parseFloorPlan("floor 1\ncell 2\nroom Dormitory 1,1 2,16\nplan\n"
+                             "00|#D##\n01|#..#\n02|#..#\n03|#..#\n04|#..#\n05|#..#\n06|#..#\n07|#..#\n"
+                             "08|#..#\n09|#..#\n10|#..#\n11|#..#\n12|#..#\n13|#..#\n14|#..#\n15|#..#\n"
+                             "16|#..#\n17|##D#\n",
+                             "narrow.txt", narrow.floors[0], error))
+      << error;
+  auto pieces = planDressing(narrow);
+  EXPECT_GE(pieces.size(), 3u);
+  expectNothingCutOff(narrow, pieces);
 }
 
 TEST(FacilityDressing, TheRoomsThatSayWhatTheyAreAreFurnished) {

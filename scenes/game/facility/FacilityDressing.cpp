@@ -5,9 +5,12 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "platform/physics/Physics.h"
 #include "platform/render/SceneKit.h"
@@ -251,18 +254,13 @@ class FloorGrid {
   // Whether furniture in (c, r) still lets one walk between all the cells around it.
   bool keepsWayAround(int c, int r) const {
     auto open = [&](int x, int y) { return fp_.walkable(x, y) && !taken(x, y) && !(x == c && y == r); };
-    std::vector<std::size_t> goals;
+    std::vector<std::pair<int, int>> goals;
     for (int i = 0; i < 4; ++i)
-      if (open(c + kDc[i], r + kDr[i])) goals.push_back(idx(c + kDc[i], r + kDr[i]));
+      if (open(c + kDc[i], r + kDr[i])) goals.emplace_back(c + kDc[i], r + kDr[i]);
     if (goals.size() <= 1) return !goals.empty();
     std::vector<bool> seen(static_cast<std::size_t>(cells()), false);
-    std::vector<std::pair<int, int>> stack{{c + kDc[0], r + kDr[0]}};
-    for (int i = 0; i < 4; ++i)
-      if (open(c + kDc[i], r + kDr[i])) {
-        stack = {{c + kDc[i], r + kDr[i]}};
-        break;
-      }
-    seen[idx(stack.front().first, stack.front().second)] = true;
+    std::vector<std::pair<int, int>> stack{goals.front()};
+    seen[idx(goals.front().first, goals.front().second)] = true;
     while (!stack.empty()) {
       auto [x, y] = stack.back();
       stack.pop_back();
@@ -273,8 +271,8 @@ class FloorGrid {
         stack.emplace_back(nx, ny);
       }
     }
-    for (std::size_t g : goals)
-      if (!seen[g]) return false;
+    for (const auto& [x, y] : goals)
+      if (!seen[idx(x, y)]) return false;
     return true;
   }
 
