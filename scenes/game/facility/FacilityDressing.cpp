@@ -84,7 +84,7 @@ const std::vector<Shape>& shapes() {
        {P(0, 0, 0.05f, 0.9f, 1.8f, 1.85f)}},
       {"Workbench",
        {P(0, 0.88f, 0.05f, 1.8f, 0.06f, 0.7f, F::Wood), P(0, 0, 0.1f, 1.7f, 0.88f, 0.6f, F::Steel),
-        P(0, 1.2f, 0.02f, 1.6f, 0.8f, 0.03f, F::Dark), P(0.6f, 0.94f, 0.45f, 0.25f, 0.18f, 0.2f, F::Steel)},
+        P(0, 1.2f, 0.02f, 1.6f, 0.8f, 0.03f, F::Dark), P(0.6f, 0.94f, 0.45f, 0.25f, 0.18f, 0.2f, F::Olive)},
        {P(0, 0, 0.02f, 1.8f, 1.12f, 0.73f)}},
       {"Machinery",  // a motor block with its exhaust run up to the ceiling
        {P(0, 0, 0.05f, 1.75f, 0.12f, 1.0f, F::Dark), P(0, 0.12f, 0.1f, 1.6f, 1.2f, 0.9f, F::Steel),
@@ -435,7 +435,7 @@ class FurnitureAssets : public Service {
     if (m) return m;
     // Dulled down from the bare surfaces, which read as new under the torch.
     switch (f) {
-      case Finish::Steel: m = tint(MaterialKind::Metal, Vec4(0.55f, 0.55f, 0.53f, 1.f)); break;
+      case Finish::Steel: m = tint(MaterialKind::Metal, Vec4(0.44f, 0.44f, 0.42f, 1.f)); break;
       case Finish::Enamel: m = tint(MaterialKind::Plain, Vec4(0.47f, 0.46f, 0.42f, 1.f)); break;
       case Finish::Linen: m = tint(MaterialKind::Plain, Vec4(0.5f, 0.48f, 0.42f, 1.f)); break;
       case Finish::Cardboard: m = tint(MaterialKind::Plain, Vec4(0.4f, 0.31f, 0.21f, 1.f)); break;
