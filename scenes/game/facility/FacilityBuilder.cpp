@@ -10,6 +10,7 @@
 #include "platform/render/LampFlicker.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SceneKit.h"
+#include "scenes/game/facility/FacilityDressing.h"
 
 namespace lk {
 
@@ -186,6 +187,7 @@ class Builder {
     for (const Placement& p : plan_.placements) placement(p);
     for (const char* off : {"Preset2", "Preset3", "Preset4", "Preset5", "ExtremeLocks", "RovedorLocks"})
       if (Object* g = root_->child(off)) g->setActive(false);
+    buildDressing(world_, floors_, planDressing(plan_), {.colliders = options_.colliders, .visuals = options_.visuals});
   }
 
   std::size_t boxes() const { return layout_.boxes.size(); }
@@ -337,6 +339,9 @@ NavInput facilityNavInput(const FacilityPlan& plan) {
   NavInput input;
   for (const LayoutBox& b : buildLayout(plan).boxes)
     if (b.name != "ExitFloor") input.addBox(b.min, b.max);
+  // Furniture is solid to the enemies too: they walk round it.
+  for (const FurniturePiece& piece : planDressing(plan))
+    for (const FurnitureBox& b : piece.solids) input.addBox(b.min, b.max);
   return input;
 }
 

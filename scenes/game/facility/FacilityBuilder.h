@@ -24,6 +24,7 @@ struct FacilityBuildOptions {
 //   Facility/FloorN/Lockers/LockerK/{LockerDoorOpen, LockerCamera, OutLockPos}
 //   Facility/FloorN/Lamps/Lamp (with its "Light")
 //   Facility/FloorN/<group>/<name> and Facility/<group>/<name>        the placements
+//   Facility/FloorN/Furniture/<Room>/<Kind>                          static furniture
 // Door leaves hinge at their object's origin (the animations swing them) and carry a
 // NavMeshObstacle that starts disabled, for the door component to switch. The keypad door,
 // metal door, garage door and secret gate carve their obstacle while they stand shut; whoever
@@ -31,8 +32,8 @@ struct FacilityBuildOptions {
 // RovedorLocks inactive: the presets and the game setup switch them when the scene starts.
 void buildFacility(World& world, const FacilityPlan& plan, const FacilityBuildOptions& options = {});
 
-// The static geometry (floors, walls, ceilings, frames, the track's pit) as navmesh input:
-// doors, props and volumes are not in it.
+// The static geometry (floors, walls, ceilings, frames, the track's pit) and the furniture's
+// solid boxes as navmesh input: doors, props and volumes are not in it.
 NavInput facilityNavInput(const FacilityPlan& plan);
 
 }  // namespace lk
