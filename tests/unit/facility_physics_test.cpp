@@ -106,6 +106,58 @@ TEST(FacilityPhysics, TheInteractionRayFindsEveryInteractableFromInFrontOfIt) {
   EXPECT_EQ(lockers, static_cast<int>(buildLayout(fx.plan).lockers.size()));
 }
 
+// Whatever lies in the safe, in any preset, is out of the ray's reach while the door is shut,
+// from wherever in front one looks, and in reach once the door swings open on its hinge.
+TEST(FacilityPhysics, TheSafeHidesWhatLiesInItUntilItsDoorSwingsOpen) {
+  PhysicsFixture& fx = fixture();
+  const unsigned aimable = ~(1u << Layers::index("trig"));
+  Object* door = fx.world.findPath("Facility/Floor1/Offices/SafedoorHolder");
+  Object* body = fx.world.findPath("Facility/Floor1/Offices/SafeBody");
+  ASSERT_NE(door, nullptr);
+  ASSERT_NE(body, nullptr);
+  auto isSafe = [&](const Object* o) { return o == door || (o && o->parent() == body); };
+  const Quat shut = door->transform().localRotation();
+  const Vec3 front = door->transform().forward();
+  const Vec3 side = door->transform().right();
+  int items = 0;
+  for (const Placement& p : fx.plan.placements) {
+    if (p.inside != "Safe") continue;
+    ++items;
+    Object* group = fx.world.findPath("Facility" + p.group);
+    ASSERT_NE(group, nullptr) << p.group;
+    Object* item = group->child(p.name);
+    ASSERT_NE(item, nullptr) << p.group << "/" << p.name;
+    const bool wasActive = group->activeSelf();
+    group->setActive(true);
+    door->transform().setLocalRotation(shut);
+    fx.physics->syncAll();
+    const Vec3 target = item->get<Collider>()->bounds().center();
+    const Vec3 base = fx.plan.cellCenter(p.cell);
+    // standing a step back, crouching close, and off to either side
+    const Vec3 eyes[] = {base + front * 1.2f + Vec3(0.f, 1.6f, 0.f), base + front * 0.5f + Vec3(0.f, 1.0f, 0.f),
+                         base + front * 0.8f + side * 0.7f + Vec3(0.f, 1.6f, 0.f),
+                         base + front * 0.8f - side * 0.7f + Vec3(0.f, 1.2f, 0.f)};
+    for (const Vec3& eye : eyes) {
+      auto hit = fx.physics->raycast(eye, target - eye, 4.f, aimable);
+      ASSERT_TRUE(hit) << p.group << "/" << p.name;
+      EXPECT_TRUE(isSafe(hit->object)) << p.group << "/" << p.name << ": the ray stops at " << hit->object->path();
+    }
+    auto shutHit = fx.physics->raycast(eyes[0], target - eyes[0], 4.f, aimable);
+    ASSERT_TRUE(shutHit);
+    EXPECT_EQ(shutHit->object, door) << "the closed door, not the body, is what one clicks";
+    // open: the free edge swings out into the room about the hinge's vertical axis
+    door->transform().setLocalRotation(shut * glm::angleAxis(glm::radians(-100.f), kUp));
+    fx.physics->syncAll();
+    auto hit = fx.physics->raycast(eyes[0], target - eyes[0], 4.f, aimable);
+    ASSERT_TRUE(hit) << p.group << "/" << p.name;
+    EXPECT_EQ(hit->object, item) << p.group << "/" << p.name << " stays hidden behind " << hit->object->path();
+    door->transform().setLocalRotation(shut);
+    group->setActive(wasActive);
+    fx.physics->syncAll();
+  }
+  EXPECT_EQ(items, 5) << "one thing in the safe per preset";
+}
+
 // The escape's shot looks out through the main exit: the outer wall is open there, and only
 // the main door stands in the way.
 TEST(FacilityPhysics, TheMainExitIsAnOpeningShutByTheMainDoorAlone) {

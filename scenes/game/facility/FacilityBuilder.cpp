@@ -62,6 +62,10 @@ struct Prop {
   bool grounded = false;
   bool collider = true;
   bool body = false;  // a kinematic rigid body: the game drops it later (padlocks, planks)
+  // A leaf hung on its -x edge: the origin is the hinge (a vertical axis), the leaf reaches +x.
+  bool hinged = false;
+  // A cabinet's walls, open at the front (+z) for a door to shut; grounded.
+  bool hollow = false;
 };
 
 const Prop kItemProp{"", {0.4f, 0.12f, 0.3f}, MaterialKind::Metal, true};
@@ -71,7 +75,8 @@ const Prop kProps[] = {
     {"Syringe", {0.2f, 0.05f, 0.05f}, MaterialKind::Plain, true},
     {"BoxOpen", {0.8f, 0.6f, 0.6f}, MaterialKind::Wood, true},
     {"Plank", {2.0f, 0.15f, 0.05f}, MaterialKind::Wood, false, true, true},
-    {"SafedoorHolder", {0.6f, 0.6f, 0.1f}, MaterialKind::Metal},
+    {"SafedoorHolder", {0.7f, 0.75f, 0.05f}, MaterialKind::Metal, false, true, false, true},
+    {"SafeBody", {0.9f, 0.9f, 0.6f}, MaterialKind::Metal, true, true, false, false, true},
     {"CabinetDoor", {0.5f, 0.8f, 0.05f}, MaterialKind::Wood},
     {"MainDoor", {3.6f, 2.8f, 0.15f}, MaterialKind::Metal},
     {"NoEscapeDoor", {3.8f, 3.0f, 0.3f}, MaterialKind::Metal, true},
@@ -279,6 +284,28 @@ class Builder {
     park.transform().setLocalPosition(Vec3(0.f));
   }
 
+  // Back, floor, top and sides of a cabinet standing on its origin, the front left open. The
+  // +x side is the wider one: the lock's side, the hinge being on -x.
+  void shell(Object& o, const Vec3& size, MaterialKind material) {
+    const float t = 0.05f, jamb = 0.15f;
+    const float w = size.x, h = size.y, d = size.z;
+    const struct {
+      const char* name;
+      Vec3 center, size;
+    } panels[] = {
+        {"Back", {0.f, h * 0.5f, -d * 0.5f + t * 0.5f}, {w, h, t}},
+        {"Bottom", {0.f, t, 0.f}, {w, t * 2.f, d}},
+        {"Top", {0.f, h - t * 0.5f, 0.f}, {w, t, d}},
+        {"HingeSide", {-w * 0.5f + t * 0.5f, h * 0.5f, 0.f}, {t, h, d}},
+        {"LockSide", {w * 0.5f - jamb * 0.5f, h * 0.5f, 0.f}, {jamb, h, d}},
+    };
+    for (const auto& panel : panels) {
+      Object& part = world_.create(panel.name, &o);
+      box(part, panel.center, panel.size);
+      visual(part, panel.center, panel.size, material);
+    }
+  }
+
   void placement(const Placement& p) {
     Object& base = !p.group.empty() && p.group.front() == '/' ? *root_ : *floors_[p.cell.floor - 1];
     Object& parent = ensurePath(world_, base, p.group);
@@ -288,8 +315,11 @@ class Builder {
     if (p.size != Vec3(0.f)) {
       // A volume: triggers on "trig", anything else a solid invisible barrier.
       box(o, Vec3(0.f), p.size, p.layer == "trig");
-    } else if (const Prop* prop = propFor(p.name)) {
+    } else if (const Prop* prop = propFor(p.name); prop && prop->hollow) {
+      shell(o, prop->size, prop->material);
+    } else if (prop) {
       Vec3 center = prop->grounded ? Vec3(0.f, prop->size.y * 0.5f, 0.f) : Vec3(0.f);
+      if (prop->hinged) center.x += prop->size.x * 0.5f;
       if (prop->collider) box(o, center, prop->size);
       if (prop->body && options_.colliders) {
         auto& rb = o.add<Rigidbody>();

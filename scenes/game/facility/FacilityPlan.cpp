@@ -378,6 +378,8 @@ bool applyOption(std::string_view word, Placement& p, std::string& why) {
     ok = toFloats(v, &p.size.x, 3) && p.size.x >= 0 && p.size.y >= 0 && p.size.z >= 0;
   } else if (key == "in") {
     p.inside = std::string(v);
+  } else if (key == "hold") {
+    ok = p.hasHold = toFloats(v, &p.hold.x, 3);
   } else if (key == "active") {
     ok = v == "0" || v == "1";
     p.active = v == "1";
@@ -612,6 +614,16 @@ bool loadFacilityPlan(const std::filesystem::path& dir, FacilityPlan& plan, std:
       error = where(p.file, p.line) + p.name + " lies in \"" + p.inside + "\", which is not placed";
       return false;
     }
+  }
+  // What lies in a container with an inner spot is moved into it, whatever place it was given.
+  for (Placement& p : plan.placements) {
+    if (p.inside.empty()) continue;
+    const Placement* box = plan.find(p.inside);
+    if (!box || !box->hasHold) continue;
+    p.cell = box->cell;
+    p.offset = Vec2(box->hold.x, box->hold.y);
+    p.height = box->hold.z;
+    p.yawDegrees = box->yawDegrees;
   }
   return true;
 }
