@@ -7,6 +7,7 @@
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/LampFlicker.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SceneKit.h"
 
@@ -66,6 +67,7 @@ struct Prop {
   bool hinged = false;
   // A cabinet's walls, open at the front (+z) for a door to shut; grounded.
   bool hollow = false;
+  enum class Look { Box, Padlock, WheelHub, Wheel } look = Look::Box;
 };
 
 const Prop kItemProp{"", {0.4f, 0.12f, 0.3f}, MaterialKind::Metal, true};
@@ -80,10 +82,10 @@ const Prop kProps[] = {
     {"CabinetDoor", {0.5f, 0.8f, 0.05f}, MaterialKind::Wood},
     {"MainDoor", {3.6f, 2.8f, 0.15f}, MaterialKind::Metal},
     {"NoEscapeDoor", {3.8f, 3.0f, 0.3f}, MaterialKind::Metal, true},
-    {"HangLock", {0.12f, 0.16f, 0.06f}, MaterialKind::Metal, false, true, true},
-    {"HangLockGarage", {0.12f, 0.16f, 0.06f}, MaterialKind::Metal, false, true, true},
-    {"BlueLock", {0.12f, 0.16f, 0.06f}, MaterialKind::Metal, false, true, true},
-    {"SecurityLock", {0.12f, 0.16f, 0.06f}, MaterialKind::Metal, false, true, true},
+    {"HangLock", {0.14f, 0.16f, 0.08f}, MaterialKind::Metal, false, true, true, false, false, Prop::Look::Padlock},
+    {"HangLockGarage", {0.14f, 0.16f, 0.08f}, MaterialKind::Metal, false, true, true, false, false, Prop::Look::Padlock},
+    {"BlueLock", {0.14f, 0.16f, 0.08f}, MaterialKind::Metal, false, true, true, false, false, Prop::Look::Padlock},
+    {"SecurityLock", {0.14f, 0.16f, 0.08f}, MaterialKind::Metal, false, true, true, false, false, Prop::Look::Padlock},
     {"WheelPlace", {0.4f, 0.4f, 0.1f}, MaterialKind::Metal},
     {"PlacedHandle", {0.45f, 0.45f, 0.12f}, MaterialKind::Metal, false, false},
     {"Lever", {0.15f, 0.5f, 0.2f}, MaterialKind::Metal},
@@ -98,8 +100,8 @@ const Prop kProps[] = {
     {"TrainKeyPlace", {0.7f, 0.5f, 0.02f}, MaterialKind::Dark, false, false},
     {"GarageDoorHandle", {0.1f, 0.3f, 0.1f}, MaterialKind::Metal},
     {"Ambulance", {2.2f, 2.6f, 5.5f}, MaterialKind::Plain, true},
-    {"PlaceWheelTrigger", {0.3f, 0.7f, 0.7f}, MaterialKind::Dark},
-    {"PlacedCarWheel", {0.3f, 0.7f, 0.7f}, MaterialKind::Dark, false, false},
+    {"PlaceWheelTrigger", {0.7f, 0.7f, 0.3f}, MaterialKind::Dark, false, true, false, false, false, Prop::Look::WheelHub},
+    {"PlacedCarWheel", {0.7f, 0.7f, 0.3f}, MaterialKind::Dark, false, false, false, false, false, Prop::Look::Wheel},
     {"PlaceValveTrigger", {0.4f, 0.4f, 0.1f}, MaterialKind::Metal},
     {"GasValveWheel", {0.4f, 0.4f, 0.12f}, MaterialKind::Metal},
     {"CosmicGunPlace", {0.5f, 0.3f, 0.3f}, MaterialKind::Metal},
@@ -284,6 +286,38 @@ class Builder {
     park.transform().setLocalPosition(Vec3(0.f));
   }
 
+  // Props drawn as more than their box (the box stays their collider).
+  void look(Object& o, const Prop& prop) {
+    auto& assets = world_.service<RenderAssets>();
+    const Vec3 s = prop.size;
+    // Discs turned to face +z: a cylinder's axis is its Y.
+    const Quat facing = glm::angleAxis(glm::radians(90.f), Vec3(1.f, 0.f, 0.f));
+    auto disc = [&](const char* name, float radius, float depth, float z, MaterialKind kind) {
+      addMeshObject(world_, &o, name, Mesh::cylinder(radius, depth), assets.material(kind), Vec3(0.f, 0.f, z), facing);
+    };
+    switch (prop.look) {
+      case Prop::Look::Padlock: {  // the body, and its shackle standing above it
+        visual(o, Vec3(0.f), s, prop.material);
+        const float bar = 0.02f, rise = s.y * 0.55f, inner = s.x * 0.32f;
+        for (float side : {-1.f, 1.f})
+          addBox(world_, &o, "Shackle", Vec3(side * inner, s.y * 0.5f + rise * 0.5f, 0.f), Vec3(bar, rise, bar),
+                 MaterialKind::Metal);
+        addBox(world_, &o, "Shackle", Vec3(0.f, s.y * 0.5f + rise, 0.f), Vec3(inner * 2.f + bar, bar, bar),
+               MaterialKind::Metal);
+        break;
+      }
+      case Prop::Look::WheelHub:  // the empty wheel arch on the flank and the bare hub
+        disc("Arch", s.x * 0.5f, 0.04f, -s.z * 0.5f + 0.02f, MaterialKind::Dark);
+        disc("Hub", s.x * 0.17f, s.z * 0.6f, -s.z * 0.2f, MaterialKind::Metal);
+        break;
+      case Prop::Look::Wheel:  // a tyre round a hub
+        disc("Tyre", s.x * 0.5f, s.z * 0.8f, 0.f, MaterialKind::Dark);
+        disc("Hub", s.x * 0.25f, s.z * 0.9f, 0.f, MaterialKind::Metal);
+        break;
+      case Prop::Look::Box: break;
+    }
+  }
+
   // Back, floor, top and sides of a cabinet standing on its origin, the front left open. The
   // +x side is the wider one: the lock's side, the hinge being on -x.
   void shell(Object& o, const Vec3& size, MaterialKind material) {
@@ -325,7 +359,8 @@ class Builder {
         auto& rb = o.add<Rigidbody>();
         rb.isKinematic = true;
       }
-      visual(o, center, prop->size, prop->material);
+      if (prop->look == Prop::Look::Box) visual(o, center, prop->size, prop->material);
+      else if (options_.visuals) look(o, *prop);
     }
     if (!p.active) o.setActive(false);
   }
