@@ -158,6 +158,30 @@ TEST(FacilityPhysics, TheSafeHidesWhatLiesInItUntilItsDoorSwingsOpen) {
   EXPECT_EQ(items, 5) << "one thing in the safe per preset";
 }
 
+// From the lever's room the shut secret gate is more of the wall: its face lies in the wall's
+// plane, not recessed in an opening.
+TEST(FacilityPhysics, TheSecretGateIsFlushWithTheWallOnTheLeversSide) {
+  PhysicsFixture& fx = fixture();
+  Object* gate = fx.world.findPath("Facility/Floor1/Doors/SecretGate");
+  const Placement* lever = fx.plan.find("Lever");
+  ASSERT_NE(gate, nullptr);
+  ASSERT_NE(lever, nullptr);
+  const Vec3 centre = gate->get<Collider>()->bounds().center();
+  Vec3 in = gate->transform().forward();
+  if (glm::dot(fx.plan.worldPosition(*lever) - centre, in) > 0.f) in = -in;  // from the lever towards the gate
+  const Vec3 along = gate->transform().right();
+  const Vec3 eye = Vec3(centre.x, 1.6f, centre.z) - in * 3.f;
+  auto onGate = fx.physics->raycast(eye, in, 6.f, kAllLayers, false);
+  ASSERT_TRUE(onGate);
+  EXPECT_EQ(onGate->object, gate);
+  for (float side : {-1.f, 1.f}) {
+    auto onWall = fx.physics->raycast(eye + along * (side * 2.f), in, 6.f, kAllLayers, false);
+    ASSERT_TRUE(onWall);
+    EXPECT_TRUE(isStructure(onWall->object)) << onWall->object->path();
+    EXPECT_NEAR(onWall->distance, onGate->distance, 0.01f) << "the gate stands out of, or back from, the wall";
+  }
+}
+
 // The escape's shot looks out through the main exit: the outer wall is open there, and only
 // the main door stands in the way.
 TEST(FacilityPhysics, TheMainExitIsAnOpeningShutByTheMainDoorAlone) {

@@ -1,6 +1,7 @@
 // Scene objects from the facility's plan.
 #include "scenes/game/facility/FacilityBuilder.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -202,6 +203,20 @@ class Builder {
     addBox(world_, &parent, "Model", localCenter, size, kind);
   }
 
+  // A painted box whose band lines up with the walls': box UVs start at each box's own foot,
+  // and the walls' feet are `rise` metres below this one's, under the floor slab.
+  void alignedVisual(Object& o, const Vec3& localCenter, const Vec3& size, MaterialKind kind, float rise) {
+    if (!options_.visuals) return;
+    auto box = Mesh::box(size);
+    std::vector<Vertex> vertices = box->vertices();
+    for (Vertex& v : vertices)
+      if (std::abs(v.normal.y) < 0.5f) v.uv.y += rise;
+    auto mesh = Mesh::custom(std::move(vertices), box->indices());
+    addMeshObject(world_, &o, "Model", mesh, world_.service<RenderAssets>().material(kind), localCenter);
+  }
+
+  float wallFoot(int floor) const { return plan_.levelOf(floor) - plan_.slabThickness; }
+
   BoxCollider* box(Object& o, const Vec3& center, const Vec3& size, bool trigger = false) {
     if (!options_.colliders) return nullptr;
     auto& c = o.add<BoxCollider>();
@@ -216,7 +231,10 @@ class Builder {
     Object& o = place(world_, b.name, parent, b.center(), 0.f);
     if (b.kind == BoxKind::Floor || b.kind == BoxKind::Pit) o.setTag("floor");
     box(o, Vec3(0.f), b.size());
-    visual(o, Vec3(0.f), b.size(), materialOf(b.surface));
+    if (b.kind == BoxKind::DoorFrame && b.surface == Surface::Painted)
+      alignedVisual(o, Vec3(0.f), b.size(), MaterialKind::PaintedWall, b.min.y - wallFoot(b.floor));
+    else
+      visual(o, Vec3(0.f), b.size(), materialOf(b.surface));
   }
 
   // A leaf hinged at its object's origin, reaching `width` along local +x (or -x).
@@ -253,10 +271,31 @@ class Builder {
       return;
     }
     // Keypad, metal, garage doors and the secret gate: slabs that shut the whole opening.
+    if (d.kind == DoorKind::SecretGate) return secretGate(doors, d);
     Object& o = place(world_, d.objectName, doors, d.position, d.yawDegrees);
     Vec3 size(d.width + 0.2f, h, 0.15f), center(0.f, h * 0.5f, 0.f);
     box(o, center, size);
-    visual(o, center, size, d.kind == DoorKind::SecretGate ? MaterialKind::Concrete : MaterialKind::Metal);
+    visual(o, center, size, MaterialKind::Metal);
+    auto& obstacle = o.add<NavMeshObstacle>();
+    obstacle.center = center;
+    obstacle.size = Vec3(size.x, size.y, 0.4f);
+  }
+
+  // The gate the lever opens: a slab between the jambs, flush with the wall's face on the
+  // lever's side and painted like it, so that from the office it passes for wall.
+  void secretGate(Object& doors, const DoorSlot& d) {
+    const float h = plan_.doorHeight, depth = 0.15f;
+    const Quat rotation = yaw(d.yawDegrees);
+    const Vec3 through = rotation * Vec3(0.f, 0.f, 1.f);
+    float side = 1.f;
+    for (const Placement& p : plan_.placements)
+      if (p.name == "Lever" && p.cell.floor == d.floor)
+        side = glm::dot(plan_.worldPosition(p) - d.position, through) < 0.f ? -1.f : 1.f;
+    const Vec3 at = d.position + through * (side * (plan_.cellSize * 0.5f - depth * 0.5f));
+    Object& o = place(world_, d.objectName, doors, at, d.yawDegrees);
+    Vec3 size(d.width, h, depth), center(0.f, h * 0.5f, 0.f);
+    box(o, center, size);
+    alignedVisual(o, center, size, MaterialKind::PaintedWall, d.position.y - wallFoot(d.floor));
     auto& obstacle = o.add<NavMeshObstacle>();
     obstacle.center = center;
     obstacle.size = Vec3(size.x, size.y, 0.4f);

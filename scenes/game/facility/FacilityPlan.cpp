@@ -888,20 +888,23 @@ FacilityLayout buildLayout(const FacilityPlan& plan) {
         float j = door.kind == DoorKind::Double || door.cells.size() > 1 ? 0.2f : jamb;
         door.width = along - 2.f * j;
         door.objectName = doorObjectName(door.kind);
-        // Lintel over the whole opening, jambs at its two ends.
+        // Lintel over the whole opening, jambs at its two ends. The secret gate's are finished
+        // like the wall around them, so that shut it reads as more wall.
+        const Surface frame = door.kind == DoorKind::SecretGate && nextToFinish(fp, c, r) ? Surface::Painted
+                                                                                        : Surface::Concrete;
         Vec3 lo(static_cast<float>(door.cells.front().col) * cs, y0 + plan.doorHeight,
                 static_cast<float>(door.cells.front().row) * cs);
         Vec3 hi(static_cast<float>(door.cells.back().col + 1) * cs, y0 + plan.wallHeight,
                 static_cast<float>(door.cells.back().row + 1) * cs);
-        LayoutBox lintel{lo, hi, BoxKind::DoorFrame, Surface::Concrete, f, "DoorFrame"};
+        LayoutBox lintel{lo, hi, BoxKind::DoorFrame, frame, f, "DoorFrame"};
         out.boxes.push_back(lintel);
         Vec3 jlo(lo.x, y0, lo.z), jhi(hi.x, y0 + plan.doorHeight, hi.z);
         if (spansX) {
-          out.boxes.push_back({jlo, Vec3(jlo.x + j, jhi.y, jhi.z), BoxKind::DoorFrame, Surface::Concrete, f, "DoorFrame"});
-          out.boxes.push_back({Vec3(jhi.x - j, jlo.y, jlo.z), jhi, BoxKind::DoorFrame, Surface::Concrete, f, "DoorFrame"});
+          out.boxes.push_back({jlo, Vec3(jlo.x + j, jhi.y, jhi.z), BoxKind::DoorFrame, frame, f, "DoorFrame"});
+          out.boxes.push_back({Vec3(jhi.x - j, jlo.y, jlo.z), jhi, BoxKind::DoorFrame, frame, f, "DoorFrame"});
         } else {
-          out.boxes.push_back({jlo, Vec3(jhi.x, jhi.y, jlo.z + j), BoxKind::DoorFrame, Surface::Concrete, f, "DoorFrame"});
-          out.boxes.push_back({Vec3(jlo.x, jlo.y, jhi.z - j), jhi, BoxKind::DoorFrame, Surface::Concrete, f, "DoorFrame"});
+          out.boxes.push_back({jlo, Vec3(jhi.x, jhi.y, jlo.z + j), BoxKind::DoorFrame, frame, f, "DoorFrame"});
+          out.boxes.push_back({Vec3(jlo.x, jlo.y, jhi.z - j), jhi, BoxKind::DoorFrame, frame, f, "DoorFrame"});
         }
         if (door.kind == DoorKind::Double) doubles.push_back(door);
         else out.doors.push_back(door);
