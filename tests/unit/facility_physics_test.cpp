@@ -158,6 +158,30 @@ TEST(FacilityPhysics, TheSafeHidesWhatLiesInItUntilItsDoorSwingsOpen) {
   EXPECT_EQ(items, 5) << "one thing in the safe per preset";
 }
 
+// Wall-mounted things (buttons, switches, slots, padlocks) hang on something: right behind
+// their back lies a wall, a door or the thing they are fixed to, not the middle of a room.
+TEST(FacilityPhysics, WallMountedThingsHaveSomethingSolidRightBehindThem) {
+  PhysicsFixture& fx = fixture();
+  const unsigned solid = ~(1u << Layers::index("trig"));
+  int checked = 0;
+  for (Object* o : fx.world.objects()) {
+    auto* box = o->get<BoxCollider>();
+    if (!box || box->isTrigger || box->center.y != 0.f || o->tag() != "Interactable") continue;
+    // not mounted: door slabs and boards across openings, the safe's door over its front
+    const std::string& name = o->name();
+    if (name == "MainDoor" || name == "Plank" || name == "SafedoorHolder") continue;
+    if (name == "CabinetDoor") continue;  // its cabinet is not built yet
+    const Vec3 back = -o->transform().forward();
+    const Vec3 from = o->transform().localToWorld() * Vec4(box->center - Vec3(0.f, 0.f, box->size.z * 0.5f - 0.01f), 1.f);
+    auto hits = fx.physics->raycastAll(from, back, 0.06f, solid, false);
+    bool behind = false;
+    for (const RaycastHit& h : hits) behind = behind || h.object != o;
+    EXPECT_TRUE(behind) << o->path() << " hangs in the air";
+    ++checked;
+  }
+  EXPECT_GT(checked, 10);
+}
+
 // From the lever's room the shut secret gate is more of the wall: its face lies in the wall's
 // plane, not recessed in an opening.
 TEST(FacilityPhysics, TheSecretGateIsFlushWithTheWallOnTheLeversSide) {
