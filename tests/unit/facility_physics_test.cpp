@@ -182,6 +182,26 @@ TEST(FacilityPhysics, WallMountedThingsHaveSomethingSolidRightBehindThem) {
   EXPECT_GT(checked, 10);
 }
 
+// The ambulance's escape drives it straight ahead: out through the garage door, so that is
+// the first thing in front of its nose.
+TEST(FacilityPhysics, TheAmbulanceFacesTheGarageDoor) {
+  PhysicsFixture& fx = fixture();
+  Object* ambulance = fx.world.findPath("Facility/Floor1/Garage/Ambulance");
+  Object* door = fx.world.findPath("Facility/Floor1/Doors/GarageDoor");
+  ASSERT_NE(ambulance, nullptr);
+  ASSERT_NE(door, nullptr);
+  const Vec3 from = ambulance->transform().position() + Vec3(0.f, 1.f, 0.f);
+  const Object* first = nullptr;
+  float nearest = 1e9f;
+  for (const RaycastHit& h : fx.physics->raycastAll(from, ambulance->transform().forward(), 20.f, kAllLayers, false))
+    if (h.object != ambulance && h.distance < nearest) {
+      nearest = h.distance;
+      first = h.object;
+    }
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, door) << "ahead of the ambulance lies " << first->path();
+}
+
 // From the lever's room the shut secret gate is more of the wall: its face lies in the wall's
 // plane, not recessed in an opening.
 TEST(FacilityPhysics, TheSecretGateIsFlushWithTheWallOnTheLeversSide) {
