@@ -106,6 +106,126 @@ TEST(FacilityPhysics, TheInteractionRayFindsEveryInteractableFromInFrontOfIt) {
   EXPECT_EQ(lockers, static_cast<int>(buildLayout(fx.plan).lockers.size()));
 }
 
+// Whatever lies in the safe, in any preset, is out of the ray's reach while the door is shut,
+// from wherever in front one looks, and in reach once the door swings open on its hinge.
+TEST(FacilityPhysics, TheSafeHidesWhatLiesInItUntilItsDoorSwingsOpen) {
+  PhysicsFixture& fx = fixture();
+  const unsigned aimable = ~(1u << Layers::index("trig"));
+  Object* door = fx.world.findPath("Facility/Floor1/Offices/SafedoorHolder");
+  Object* body = fx.world.findPath("Facility/Floor1/Offices/SafeBody");
+  ASSERT_NE(door, nullptr);
+  ASSERT_NE(body, nullptr);
+  auto isSafe = [&](const Object* o) { return o == door || (o && o->parent() == body); };
+  const Quat shut = door->transform().localRotation();
+  const Vec3 front = door->transform().forward();
+  const Vec3 side = door->transform().right();
+  int items = 0;
+  for (const Placement& p : fx.plan.placements) {
+    if (p.inside != "Safe") continue;
+    ++items;
+    Object* group = fx.world.findPath("Facility" + p.group);
+    ASSERT_NE(group, nullptr) << p.group;
+    Object* item = group->child(p.name);
+    ASSERT_NE(item, nullptr) << p.group << "/" << p.name;
+    const bool wasActive = group->activeSelf();
+    group->setActive(true);
+    door->transform().setLocalRotation(shut);
+    fx.physics->syncAll();
+    const Vec3 target = item->get<Collider>()->bounds().center();
+    const Vec3 base = fx.plan.cellCenter(p.cell);
+    // standing a step back, crouching close, and off to either side
+    const Vec3 eyes[] = {base + front * 1.2f + Vec3(0.f, 1.6f, 0.f), base + front * 0.5f + Vec3(0.f, 1.0f, 0.f),
+                         base + front * 0.8f + side * 0.7f + Vec3(0.f, 1.6f, 0.f),
+                         base + front * 0.8f - side * 0.7f + Vec3(0.f, 1.2f, 0.f)};
+    for (const Vec3& eye : eyes) {
+      auto hit = fx.physics->raycast(eye, target - eye, 4.f, aimable);
+      ASSERT_TRUE(hit) << p.group << "/" << p.name;
+      EXPECT_TRUE(isSafe(hit->object)) << p.group << "/" << p.name << ": the ray stops at " << hit->object->path();
+    }
+    auto shutHit = fx.physics->raycast(eyes[0], target - eyes[0], 4.f, aimable);
+    ASSERT_TRUE(shutHit);
+    EXPECT_EQ(shutHit->object, door) << "the closed door, not the body, is what one clicks";
+    // open: the free edge swings out into the room about the hinge's vertical axis
+    door->transform().setLocalRotation(shut * glm::angleAxis(glm::radians(-100.f), kUp));
+    fx.physics->syncAll();
+    auto hit = fx.physics->raycast(eyes[0], target - eyes[0], 4.f, aimable);
+    ASSERT_TRUE(hit) << p.group << "/" << p.name;
+    EXPECT_EQ(hit->object, item) << p.group << "/" << p.name << " stays hidden behind " << hit->object->path();
+    door->transform().setLocalRotation(shut);
+    group->setActive(wasActive);
+    fx.physics->syncAll();
+  }
+  EXPECT_EQ(items, 5) << "one thing in the safe per preset";
+}
+
+// Wall-mounted things (buttons, switches, slots, padlocks) hang on something: right behind
+// their back lies a wall, a door or the thing they are fixed to, not the middle of a room.
+TEST(FacilityPhysics, WallMountedThingsHaveSomethingSolidRightBehindThem) {
+  PhysicsFixture& fx = fixture();
+  const unsigned solid = ~(1u << Layers::index("trig"));
+  int checked = 0;
+  for (Object* o : fx.world.objects()) {
+    auto* box = o->get<BoxCollider>();
+    if (!box || box->isTrigger || box->center.y != 0.f || o->tag() != "Interactable") continue;
+    // not mounted: door slabs and boards across openings, the safe's door over its front
+    const std::string& name = o->name();
+    if (name == "MainDoor" || name == "Plank" || name == "SafedoorHolder") continue;
+    if (name == "CabinetDoor") continue;  // its cabinet is not built yet
+    const Vec3 back = -o->transform().forward();
+    const Vec3 from = o->transform().localToWorld() * Vec4(box->center - Vec3(0.f, 0.f, box->size.z * 0.5f - 0.01f), 1.f);
+    auto hits = fx.physics->raycastAll(from, back, 0.06f, solid, false);
+    bool behind = false;
+    for (const RaycastHit& h : hits) behind = behind || h.object != o;
+    EXPECT_TRUE(behind) << o->path() << " hangs in the air";
+    ++checked;
+  }
+  EXPECT_GT(checked, 10);
+}
+
+// The ambulance's escape drives it straight ahead: out through the garage door, so that is
+// the first thing in front of its nose.
+TEST(FacilityPhysics, TheAmbulanceFacesTheGarageDoor) {
+  PhysicsFixture& fx = fixture();
+  Object* ambulance = fx.world.findPath("Facility/Floor1/Garage/Ambulance");
+  Object* door = fx.world.findPath("Facility/Floor1/Doors/GarageDoor");
+  ASSERT_NE(ambulance, nullptr);
+  ASSERT_NE(door, nullptr);
+  const Vec3 from = ambulance->transform().position() + Vec3(0.f, 1.f, 0.f);
+  const Object* first = nullptr;
+  float nearest = 1e9f;
+  for (const RaycastHit& h : fx.physics->raycastAll(from, ambulance->transform().forward(), 20.f, kAllLayers, false))
+    if (h.object != ambulance && h.distance < nearest) {
+      nearest = h.distance;
+      first = h.object;
+    }
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, door) << "ahead of the ambulance lies " << first->path();
+}
+
+// From the lever's room the shut secret gate is more of the wall: its face lies in the wall's
+// plane, not recessed in an opening.
+TEST(FacilityPhysics, TheSecretGateIsFlushWithTheWallOnTheLeversSide) {
+  PhysicsFixture& fx = fixture();
+  Object* gate = fx.world.findPath("Facility/Floor1/Doors/SecretGate");
+  const Placement* lever = fx.plan.find("Lever");
+  ASSERT_NE(gate, nullptr);
+  ASSERT_NE(lever, nullptr);
+  const Vec3 centre = gate->get<Collider>()->bounds().center();
+  Vec3 in = gate->transform().forward();
+  if (glm::dot(fx.plan.worldPosition(*lever) - centre, in) > 0.f) in = -in;  // from the lever towards the gate
+  const Vec3 along = gate->transform().right();
+  const Vec3 eye = Vec3(centre.x, 1.6f, centre.z) - in * 3.f;
+  auto onGate = fx.physics->raycast(eye, in, 6.f, kAllLayers, false);
+  ASSERT_TRUE(onGate);
+  EXPECT_EQ(onGate->object, gate);
+  for (float side : {-1.f, 1.f}) {
+    auto onWall = fx.physics->raycast(eye + along * (side * 2.f), in, 6.f, kAllLayers, false);
+    ASSERT_TRUE(onWall);
+    EXPECT_TRUE(isStructure(onWall->object)) << onWall->object->path();
+    EXPECT_NEAR(onWall->distance, onGate->distance, 0.01f) << "the gate stands out of, or back from, the wall";
+  }
+}
+
 // The escape's shot looks out through the main exit: the outer wall is open there, and only
 // the main door stands in the way.
 TEST(FacilityPhysics, TheMainExitIsAnOpeningShutByTheMainDoorAlone) {

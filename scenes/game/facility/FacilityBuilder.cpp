@@ -1,6 +1,7 @@
 // Scene objects from the facility's plan.
 #include "scenes/game/facility/FacilityBuilder.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -8,6 +9,7 @@
 #include "platform/render/CullZone.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/LampFlicker.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SceneKit.h"
 #include "scenes/game/facility/FacilityDressing.h"
@@ -64,6 +66,11 @@ struct Prop {
   bool grounded = false;
   bool collider = true;
   bool body = false;  // a kinematic rigid body: the game drops it later (padlocks, planks)
+  // A leaf hung on its -x edge: the origin is the hinge (a vertical axis), the leaf reaches +x.
+  bool hinged = false;
+  // A cabinet's walls, open at the front (+z) for a door to shut; grounded.
+  bool hollow = false;
+  enum class Look { Box, Padlock, WheelHub, Wheel } look = Look::Box;
 };
 
 const Prop kItemProp{"", {0.4f, 0.12f, 0.3f}, MaterialKind::Metal, true};
@@ -73,21 +80,22 @@ const Prop kProps[] = {
     {"Syringe", {0.2f, 0.05f, 0.05f}, MaterialKind::Plain, true},
     {"BoxOpen", {0.8f, 0.6f, 0.6f}, MaterialKind::Wood, true},
     {"Plank", {2.0f, 0.15f, 0.05f}, MaterialKind::Wood, false, true, true},
-    {"SafedoorHolder", {0.6f, 0.6f, 0.1f}, MaterialKind::Metal},
+    {"SafedoorHolder", {0.7f, 0.75f, 0.05f}, MaterialKind::Metal, false, true, false, true},
+    {"SafeBody", {0.9f, 0.9f, 0.6f}, MaterialKind::Metal, true, true, false, false, true},
     {"CabinetDoor", {0.5f, 0.8f, 0.05f}, MaterialKind::Wood},
     {"MainDoor", {3.6f, 2.8f, 0.15f}, MaterialKind::Metal},
     {"NoEscapeDoor", {3.8f, 3.0f, 0.3f}, MaterialKind::Metal, true},
-    {"HangLock", {0.12f, 0.16f, 0.06f}, MaterialKind::Metal, false, true, true},
-    {"HangLockGarage", {0.12f, 0.16f, 0.06f}, MaterialKind::Metal, false, true, true},
-    {"BlueLock", {0.12f, 0.16f, 0.06f}, MaterialKind::Metal, false, true, true},
-    {"SecurityLock", {0.12f, 0.16f, 0.06f}, MaterialKind::Metal, false, true, true},
+    {"HangLock", {0.14f, 0.16f, 0.08f}, MaterialKind::Metal, false, true, true, false, false, Prop::Look::Padlock},
+    {"HangLockGarage", {0.14f, 0.16f, 0.08f}, MaterialKind::Metal, false, true, true, false, false, Prop::Look::Padlock},
+    {"BlueLock", {0.14f, 0.16f, 0.08f}, MaterialKind::Metal, false, true, true, false, false, Prop::Look::Padlock},
+    {"SecurityLock", {0.14f, 0.16f, 0.08f}, MaterialKind::Metal, false, true, true, false, false, Prop::Look::Padlock},
     {"WheelPlace", {0.4f, 0.4f, 0.1f}, MaterialKind::Metal},
     {"PlacedHandle", {0.45f, 0.45f, 0.12f}, MaterialKind::Metal, false, false},
     {"Lever", {0.15f, 0.5f, 0.2f}, MaterialKind::Metal},
     {"Flush", {0.4f, 0.4f, 0.6f}, MaterialKind::Tiles, true},
     {"handler", {0.2f, 0.3f, 0.15f}, MaterialKind::Metal},
     {"CuttedWire", {0.1f, 0.6f, 0.1f}, MaterialKind::Dark},
-    {"ElectricityBox", {0.8f, 1.0f, 0.3f}, MaterialKind::Metal, false, false},
+    {"ElectricityBox", {0.8f, 1.0f, 0.3f}, MaterialKind::Metal},
     {"RemoteLock", {0.3f, 0.3f, 0.1f}, MaterialKind::Metal},
     {"DeliverTrainButton", {0.3f, 0.3f, 0.15f}, MaterialKind::Metal},
     {"PanelKeyPlace", {0.6f, 0.4f, 0.1f}, MaterialKind::Metal},
@@ -95,15 +103,15 @@ const Prop kProps[] = {
     {"TrainKeyPlace", {0.7f, 0.5f, 0.02f}, MaterialKind::Dark, false, false},
     {"GarageDoorHandle", {0.1f, 0.3f, 0.1f}, MaterialKind::Metal},
     {"Ambulance", {2.2f, 2.6f, 5.5f}, MaterialKind::Plain, true},
-    {"PlaceWheelTrigger", {0.3f, 0.7f, 0.7f}, MaterialKind::Dark},
-    {"PlacedCarWheel", {0.3f, 0.7f, 0.7f}, MaterialKind::Dark, false, false},
+    {"PlaceWheelTrigger", {0.7f, 0.7f, 0.3f}, MaterialKind::Dark, false, true, false, false, false, Prop::Look::WheelHub},
+    {"PlacedCarWheel", {0.7f, 0.7f, 0.3f}, MaterialKind::Dark, false, false, false, false, false, Prop::Look::Wheel},
     {"PlaceValveTrigger", {0.4f, 0.4f, 0.1f}, MaterialKind::Metal},
     {"GasValveWheel", {0.4f, 0.4f, 0.12f}, MaterialKind::Metal},
     {"CosmicGunPlace", {0.5f, 0.3f, 0.3f}, MaterialKind::Metal},
     {"PlacedCosmicGun", {0.5f, 0.3f, 0.3f}, MaterialKind::Metal, false, false},
     {"BrokenCosmicGun", {0.5f, 0.2f, 0.3f}, MaterialKind::Dark, false, false},
     {"CosmicGunBreakButton", {0.2f, 0.2f, 0.1f}, MaterialKind::Metal},
-    {"Keypad", {0.35f, 0.5f, 0.05f}, MaterialKind::Dark, false, false},
+    {"Keypad", {0.35f, 0.5f, 0.05f}, MaterialKind::Dark},
     {"BTN_00", {0.08f, 0.08f, 0.03f}, MaterialKind::Metal},
     {"ElevatorButtonFirstFloor", {0.15f, 0.2f, 0.05f}, MaterialKind::Metal},
     {"ElevatorButtonSecondFloor", {0.15f, 0.2f, 0.05f}, MaterialKind::Metal},
@@ -204,6 +212,20 @@ class Builder {
     addBox(world_, &parent, "Model", localCenter, size, kind);
   }
 
+  // A painted box whose band lines up with the walls': box UVs start at each box's own foot,
+  // and the walls' feet are `rise` metres below this one's, under the floor slab.
+  void alignedVisual(Object& o, const Vec3& localCenter, const Vec3& size, MaterialKind kind, float rise) {
+    if (!options_.visuals) return;
+    auto box = Mesh::box(size);
+    std::vector<Vertex> vertices = box->vertices();
+    for (Vertex& v : vertices)
+      if (std::abs(v.normal.y) < 0.5f) v.uv.y += rise;
+    auto mesh = Mesh::custom(std::move(vertices), box->indices());
+    addMeshObject(world_, &o, "Model", mesh, world_.service<RenderAssets>().material(kind), localCenter);
+  }
+
+  float wallFoot(int floor) const { return plan_.levelOf(floor) - plan_.slabThickness; }
+
   BoxCollider* box(Object& o, const Vec3& center, const Vec3& size, bool trigger = false) {
     if (!options_.colliders) return nullptr;
     auto& c = o.add<BoxCollider>();
@@ -218,7 +240,10 @@ class Builder {
     Object& o = place(world_, b.name, parent, b.center(), 0.f);
     if (b.kind == BoxKind::Floor || b.kind == BoxKind::Pit) o.setTag("floor");
     box(o, Vec3(0.f), b.size());
-    visual(o, Vec3(0.f), b.size(), materialOf(b.surface));
+    if (b.kind == BoxKind::DoorFrame && b.surface == Surface::Painted)
+      alignedVisual(o, Vec3(0.f), b.size(), MaterialKind::PaintedWall, b.min.y - wallFoot(b.floor));
+    else
+      visual(o, Vec3(0.f), b.size(), materialOf(b.surface));
   }
 
   // A leaf hinged at its object's origin, reaching `width` along local +x (or -x).
@@ -255,10 +280,31 @@ class Builder {
       return;
     }
     // Keypad, metal, garage doors and the secret gate: slabs that shut the whole opening.
+    if (d.kind == DoorKind::SecretGate) return secretGate(doors, d);
     Object& o = place(world_, d.objectName, doors, d.position, d.yawDegrees);
     Vec3 size(d.width + 0.2f, h, 0.15f), center(0.f, h * 0.5f, 0.f);
     box(o, center, size);
-    visual(o, center, size, d.kind == DoorKind::SecretGate ? MaterialKind::Concrete : MaterialKind::Metal);
+    visual(o, center, size, MaterialKind::Metal);
+    auto& obstacle = o.add<NavMeshObstacle>();
+    obstacle.center = center;
+    obstacle.size = Vec3(size.x, size.y, 0.4f);
+  }
+
+  // The gate the lever opens: a slab between the jambs, flush with the wall's face on the
+  // lever's side and painted like it, so that from the office it passes for wall.
+  void secretGate(Object& doors, const DoorSlot& d) {
+    const float h = plan_.doorHeight, depth = 0.15f;
+    const Quat rotation = yaw(d.yawDegrees);
+    const Vec3 through = rotation * Vec3(0.f, 0.f, 1.f);
+    float side = 1.f;
+    for (const Placement& p : plan_.placements)
+      if (p.name == "Lever" && p.cell.floor == d.floor)
+        side = glm::dot(plan_.worldPosition(p) - d.position, through) < 0.f ? -1.f : 1.f;
+    const Vec3 at = d.position + through * (side * (plan_.cellSize * 0.5f - depth * 0.5f));
+    Object& o = place(world_, d.objectName, doors, at, d.yawDegrees);
+    Vec3 size(d.width, h, depth), center(0.f, h * 0.5f, 0.f);
+    box(o, center, size);
+    alignedVisual(o, center, size, MaterialKind::PaintedWall, d.position.y - wallFoot(d.floor));
     auto& obstacle = o.add<NavMeshObstacle>();
     obstacle.center = center;
     obstacle.size = Vec3(size.x, size.y, 0.4f);
@@ -288,6 +334,60 @@ class Builder {
     park.transform().setLocalPosition(Vec3(0.f));
   }
 
+  // Props drawn as more than their box (the box stays their collider).
+  void look(Object& o, const Prop& prop) {
+    auto& assets = world_.service<RenderAssets>();
+    const Vec3 s = prop.size;
+    // Discs turned to face +z: a cylinder's axis is its Y.
+    const Quat facing = glm::angleAxis(glm::radians(90.f), Vec3(1.f, 0.f, 0.f));
+    auto disc = [&](const char* name, float radius, float depth, float z, MaterialKind kind) {
+      addMeshObject(world_, &o, name, Mesh::cylinder(radius, depth), assets.material(kind), Vec3(0.f, 0.f, z), facing);
+    };
+    switch (prop.look) {
+      case Prop::Look::Padlock: {  // the body, and its shackle standing above it
+        visual(o, Vec3(0.f), s, prop.material);
+        const float bar = 0.02f, rise = s.y * 0.55f, inner = s.x * 0.32f;
+        for (float side : {-1.f, 1.f})
+          addBox(world_, &o, "Shackle", Vec3(side * inner, s.y * 0.5f + rise * 0.5f, 0.f), Vec3(bar, rise, bar),
+                 MaterialKind::Metal);
+        addBox(world_, &o, "Shackle", Vec3(0.f, s.y * 0.5f + rise, 0.f), Vec3(inner * 2.f + bar, bar, bar),
+               MaterialKind::Metal);
+        break;
+      }
+      case Prop::Look::WheelHub:  // the empty wheel arch on the flank and the bare hub
+        disc("Arch", s.x * 0.5f, 0.04f, -s.z * 0.5f + 0.02f, MaterialKind::Dark);
+        disc("Hub", s.x * 0.17f, s.z * 0.6f, -s.z * 0.2f, MaterialKind::Metal);
+        break;
+      case Prop::Look::Wheel:  // a tyre round a hub
+        disc("Tyre", s.x * 0.5f, s.z * 0.8f, 0.f, MaterialKind::Dark);
+        disc("Hub", s.x * 0.25f, s.z * 0.9f, 0.f, MaterialKind::Metal);
+        break;
+      case Prop::Look::Box: break;
+    }
+  }
+
+  // Back, floor, top and sides of a cabinet standing on its origin, the front left open. The
+  // +x side is the wider one: the lock's side, the hinge being on -x.
+  void shell(Object& o, const Vec3& size, MaterialKind material) {
+    const float t = 0.05f, jamb = 0.15f;
+    const float w = size.x, h = size.y, d = size.z;
+    const struct {
+      const char* name;
+      Vec3 center, size;
+    } panels[] = {
+        {"Back", {0.f, h * 0.5f, -d * 0.5f + t * 0.5f}, {w, h, t}},
+        {"Bottom", {0.f, t, 0.f}, {w, t * 2.f, d}},
+        {"Top", {0.f, h - t * 0.5f, 0.f}, {w, t, d}},
+        {"HingeSide", {-w * 0.5f + t * 0.5f, h * 0.5f, 0.f}, {t, h, d}},
+        {"LockSide", {w * 0.5f - jamb * 0.5f, h * 0.5f, 0.f}, {jamb, h, d}},
+    };
+    for (const auto& panel : panels) {
+      Object& part = world_.create(panel.name, &o);
+      box(part, panel.center, panel.size);
+      visual(part, panel.center, panel.size, material);
+    }
+  }
+
   void placement(const Placement& p) {
     Object& base = !p.group.empty() && p.group.front() == '/' ? *root_ : *floors_[p.cell.floor - 1];
     Object& parent = ensurePath(world_, base, p.group);
@@ -297,14 +397,18 @@ class Builder {
     if (p.size != Vec3(0.f)) {
       // A volume: triggers on "trig", anything else a solid invisible barrier.
       box(o, Vec3(0.f), p.size, p.layer == "trig");
-    } else if (const Prop* prop = propFor(p.name)) {
+    } else if (const Prop* prop = propFor(p.name); prop && prop->hollow) {
+      shell(o, prop->size, prop->material);
+    } else if (prop) {
       Vec3 center = prop->grounded ? Vec3(0.f, prop->size.y * 0.5f, 0.f) : Vec3(0.f);
+      if (prop->hinged) center.x += prop->size.x * 0.5f;
       if (prop->collider) box(o, center, prop->size);
       if (prop->body && options_.colliders) {
         auto& rb = o.add<Rigidbody>();
         rb.isKinematic = true;
       }
-      visual(o, center, prop->size, prop->material);
+      if (prop->look == Prop::Look::Box) visual(o, center, prop->size, prop->material);
+      else if (options_.visuals) look(o, *prop);
     }
     if (!p.active) o.setActive(false);
   }

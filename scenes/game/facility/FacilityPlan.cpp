@@ -378,6 +378,8 @@ bool applyOption(std::string_view word, Placement& p, std::string& why) {
     ok = toFloats(v, &p.size.x, 3) && p.size.x >= 0 && p.size.y >= 0 && p.size.z >= 0;
   } else if (key == "in") {
     p.inside = std::string(v);
+  } else if (key == "hold") {
+    ok = p.hasHold = toFloats(v, &p.hold.x, 3);
   } else if (key == "active") {
     ok = v == "0" || v == "1";
     p.active = v == "1";
@@ -612,6 +614,16 @@ bool loadFacilityPlan(const std::filesystem::path& dir, FacilityPlan& plan, std:
       error = where(p.file, p.line) + p.name + " lies in \"" + p.inside + "\", which is not placed";
       return false;
     }
+  }
+  // What lies in a container with an inner spot is moved into it, whatever place it was given.
+  for (Placement& p : plan.placements) {
+    if (p.inside.empty()) continue;
+    const Placement* box = plan.find(p.inside);
+    if (!box || !box->hasHold) continue;
+    p.cell = box->cell;
+    p.offset = Vec2(box->hold.x, box->hold.y);
+    p.height = box->hold.z;
+    p.yawDegrees = box->yawDegrees;
   }
   return true;
 }
@@ -876,20 +888,23 @@ FacilityLayout buildLayout(const FacilityPlan& plan) {
         float j = door.kind == DoorKind::Double || door.cells.size() > 1 ? 0.2f : jamb;
         door.width = along - 2.f * j;
         door.objectName = doorObjectName(door.kind);
-        // Lintel over the whole opening, jambs at its two ends.
+        // Lintel over the whole opening, jambs at its two ends. The secret gate's are finished
+        // like the wall around them, so that shut it reads as more wall.
+        const Surface frame = door.kind == DoorKind::SecretGate && nextToFinish(fp, c, r) ? Surface::Painted
+                                                                                        : Surface::Concrete;
         Vec3 lo(static_cast<float>(door.cells.front().col) * cs, y0 + plan.doorHeight,
                 static_cast<float>(door.cells.front().row) * cs);
         Vec3 hi(static_cast<float>(door.cells.back().col + 1) * cs, y0 + plan.wallHeight,
                 static_cast<float>(door.cells.back().row + 1) * cs);
-        LayoutBox lintel{lo, hi, BoxKind::DoorFrame, Surface::Concrete, f, "DoorFrame"};
+        LayoutBox lintel{lo, hi, BoxKind::DoorFrame, frame, f, "DoorFrame"};
         out.boxes.push_back(lintel);
         Vec3 jlo(lo.x, y0, lo.z), jhi(hi.x, y0 + plan.doorHeight, hi.z);
         if (spansX) {
-          out.boxes.push_back({jlo, Vec3(jlo.x + j, jhi.y, jhi.z), BoxKind::DoorFrame, Surface::Concrete, f, "DoorFrame"});
-          out.boxes.push_back({Vec3(jhi.x - j, jlo.y, jlo.z), jhi, BoxKind::DoorFrame, Surface::Concrete, f, "DoorFrame"});
+          out.boxes.push_back({jlo, Vec3(jlo.x + j, jhi.y, jhi.z), BoxKind::DoorFrame, frame, f, "DoorFrame"});
+          out.boxes.push_back({Vec3(jhi.x - j, jlo.y, jlo.z), jhi, BoxKind::DoorFrame, frame, f, "DoorFrame"});
         } else {
-          out.boxes.push_back({jlo, Vec3(jhi.x, jhi.y, jlo.z + j), BoxKind::DoorFrame, Surface::Concrete, f, "DoorFrame"});
-          out.boxes.push_back({Vec3(jlo.x, jlo.y, jhi.z - j), jhi, BoxKind::DoorFrame, Surface::Concrete, f, "DoorFrame"});
+          out.boxes.push_back({jlo, Vec3(jhi.x, jhi.y, jlo.z + j), BoxKind::DoorFrame, frame, f, "DoorFrame"});
+          out.boxes.push_back({Vec3(jlo.x, jlo.y, jhi.z - j), jhi, BoxKind::DoorFrame, frame, f, "DoorFrame"});
         }
         if (door.kind == DoorKind::Double) doubles.push_back(door);
         else out.doors.push_back(door);

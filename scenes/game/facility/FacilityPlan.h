@@ -82,6 +82,10 @@ struct Placement {
   std::string group;  // parent path: relative to the floor, or to Facility with a leading '/'
   Vec3 size{0.f};     // a volume's size in metres; zero for a point
   std::string inside; // id of the container it lies in
+  // A container's inner spot (x, z from the cell centre, then the height), where what lies
+  // in it rests; `hasHold` false leaves contained things where their own place puts them.
+  Vec3 hold{0.f};
+  bool hasHold = false;
   std::vector<CellPos> blocks;  // cells it closes off
   int preset = 0;     // 0: every game; 1..5: that preset's group
   bool active = true;
