@@ -479,7 +479,9 @@ void addSparks(PartKit& k, Object& at, float spread, const Vec4& hot) {
   AnimationClip jitter("Sparking");
   for (int i = 0; i < 3; ++i) {
     const std::string name = "Spark" + std::to_string(i + 1);
-    k.box(fx, name, Vec3(0.f), Vec3(0.02f + 0.01f * static_cast<float>(i)), hot, aboutY(30.f * static_cast<float>(i)), true);
+    // Streaks, each at its own slant, so that a blink reads as a flying spark.
+    k.box(fx, name, Vec3(0.f), Vec3(0.025f, 0.025f, 0.09f + 0.03f * static_cast<float>(i)), hot,
+          aboutY(55.f * static_cast<float>(i)) * aboutX(35.f - 30.f * static_cast<float>(i)), true);
     for (int j = 0; j < 4; ++j) {
       const float t = 0.15f * static_cast<float>(j) + 0.05f * static_cast<float>(i);
       const Vec3 to = kJumps[static_cast<std::size_t>((i + j) % 4)] * spread;
@@ -494,22 +496,25 @@ void addSparks(PartKit& k, Object& at, float spread, const Vec4& hot) {
   AnimatorController c;
   c.state("Sparking", std::move(jitter));
   animate(fx, std::move(c));
-  addPointLight(k.world(), &fx, "SparkLight", Vec3(0.f, 0.f, 0.15f), hot, 1.4f, 2.5f);
+  addPointLight(k.world(), &fx, "SparkLight", Vec3(0.f, 0.f, 0.15f), hot, 2.f, 3.f);
   fx.add<LampFlicker>();
 }
 
-// Green murk hanging low where the gas is, breathing slowly.
+// Green murk hanging low where the gas is, breathing slowly: three faint layers at odd angles,
+// so that no one hard edge shows.
 void addGasCloud(PartKit& k, Object& gas) {
-  k.box(gas, "Cloud", Vec3(0.f, 0.1f, 0.f), Vec3(3.f, 1.2f, 3.f), tint::gas);
-  k.box(gas, "Cloud2", Vec3(0.3f, 0.6f, -0.2f), Vec3(2.2f, 0.9f, 2.4f), tint::gas);
+  const Vec4 thin(tint::gas.r, tint::gas.g, tint::gas.b, 0.16f);
+  k.box(gas, "Cloud", Vec3(0.f, -0.1f, 0.f), Vec3(3.4f, 0.8f, 3.4f), thin);
+  k.box(gas, "Cloud2", Vec3(0.3f, 0.4f, -0.2f), Vec3(2.6f, 1.1f, 2.8f), thin, aboutY(30.f));
+  k.box(gas, "Cloud3", Vec3(-0.3f, 0.9f, 0.3f), Vec3(1.8f, 0.7f, 2.f), thin, aboutY(-25.f));
   AnimatorController c;
   c.state("Drift", AnimationClip("Drift")
                        .scale("Cloud2", 0.f, Vec3(1.f))
                        .scale("Cloud2", 2.f, Vec3(1.15f, 1.25f, 1.1f))
                        .scale("Cloud2", 4.f, Vec3(1.f))
-                       .position("Cloud2", 0.f, Vec3(0.3f, 0.6f, -0.2f))
-                       .position("Cloud2", 2.f, Vec3(0.1f, 0.7f, 0.1f))
-                       .position("Cloud2", 4.f, Vec3(0.3f, 0.6f, -0.2f))
+                       .position("Cloud3", 0.f, Vec3(-0.3f, 0.9f, 0.3f))
+                       .position("Cloud3", 2.5f, Vec3(0.2f, 1.05f, -0.1f))
+                       .position("Cloud3", 5.f, Vec3(-0.3f, 0.9f, 0.3f))
                        .looping());
   animate(gas, std::move(c));
 }
@@ -565,7 +570,7 @@ void fitControlScreens(PartKit& k, Object& crt) {
                 "POWER .......... ON    \n"
                 "TRACK .......... CLEAR \n"
                 "TRAIN .......... DEPOT ",
-                0.045f, tint::phosphor, Vec3(0.f, size.y * 0.18f, front));
+                0.05f, tint::phosphor, Vec3(0.f, size.y * 0.18f, front));
   // A load graph along the bottom.
   static constexpr std::array<float, 7> kBars{0.06f, 0.11f, 0.08f, 0.15f, 0.12f, 0.18f, 0.1f};
   const auto glow = k.paint(tint::phosphor, true);
