@@ -221,7 +221,7 @@ Quat aboutZ(float degrees) { return glm::angleAxis(glm::radians(degrees), kForwa
 namespace tint {
 const Vec4 steel{0.5f, 0.52f, 0.54f, 1.f}, darkSteel{0.22f, 0.23f, 0.25f, 1.f}, black{0.04f, 0.04f, 0.05f, 1.f},
     red{0.7f, 0.08f, 0.05f, 1.f}, copper{0.85f, 0.45f, 0.2f, 1.f}, cable{0.08f, 0.08f, 0.07f, 1.f},
-    spark{1.f, 0.85f, 0.45f, 1.f}, arc{0.6f, 0.8f, 1.f, 1.f}, screen{0.01f, 0.03f, 0.015f, 1.f},
+    spark{1.f, 0.55f, 0.12f, 1.f}, arc{0.6f, 0.8f, 1.f, 1.f}, screen{0.01f, 0.03f, 0.015f, 1.f},
     phosphor{0.3f, 1.f, 0.4f, 1.f}, gas{0.45f, 0.78f, 0.2f, 0.2f}, purple{0.3f, 0.12f, 0.4f, 1.f};
 }
 
@@ -414,7 +414,7 @@ void fitPlacedHandle(PartKit& k, Object& h) {
 void fitPlacedPanelKey(PartKit& k, Object& key) {
   hideStandIn(key);
   k.box(key, "Socket", Vec3(0.f, 0.f, 0.052f), Vec3(0.07f, 0.07f, 0.006f), tint::black);
-  itemLook(k, key, Item::PanelKey, Vec3(0.f, -0.01f, 0.07f), aboutY(90.f), 1.6f);
+  itemLook(k, key, Item::PanelKey, Vec3(0.f, -0.012f, 0.09f), aboutY(90.f), 2.2f);
 }
 
 // The wheel on the ambulance's hub, its axle along the slot's thinnest side.
@@ -472,8 +472,10 @@ Animator& fitAmbulance(Object& amb) {
 // --- hazards and effects
 
 // Hot flecks that blink and jump about `at`, and a small light that flickers with them.
-void addSparks(PartKit& k, Object& at, float spread, const Vec4& hot) {
-  Object& fx = k.pivot(at, "SparkFx", Vec3(0.f));
+// They fly out along the object's +Z (away from its wall) unless `localTurn` turns them.
+void addSparks(PartKit& k, Object& at, float spread, const Vec4& hot, const Vec3& localAt = Vec3(0.f),
+               const Quat& localTurn = kNoTurn) {
+  Object& fx = k.pivot(at, "SparkFx", localAt, localTurn);
   static constexpr std::array<Vec3, 4> kJumps{{{0.3f, 0.2f, 0.4f}, {-0.4f, -0.1f, 0.2f}, {0.1f, -0.5f, 0.5f},
                                                {-0.2f, 0.4f, 0.1f}}};
   AnimationClip jitter("Sparking");
@@ -549,12 +551,12 @@ void fitCuttedWire(PartKit& k, Object& cutWire) {
   k.box(ends, "RunUp", Vec3(0.f, half + run * 0.5f, 0.f), Vec3(thick, run, thick), tint::cable);
   k.box(ends, "Junction", Vec3(0.f, -half - 0.1f, 0.f), Vec3(0.16f, 0.2f, 0.08f), tint::darkSteel);
   // Inside the whole wire until it goes.
-  const float stub = half - 0.08f;
+  const float stub = half - 0.11f;
   k.box(ends, "UpperEnd", Vec3(0.f, half - stub * 0.5f, 0.f), Vec3(thick * 0.8f, stub, thick * 0.8f), tint::cable);
   k.box(ends, "LowerEnd", Vec3(0.015f, -half + stub * 0.5f, 0.f), Vec3(thick * 0.8f, stub, thick * 0.8f), tint::cable,
         aboutZ(8.f));
-  k.box(ends, "UpperCopper", Vec3(0.f, 0.08f, 0.f), Vec3(0.015f, 0.03f, 0.015f), tint::copper);
-  k.box(ends, "LowerCopper", Vec3(0.02f, -0.08f, 0.f), Vec3(0.015f, 0.03f, 0.015f), tint::copper);
+  k.box(ends, "UpperCopper", Vec3(0.f, 0.11f, 0.f), Vec3(0.015f, 0.03f, 0.015f), tint::copper);
+  k.box(ends, "LowerCopper", Vec3(0.02f, -0.11f, 0.f), Vec3(0.015f, 0.03f, 0.015f), tint::copper);
 }
 
 // The control room's screens: dark glass with the station's status in green.
@@ -598,8 +600,24 @@ void fitPuzzleLooks(PartKit& k, const Finder& f) {
   for (Object* w : f.all("PlacedCarWheel")) fitPlacedCarWheel(k, *w, slots.empty() ? nullptr : slots.front());
   const std::vector<Object*> broken = f.all("BrokenCosmicGun");
   for (Object* gun : f.all("PlacedCosmicGun")) fitCosmicGun(k, *gun, broken.empty() ? nullptr : broken.front());
-  for (const char* name : {"Sparks", "DoorSparks", "PanelSparks"})
+  for (const char* name : {"Sparks", "PanelSparks"})
     for (Object* o : f.all(name)) addSparks(k, *o, 0.25f, tint::spark);
+  // The main door's sparks jump off its face, on the side it faces, wherever the marker is.
+  const std::vector<Object*> mainDoor = f.all("MainDoor");
+  for (Object* o : f.all("DoorSparks")) {
+    Vec3 at(0.f);
+    Quat turn = kNoTurn;
+    if (!mainDoor.empty()) {
+      const Transform& door = mainDoor.front()->transform();
+      const auto* c = mainDoor.front()->get<BoxCollider>();
+      const float halfDepth = c ? c->size.z * 0.5f : 0.1f;
+      const Vec3 p = o->transform().position(), n = door.forward();
+      const Vec3 onFace = p + n * (glm::dot(door.position() - p, n) + halfDepth + 0.08f);
+      at = Vec3(o->transform().worldToLocal() * Vec4(onFace, 1.f));
+      turn = glm::inverse(o->transform().rotation()) * door.rotation();
+    }
+    addSparks(k, *o, 0.25f, tint::spark, at, turn);
+  }
   for (Object* o : f.all("BreakEffects")) addSparks(k, *o, 0.2f, tint::arc);
   for (int i = 1; i <= 5; ++i)
     for (Object* g : f.all("Gas" + std::to_string(i))) addGasCloud(k, *g);
