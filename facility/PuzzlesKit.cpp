@@ -222,7 +222,7 @@ namespace tint {
 const Vec4 steel{0.5f, 0.52f, 0.54f, 1.f}, darkSteel{0.22f, 0.23f, 0.25f, 1.f}, black{0.04f, 0.04f, 0.05f, 1.f},
     red{0.7f, 0.08f, 0.05f, 1.f}, copper{0.85f, 0.45f, 0.2f, 1.f}, cable{0.08f, 0.08f, 0.07f, 1.f},
     spark{1.f, 0.55f, 0.12f, 1.f}, arc{0.6f, 0.8f, 1.f, 1.f}, screen{0.01f, 0.03f, 0.015f, 1.f},
-    phosphor{0.3f, 1.f, 0.4f, 1.f}, gas{0.45f, 0.78f, 0.2f, 0.2f}, purple{0.3f, 0.12f, 0.4f, 1.f};
+    phosphor{0.3f, 1.f, 0.4f, 1.f}, gas{0.45f, 0.78f, 0.2f, 0.16f}, purple{0.3f, 0.12f, 0.4f, 1.f};
 }
 
 // Parts for the props, one material per colour (a few dozen parts share a handful).
@@ -505,10 +505,9 @@ void addSparks(PartKit& k, Object& at, float spread, const Vec4& hot, const Vec3
 // Green murk hanging low where the gas is, breathing slowly: three faint layers at odd angles,
 // so that no one hard edge shows.
 void addGasCloud(PartKit& k, Object& gas) {
-  const Vec4 thin(tint::gas.r, tint::gas.g, tint::gas.b, 0.16f);
-  k.box(gas, "Cloud", Vec3(0.f, -0.1f, 0.f), Vec3(3.4f, 0.8f, 3.4f), thin);
-  k.box(gas, "Cloud2", Vec3(0.3f, 0.4f, -0.2f), Vec3(2.6f, 1.1f, 2.8f), thin, aboutY(30.f));
-  k.box(gas, "Cloud3", Vec3(-0.3f, 0.9f, 0.3f), Vec3(1.8f, 0.7f, 2.f), thin, aboutY(-25.f));
+  k.box(gas, "Cloud", Vec3(0.f, -0.1f, 0.f), Vec3(3.4f, 0.8f, 3.4f), tint::gas);
+  k.box(gas, "Cloud2", Vec3(0.3f, 0.4f, -0.2f), Vec3(2.6f, 1.1f, 2.8f), tint::gas, aboutY(30.f));
+  k.box(gas, "Cloud3", Vec3(-0.3f, 0.9f, 0.3f), Vec3(1.8f, 0.7f, 2.f), tint::gas, aboutY(-25.f));
   AnimatorController c;
   c.state("Drift", AnimationClip("Drift")
                        .scale("Cloud2", 0.f, Vec3(1.f))
