@@ -515,6 +515,8 @@ void linkDoors(World& world, const DoorLinks& links) {
 
 bool isDoorPart(const Object& o) { return o.getInParent<DoorBase>() != nullptr; }
 
+std::pair<Vec3, Vec3> addItemModel(World& world, Object& root, Item kind) { return model(world, root, kind); }
+
 Object& buildItem(World& world, Item kind, const Pose& pose, Object* parent) {
   World::BuildScope scope(world);
   Object& item = world.create(std::string(itemInfo(kind).objectName), parent);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "facility/Items.h"
 #include "platform/core/Handle.h"
@@ -78,6 +79,11 @@ struct DoorLinks {
 void linkDoors(World& world, const DoorLinks& links);
 // True for door objects and leaves: the navmesh leaves them out (obstacles carve instead).
 bool isDoorPart(const Object& o);
+
+// The item's model (what it looks like lying: origin at the bottom centre, long side along X)
+// as children of `root`, for props that show an item put in its place. Returns the box the ray
+// aims at (centre, size).
+std::pair<Vec3, Vec3> addItemModel(World& world, Object& root, Item kind);
 
 // A lying item: named as the item table says, tagged "Interactable", with a collider for the ray.
 Object& buildItem(World& world, Item kind, const Pose& pose, Object* parent = nullptr);

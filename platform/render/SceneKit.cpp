@@ -23,7 +23,9 @@ std::shared_ptr<Material> makeMaterial(MaterialKind kind) {
     case MaterialKind::Metal: {
       auto m = Material::make(SurfacePattern::Metal);
       m->uvScale = Vec2(0.5f);
-      m->setFloat("_Glossiness", 0.8f);
+      // Matte enough that a flat panel facing the torch keeps its texture: the torch rides at
+      // the eye, so a glossy face-on panel turns into one flat highlight.
+      m->setFloat("_Glossiness", 0.2f);
       return m;
     }
     case MaterialKind::Wood: {
