@@ -127,6 +127,13 @@ TEST(FacilityPhysics, TheSafeHidesWhatLiesInItUntilItsDoorSwingsOpen) {
     ASSERT_NE(group, nullptr) << p.group;
     Object* item = group->child(p.name);
     ASSERT_NE(item, nullptr) << p.group << "/" << p.name;
+    // One preset at a time: the others' items lie in the same spot.
+    std::vector<std::pair<Object*, bool>> presets;
+    for (int k = 1; k <= 5; ++k)
+      if (Object* g = fx.world.findPath("Facility/Preset" + std::to_string(k))) {
+        presets.emplace_back(g, g->activeSelf());
+        g->setActive(false);
+      }
     const bool wasActive = group->activeSelf();
     group->setActive(true);
     door->transform().setLocalRotation(shut);
@@ -153,6 +160,7 @@ TEST(FacilityPhysics, TheSafeHidesWhatLiesInItUntilItsDoorSwingsOpen) {
     EXPECT_EQ(hit->object, item) << p.group << "/" << p.name << " stays hidden behind " << hit->object->path();
     door->transform().setLocalRotation(shut);
     group->setActive(wasActive);
+    for (auto [g, active] : presets) g->setActive(active);
     fx.physics->syncAll();
   }
   EXPECT_EQ(items, 5) << "one thing in the safe per preset";

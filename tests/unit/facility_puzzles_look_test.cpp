@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Light.h"
@@ -114,7 +115,7 @@ TEST_F(PuzzleLooks, EachPuzzleStepTurnsThePartAPlayerWatches) {
 
 TEST_F(PuzzleLooks, TheOpenSafeDoorNoLongerStandsBetweenTheRayAndTheSafe) {
   Object& door = find("SafedoorHolder");
-  const Vec3 centre = door.transform().position();
+  const Vec3 centre = door.get<Collider>()->bounds().center();  // the shut door's middle, not its hinge
   const Vec3 out = door.transform().forward();
   auto aimed = [&]() -> Object* {
     auto hit = world.service<PhysicsWorld>().raycast(centre + out * 1.2f, -out, 1.5f, ~Layers::mask({"trig"}));
