@@ -205,7 +205,7 @@ Object& buildPlayer(World& world, const PlayerSpawn& spawn) {
   // The torch, a little below and right of the eye. A long range for its intensity keeps its
   // falloff flat: props at arm's length are not blown out, the far end of a corridor still lit.
   addSpotLight(world, &camObject, "Torch", Vec3(0.25f, -0.2f, 0.f), eulerDegrees(-2.f, -3.f, 0.f),
-               Vec4(1.f, 0.95f, 0.85f, 1.f), 1.6f, 60.f, 44.f);
+               Vec4(1.f, 0.95f, 0.85f, 1.f), 1.3f, 60.f, 44.f);
   FollowTransform& follow = camObject.add<FollowTransform>();
   follow.Target = bob;
   // While the look is free CameraLook sets the pitch after this; while frozen (waking on the

@@ -87,7 +87,7 @@ Texel metal(float u, float v) {
   float rx = u * 16.f - std::floor(u * 16.f) - 0.5f, ry = (fv < 0.5f ? fv - 0.06f : fv - 0.94f) * 8.f;
   float rivet = 1.f - glm::smoothstep(0.12f, 0.2f, std::sqrt(rx * rx + ry * ry));
   float rust = glm::smoothstep(0.6f, 0.8f, blotch + 0.2f * seam);
-  Vec3 steel = Vec3(0.42f, 0.44f, 0.46f) * (0.8f + 0.3f * streak);
+  Vec3 steel = Vec3(0.17f, 0.18f, 0.19f) * (0.8f + 0.3f * streak);
   Vec3 c = glm::mix(steel, Vec3(0.28f, 0.13f, 0.06f), rust) * (1.f - 0.6f * seam);
   return {c, 0.5f + 0.5f * rivet - 0.5f * seam + 0.1f * streak, glm::mix(0.8f, 0.2f, rust)};
 }
