@@ -665,8 +665,9 @@ void buildInteractHud(World& world, Object& canvas, Interact& interact, Inventor
     image.fillAmount = 0.f;
     return image;
   };
-  interact.HoldToMove = button("HoldToMove", "HOLD", Vec2(-120.f, -330.f), Vec2(170.f));
-  interact.HoldToMove2 = button("HoldToMove2", "HOLD", Vec2(-120.f, -330.f), Vec2(170.f));
+  // A desktop holds E instead; the buttons' own state still says what is being held.
+  interact.HoldToMove = button("HoldToMove", "HOLD", Vec2(-120.f, -330.f), Vec2(170.f), touch);
+  interact.HoldToMove2 = button("HoldToMove2", "HOLD", Vec2(-120.f, -330.f), Vec2(170.f), touch);
   interact.ProgressBar = &bar("ProgressBar", Vec2(0.f, 120.f));
   interact.ProgressBar2 = &bar("ProgressBar2", Vec2(0.f, 120.f));
 
@@ -676,7 +677,8 @@ void buildInteractHud(World& world, Object& canvas, Interact& interact, Inventor
   trapFill.fillAmount = 0.f;
   trapFill.setEnabled(false);
   interact.FillBar = &trapFill;
-  Object& remove = addUiObject(world, "HoldToRemove", canvas, RectTransform(Vec2(1.f, 1.f), Vec2(-120.f, -330.f), Vec2(170.f)));
+  Object& remove = addUiObject(world, "HoldToRemove", touch ? *touch : canvas,
+                               RectTransform(Vec2(1.f, 1.f), Vec2(-120.f, -330.f), Vec2(170.f)));
   Image& removeImage = remove.add<Image>(Vec4(0.4f, 0.05f, 0.05f, 0.6f), Sprite::Circle);
   removeImage.raycastTarget = true;
   removeImage.setEnabled(false);

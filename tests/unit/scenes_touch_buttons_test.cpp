@@ -1,8 +1,9 @@
-// The game scene's touch-only buttons: a desktop plays with the mouse (the remote is used and
-// weapons fire with its button), so the use and fire buttons never show there; a touch screen
-// shows them when the game asks.
+// The game scene's touch-only buttons: a desktop plays with the mouse and keys (the remote is
+// used and weapons fire with the mouse button, obstacles move while E is held), so the use,
+// fire and hold buttons never show there; a touch screen shows them when the game asks.
 #include <gtest/gtest.h>
 
+#include "facility/Interact.h"
 #include "facility/Inventory.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
@@ -15,7 +16,7 @@
 namespace lk {
 namespace {
 
-TEST(GameSceneButtons, TheUseAndFireButtonsShowOnlyOnATouchScreen) {
+TEST(GameSceneButtons, TheUseFireAndHoldButtonsShowOnlyOnATouchScreen) {
   Prefs prefs;
   Prefs::setCurrent(&prefs);
   keys::installKeyTypes();
@@ -30,7 +31,10 @@ TEST(GameSceneButtons, TheUseAndFireButtonsShowOnlyOnATouchScreen) {
     ASSERT_NE(gc, nullptr);
     Inventory* inventory = gc->get<Inventory>();
     ASSERT_NE(inventory, nullptr);
-    for (ObjectRef* button : {&inventory->UseButton, &inventory->ShootButton, &inventory->ShootButtonCosmicGun}) {
+    Interact* interact = gc->get<Interact>();
+    ASSERT_NE(interact, nullptr);
+    for (ObjectRef* button : {&inventory->UseButton, &inventory->ShootButton, &inventory->ShootButtonCosmicGun,
+                              &interact->HoldToMove, &interact->HoldToMove2, &interact->HoldToRemove}) {
       ASSERT_TRUE(*button);
       (*button)->setActive(true);  // what holding the remote or a gun does
       EXPECT_EQ((*button)->activeInHierarchy(), !desktop) << (*button)->path() << (desktop ? " on a desktop" : " on touch");

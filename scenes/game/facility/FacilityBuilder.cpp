@@ -70,7 +70,7 @@ struct Prop {
   bool hinged = false;
   // A cabinet's walls, open at the front (+z) for a door to shut; grounded.
   bool hollow = false;
-  enum class Look { Box, Padlock, WheelHub, Wheel } look = Look::Box;
+  enum class Look { Box, Padlock, WheelHub, Wheel, Chairs } look = Look::Box;
 };
 
 const Prop kItemProp{"", {0.4f, 0.12f, 0.3f}, MaterialKind::Metal, true};
@@ -120,7 +120,7 @@ const Prop kProps[] = {
     {"ElevatorDoor2", {3.8f, 2.4f, 0.1f}, MaterialKind::Metal, true},
     {"ElevatorDoor3", {3.8f, 2.4f, 0.1f}, MaterialKind::Metal, true},
     {"FixGeneratorButton", {0.3f, 0.3f, 0.1f}, MaterialKind::Metal},
-    {"MovingChair", {3.8f, 1.0f, 0.5f}, MaterialKind::Metal, true},
+    {"MovingChair", {3.8f, 1.0f, 0.5f}, MaterialKind::Metal, true, true, false, false, false, Prop::Look::Chairs},
     {"BrokenLocker", {2.0f, 1.0f, 0.6f}, MaterialKind::Metal, true},
     {"Train", {3.0f, 0.2f, 60.f}, MaterialKind::Metal, true},  // the car's floor, level with the platform
     {"TrainDoors1", {2.0f, 2.2f, 0.1f}, MaterialKind::Metal, false, false},
@@ -362,6 +362,25 @@ class Builder {
         disc("Tyre", s.x * 0.5f, s.z * 0.8f, 0.f, MaterialKind::Dark);
         disc("Hub", s.x * 0.25f, s.z * 0.9f, 0.f, MaterialKind::Metal);
         break;
+      case Prop::Look::Chairs: {  // folding chairs jammed across the cabin's opening
+        // A chair stands on its origin, seat towards +z; tipped ones lie across the others.
+        auto chair = [&](const char* name, Vec3 at, Vec3 degrees) {
+          Object& c = world_.create(name, &o);
+          c.transform().setLocalPosition(at);
+          c.transform().setLocalRotation(eulerDegrees(degrees.x, degrees.y, degrees.z));
+          addBox(world_, &c, "Seat", Vec3(0.f, 0.45f, 0.f), Vec3(0.44f, 0.03f, 0.4f), MaterialKind::Wood);
+          addBox(world_, &c, "Back", Vec3(0.f, 0.72f, -0.2f), Vec3(0.44f, 0.3f, 0.03f), MaterialKind::Wood);
+          for (float x : {-0.2f, 0.2f}) {
+            addBox(world_, &c, "Leg", Vec3(x, 0.42f, -0.21f), Vec3(0.025f, 0.84f, 0.025f), MaterialKind::Metal);
+            addBox(world_, &c, "Leg", Vec3(x, 0.22f, 0.15f), Vec3(0.025f, 0.5f, 0.025f), MaterialKind::Metal);
+          }
+        };
+        chair("Chair", Vec3(-1.3f, 0.f, 0.f), Vec3(0.f, 10.f, 0.f));
+        chair("Chair", Vec3(-0.4f, 0.05f, 0.05f), Vec3(0.f, -25.f, 80.f));
+        chair("Chair", Vec3(0.5f, 0.f, -0.05f), Vec3(0.f, 180.f, 0.f));
+        chair("Chair", Vec3(1.35f, 0.3f, 0.f), Vec3(-35.f, 160.f, 15.f));
+        break;
+      }
       case Prop::Look::Box: break;
     }
   }
