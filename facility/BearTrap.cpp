@@ -15,7 +15,7 @@
 
 namespace lk {
 
-void BearTrap::Start() {
+void BearTrap::Awake() {
   Player = world().find("Player");
   HoldToRemoveButton = world().find("HoldToRemove");
   if (Object* bar = world().find("FillBar")) FillBar = bar->get<Image>();

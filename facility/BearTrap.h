@@ -16,7 +16,9 @@ class MovementController;
 
 class BearTrap : public Behaviour<BearTrap> {
  public:
-  void Start() override;
+  // What it needs is found when it comes alive: a copy laid under the player is stepped in
+  // during the physics step, before its first Start.
+  void Awake() override;
   void Update() override;
   void OnTriggerEnter(Collider& other) override;
   void inspect(Inspector& in) override;
