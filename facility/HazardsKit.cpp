@@ -52,8 +52,9 @@ AnimationClip snapClip() {
   AnimationClip c("Beartrap");
   c.eulerAngles("JawA", 0.f, Vec3(0.f)).eulerAngles("JawA", kSnapSeconds, Vec3(0.f, 0.f, kJawShut));
   c.eulerAngles("JawB", 0.f, Vec3(0.f)).eulerAngles("JawB", kSnapSeconds, Vec3(0.f, 0.f, -kJawShut));
-  // A small jolt of the whole trap as it bites.
-  c.position("", 0.f, Vec3(0.f)).position("", kSnapSeconds, Vec3(0.f, 0.02f, 0.f)).position("", 0.2f, Vec3(0.f));
+  // The spring jumps as it lets go (keys on a child: the trap itself stays where it was laid).
+  c.position("Spring", 0.f, Vec3(0.f, 0.04f, 0.f)).position("Spring", kSnapSeconds, Vec3(0.f, 0.07f, 0.f));
+  c.position("Spring", 0.2f, Vec3(0.f, 0.04f, 0.f));
   return c;
 }
 

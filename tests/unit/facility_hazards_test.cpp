@@ -146,15 +146,17 @@ struct Hazards : ::testing::Test, HazardRoom {};
 // ---------------------------------------------------------------- bear trap
 
 TEST_F(Hazards, ATrapSnapsOnThePlayerAndHoldsThem) {
-  Object& trap = layTrap();
+  const Vec3 laid(2.f, 0.f, -1.f);
+  Object& trap = layTrap(laid);
   run(0.1f);
   Object* jaw = trap.child("JawA");
   ASSERT_NE(jaw, nullptr);
   const Quat open = jaw->transform().localRotation();
-  putPlayer(Vec3(0.f));
+  putPlayer(laid);
   run(0.3f);
 
   auto* b = trap.get<BearTrap>();
+  EXPECT_LT(distance(trap.transform().position(), laid), 1e-3f) << "the snap leaves the trap where it lies";
   EXPECT_TRUE(b->PlayerTrapped);
   EXPECT_FALSE(mover->CanMove) << "a caught player cannot walk";
   EXPECT_TRUE(mover->CanSlide) << "but may look around";
