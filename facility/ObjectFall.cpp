@@ -11,7 +11,7 @@
 
 namespace lk {
 
-void ObjectFall::Start() {
+void ObjectFall::Awake() {
   Dorvah = world().find("DorvahParent");
   Nosferatu = world().find("NosParent");
   ItemLastSeen = world().find("ItemLastSeen");

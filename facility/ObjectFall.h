@@ -14,12 +14,14 @@ class PuzzlesModel;
 
 class ObjectFall : public Behaviour<ObjectFall> {
  public:
-  void Start() override;
+  // Found as it comes alive, not at Start: a copy dropped onto the floor can land in the
+  // physics step before its first Start.
+  void Awake() override;
   void OnCollisionEnter(const Collision& collision) override;
   void inspect(Inspector& in) override;
 
   bool DontAlert = false;  // sounds, but calls no enemy (scene value)
-  ObjectRef Dorvah, Nosferatu, ItemLastSeen, GameController;  // found by name at start
+  ObjectRef Dorvah, Nosferatu, ItemLastSeen, GameController;  // found by name as it comes alive
 
  private:
   bool captureRunning() const { return inProgress_.flag(days_); }

@@ -314,13 +314,22 @@ TEST(HazardCases, ALandingOnTheFloorCallsTheEnemiesThatCanCome) {
     room.dorvah->Stunning = c.dorvahStunned;
     room.days->InProgress = c.capture;
     room.nos->Alive = c.nosAlive;
-    Object& item = room.dropItem(Vec3(2.f, 0.f, 3.f), 1.f);
-    item.add<AudioSource>(ClipLibrary::shared().clip("ItemDrop")).playOnAwake = false;
-    item.add<ObjectFall>().DontAlert = c.dontAlert;
-    room.run(0.8f);
+    Object* dropped = nullptr;
+    {
+      World::BuildScope scope(room.world);  // wired before it comes alive, as a template copy is
+      dropped = &room.dropItem(Vec3(2.f, 0.f, 3.f), 1.f);
+      dropped->add<AudioSource>(ClipLibrary::shared().clip("ItemDrop")).playOnAwake = false;
+      dropped->add<ObjectFall>().DontAlert = c.dontAlert;
+    }
+    Object& item = *dropped;
+    bool sounded = false;
+    for (int i = 0; i < 48; ++i) {
+      room.world.step(kFrame);
+      sounded = sounded || item.get<AudioSource>()->isPlaying();
+    }
     EXPECT_EQ(room.dorvah->goitem, c.dorvahGoes);
     EXPECT_EQ(room.nos->goitem, c.nosGoes);
-    EXPECT_EQ(item.get<AudioSource>()->isPlaying(), c.sounds);
+    EXPECT_EQ(sounded, c.sounds);
     const bool moved = distance(room.marker->transform().position(), item.transform().position()) < 0.5f;
     EXPECT_EQ(moved, c.sounds) << "the marker moves exactly when it sounds";
   }
