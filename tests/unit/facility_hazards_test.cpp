@@ -195,6 +195,19 @@ TEST_F(Hazards, HoldingTheButtonForAboutThreeSecondsFreesThePlayerAndLettingGoDr
   EXPECT_FALSE(exists("BearTrap(Clone)")) << "an opened trap is gone at once";
 }
 
+TEST_F(Hazards, EveryTrapInTheSceneAddsItsShareToTheBar) {
+  layTrap();
+  layTrap(Vec3(-6.f, 0.f, 6.f));  // armed, far away
+  putPlayer(Vec3(0.f));
+  run(0.2f);
+  ASSERT_FALSE(mover->CanMove);
+  hold->PressButton = true;
+  run(1.55f);
+  EXPECT_FALSE(mover->CanMove);
+  run(0.2f);
+  EXPECT_TRUE(mover->CanMove) << "two traps fill it twice as fast";
+}
+
 TEST_F(Hazards, ATrapLetsGoOfAPlayerFreedSomeOtherWay) {
   layTrap();
   putPlayer(Vec3(0.f));
