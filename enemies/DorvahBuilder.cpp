@@ -8,6 +8,7 @@
 #include "enemies/PlayerSees.h"
 #include "enemies/TrackOnChaseEnd.h"
 #include "facility/FacilityKit.h"
+#include "facility/HazardsKit.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/HeadLookAt.h"
 #include "platform/audio/AudioMixer.h"
@@ -32,12 +33,6 @@ namespace {
 
 constexpr float kHeight = 2.15f;  // she stands a head taller than the player
 constexpr float kEyeHeight = 1.95f;
-
-Object* inactiveNamed(World& world, std::string_view name) {
-  for (Object* o : world.objects())
-    if (o->name() == name) return o;
-  return nullptr;
-}
 
 Object* childNamed(Object* parent, const std::string& name) { return parent ? parent->child(name) : nullptr; }
 
@@ -139,20 +134,7 @@ void buildCaptureRig(World& world, Object& root, DorvahAI& ai) {
   ai.JumpscareCam = cam.object();
 }
 
-Object& trapTemplate(World& world) {
-  if (Object* t = inactiveNamed(world, "BearTrap")) return *t;
-  // A plain trap until the hazards bring the real one: jaws on the floor and a trigger.
-  Object& trap = world.create("BearTrap");
-  addBox(world, &trap, "Jaws", Vec3(0.f, 0.04f, 0.f), Vec3(0.45f, 0.08f, 0.45f), MaterialKind::Metal);
-  trap.setLayer(Layers::index("trig"));
-  BoxCollider& c = trap.add<BoxCollider>();
-  c.isTrigger = true;
-  c.size = Vec3(0.5f, 0.2f, 0.5f);
-  c.center = Vec3(0.f, 0.1f, 0.f);
-  trap.add<Rigidbody>().isKinematic = true;
-  trap.setActive(false);
-  return trap;
-}
+Object& trapTemplate(World& world) { return buildBearTrapTemplate(world); }
 
 void wireOutside(World& world, Object& root, DorvahAI& ai, DorvahEyes& eyes, Object& hitbox) {
   Object* playerObject = world.findPath("Player");

@@ -13,6 +13,7 @@
 #include "facility/DoubleDoorManager.h"
 #include "facility/Interact.h"
 #include "facility/Inventory.h"
+#include "facility/ObjectFall.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
@@ -544,6 +545,7 @@ Object& buildItemTemplates(World& world, Inventory& inventory) {
     audio.maxDistance = 25.f;
     audio.rolloff = AudioRolloff::Linear;
     t.add<HearThis>();
+    t.add<ObjectFall>();
     t.add<Addforce>();
     inventory.prefabOf(info.kind) = t;
   }
@@ -596,6 +598,7 @@ Object& buildNoiseTemplate(World& world, const std::string& name, const std::str
   noise.add<Rigidbody>().mass = 0.2f;
   if (!clip.empty()) noise.add<AudioSource>(ClipLibrary::shared().clip(clip)).playOnAwake = false;
   noise.add<HearThis>();
+  noise.add<ObjectFall>();
   noise.add<DestroyTarget>().Timer = lifetime;
   noise.setActive(false);
   return noise;

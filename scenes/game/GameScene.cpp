@@ -1,6 +1,7 @@
 #include "enemies/DorvahBuilder.h"
 #include "facility/ElevatorKit.h"
 #include "facility/FacilityUse.h"
+#include "facility/HazardsKit.h"
 #include "facility/PuzzlesKit.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -42,6 +43,8 @@ void buildGameScene(World& world) {
   linkFacilityUse(world);
   buildPuzzles(world);
   buildElevator(world);
+  // Sensors, the gas zone's way out and the recovery of fallen things, on the finished scene.
+  buildHazards(world);
 }
 
 }  // namespace lk
