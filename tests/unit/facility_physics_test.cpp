@@ -175,10 +175,10 @@ TEST(FacilityPhysics, WallMountedThingsHaveSomethingSolidRightBehindThem) {
   for (Object* o : fx.world.objects()) {
     auto* box = o->get<BoxCollider>();
     if (!box || box->isTrigger || box->center.y != 0.f || o->tag() != "Interactable") continue;
-    // not mounted: door slabs and boards across openings, the safe's door over its front
+    // not mounted: door slabs and boards across openings, the safe's and cabinets' doors over
+    // their fronts
     const std::string& name = o->name();
-    if (name == "MainDoor" || name == "Plank" || name == "SafedoorHolder") continue;
-    if (name == "CabinetDoor") continue;  // its cabinet is not built yet
+    if (name == "MainDoor" || name == "Plank" || name == "SafedoorHolder" || name == "CabinetDoor") continue;
     const Vec3 back = -o->transform().forward();
     const Vec3 from = o->transform().localToWorld() * Vec4(box->center - Vec3(0.f, 0.f, box->size.z * 0.5f - 0.01f), 1.f);
     auto hits = fx.physics->raycastAll(from, back, 0.06f, solid, false);

@@ -83,6 +83,7 @@ const Prop kProps[] = {
     {"SafedoorHolder", {0.7f, 0.75f, 0.05f}, MaterialKind::Metal, false, true, false, true},
     {"SafeBody", {0.9f, 0.9f, 0.6f}, MaterialKind::Metal, true, true, false, false, true},
     {"CabinetDoor", {0.5f, 0.8f, 0.05f}, MaterialKind::Wood},
+    {"CabinetBody", {0.6f, 0.9f, 0.4f}, MaterialKind::Wood, true, true, false, false, true},
     {"MainDoor", {3.6f, 2.8f, 0.15f}, MaterialKind::Metal},
     {"NoEscapeDoor", {3.8f, 3.0f, 0.3f}, MaterialKind::Metal, true},
     {"HangLock", {0.14f, 0.16f, 0.08f}, MaterialKind::Metal, false, true, true, false, false, Prop::Look::Padlock},
