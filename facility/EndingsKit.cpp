@@ -142,15 +142,6 @@ Object& buildDoorEscapeShot(World& world, Object* door) {
 // facility's gate at night. The ambulance drives off down it, the camera on its back doors
 // looking back at the gate, where the enemies that took part stand in the gate's light.
 void buildAmbulanceEnding(World& world, PuzzlesManager& pm) {
-  if (pm.Ambulance) {
-    Object& amb = pm.Ambulance->object();
-    const Vec3 at = amb.transform().localPosition();
-    const Vec3 out = at + amb.transform().forward() * 30.f;
-    AnimatorController c;
-    c.state("Parked", AnimationClip("Parked").position("", 0.f, at).lengthAtLeast(0.1f));
-    c.state("AmbulanceMain", AnimationClip::move("", at, out, 6.f));
-    pm.Ambulance->setController(std::move(c));
-  }
   const Vec3 gate(0.f, 0.f, -400.f);  // well away from the building; the road runs on north (-z)
   const Vec3 away(0.f, 0.f, -1.f);
 

@@ -83,12 +83,16 @@ const std::array<PuzzleMessage, PuzzlesManager::kMessages> kTexts{{
 
 MeshRenderer* rendererOf(Object* o) { return o ? o->getInChildren<MeshRenderer>(true) : nullptr; }
 
+// How far a slab door rises: clear of its 2.4 m opening, and no further than into the slab of
+// the floor above (level with that floor's surface it would flicker through it).
+constexpr float kSlabRise = 2.5f;
+
 // A slab's opening: it rises out of the way in `seconds`.
 Animator& slabAnimator(Object& o, std::string_view openState, float seconds) {
   const Vec3 shut = o.transform().localPosition();
   AnimatorController c;
   c.state("Shut", AnimationClip("Shut").position("", 0.f, shut).lengthAtLeast(0.1f));
-  c.state(std::string(openState), AnimationClip::move("", shut, shut + Vec3(0.f, 2.6f, 0.f), seconds));
+  c.state(std::string(openState), AnimationClip::move("", shut, shut + Vec3(0.f, kSlabRise, 0.f), seconds));
   Animator& a = o.add<Animator>();
   a.setController(std::move(c));
   return a;
@@ -253,7 +257,7 @@ PuzzlesManager& buildPuzzles(World& world) {
     const Vec3 shut = garage->transform().localPosition();
     Animation& a = garage->add<Animation>();
     a.playAutomatically = false;
-    a.addClip("garageportOpen", AnimationClip::move("", shut, shut + Vec3(0.f, 2.6f, 0.f), 3.f));
+    a.addClip("garageportOpen", AnimationClip::move("", shut, shut + Vec3(0.f, kSlabRise, 0.f), 3.f));
     pm.GarageDoor = *garage;
   }
   pm.CarWheelPlace = f.any("PlaceWheelTrigger");

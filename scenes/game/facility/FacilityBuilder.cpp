@@ -103,7 +103,7 @@ const Prop kProps[] = {
     {"PlacedPanelKey", {0.1f, 0.05f, 0.1f}, MaterialKind::Metal, false, false},
     {"TrainKeyPlace", {0.7f, 0.5f, 0.02f}, MaterialKind::Dark, false, false},
     {"GarageDoorHandle", {0.1f, 0.3f, 0.1f}, MaterialKind::Metal},
-    {"Ambulance", {2.2f, 2.6f, 5.5f}, MaterialKind::Plain, true},
+    {"Ambulance", {2.2f, 2.3f, 5.5f}, MaterialKind::Plain, true},  // under the garage opening (2.4 m)
     {"PlaceWheelTrigger", {0.7f, 0.7f, 0.3f}, MaterialKind::Dark, false, true, false, false, false, Prop::Look::WheelHub},
     {"PlacedCarWheel", {0.7f, 0.7f, 0.3f}, MaterialKind::Dark, false, false, false, false, false, Prop::Look::Wheel},
     {"PlaceValveTrigger", {0.4f, 0.4f, 0.1f}, MaterialKind::Metal},
