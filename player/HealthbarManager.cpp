@@ -3,13 +3,18 @@
 #include "enemies/EnemyModel.h"
 #include "enemies/EnemySight.h"
 #include "enemies/YsmeraModel.h"
+#include "facility/InteractModel.h"
+#include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/ui/Controls.h"
 
 namespace lk {
 
+void HealthbarManager::Start() { puzzles_ = object().get<PuzzlesModel>(); }
+
 void HealthbarManager::Update() {
   if (!HealthBar) return;
+  if (puzzles_) HealthBar->object().setActive(!puzzles_->Ending);
   PlayerHealth = HealthBar->value();
   const float frames = world().time().deltaTime * kReferenceRate;
   float value = HealthBar->value();

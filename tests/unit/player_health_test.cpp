@@ -2,6 +2,7 @@
 // game at any frame rate.
 #include <gtest/gtest.h>
 
+#include "facility/InteractModel.h"
 #include "platform/ui/Controls.h"
 #include "player/HealthbarManager.h"
 #include "player_fixtures.h"
@@ -41,6 +42,25 @@ struct HealthCase {
   bool ghostAttacks, pelliraAttacks, pelliraSees;
   float perSecond;  // health change per second at 60 Hz (ghost 1.5, Pellira 2 per frame)
 };
+
+class EndingPuzzles : public Behaviour<EndingPuzzles, PuzzlesModel> {
+ public:
+  void TextFadeOut() override {}
+  void inspect(Inspector& in) override { inspectPuzzles(in); }
+};
+
+TEST(PlayerHealth, TheBarLeavesTheScreenWhileAnEndingPlays) {
+  HealthScene s(300.f);
+  auto& puzzles = s.health->object().add<EndingPuzzles>();
+  s.w.step(kFrame);
+  EXPECT_TRUE(s.bar->object().activeSelf());
+  puzzles.Ending = true;
+  s.w.step(kFrame);
+  EXPECT_FALSE(s.bar->object().activeSelf());
+  puzzles.Ending = false;  // the second stage plays on
+  s.w.step(kFrame);
+  EXPECT_TRUE(s.bar->object().activeSelf());
+}
 
 TEST(PlayerHealth, TheBarDrainsUnderAttackAndRefillsAtTheGhostsRateOtherwise) {
   const HealthCase cases[] = {
