@@ -14,6 +14,7 @@
 #include "facility/Interact.h"
 #include "facility/Inventory.h"
 #include "facility/ObjectFall.h"
+#include "facility/ShowWhileActive.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
@@ -671,6 +672,12 @@ void buildInteractHud(World& world, Object& canvas, Interact& interact, Inventor
   // A desktop holds E instead; the buttons' own state still says what is being held.
   interact.HoldToMove = button("HoldToMove", "HOLD", Vec2(-120.f, -330.f), Vec2(170.f), touch);
   interact.HoldToMove2 = button("HoldToMove2", "HOLD", Vec2(-120.f, -330.f), Vec2(170.f), touch);
+  if (touch && !touch->activeSelf()) {
+    // Where the touch controls are hidden (a desktop), a prompt says which key to hold.
+    Object& hint = addUiObject(world, "HoldHint", canvas, RectTransform(centre, Vec2(0.f, 160.f), Vec2(600.f, 50.f)));
+    hint.add<Text>("Hold E", 34.f).setEnabled(false);
+    hint.add<ShowWhileActive>().Targets = {interact.HoldToMove, interact.HoldToMove2};
+  }
   interact.ProgressBar = &bar("ProgressBar", Vec2(0.f, 120.f));
   interact.ProgressBar2 = &bar("ProgressBar2", Vec2(0.f, 120.f));
 

@@ -1,6 +1,7 @@
 // The game scene's touch-only buttons: a desktop plays with the mouse and keys (the remote is
 // used and weapons fire with the mouse button, obstacles move while E is held), so the use,
-// fire and hold buttons never show there; a touch screen shows them when the game asks.
+// fire and hold buttons never show there (a prompt names the key to hold); a touch screen
+// shows them when the game asks.
 #include <gtest/gtest.h>
 
 #include "facility/Interact.h"
@@ -39,6 +40,9 @@ TEST(GameSceneButtons, TheUseFireAndHoldButtonsShowOnlyOnATouchScreen) {
       (*button)->setActive(true);  // what holding the remote or a gun does
       EXPECT_EQ((*button)->activeInHierarchy(), !desktop) << (*button)->path() << (desktop ? " on a desktop" : " on touch");
     }
+    // A desktop is told which key to hold instead; the prompt follows the hold buttons.
+    Object* hint = w.find("HoldHint");
+    EXPECT_EQ(hint != nullptr, desktop);
   }
   DeviceProfile::current().desktop = true;
   Prefs::setCurrent(nullptr);
