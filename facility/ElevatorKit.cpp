@@ -6,6 +6,7 @@
 
 #include "facility/Elevator.h"
 #include "facility/ElevatorItemsHolder.h"
+#include "facility/KitFinder.h"
 #include "facility/PuzzlesManager.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
@@ -30,21 +31,6 @@ constexpr float kDoorSlide = 3.6f;     // metres along the door's X: into the wa
 constexpr float kDoorSeconds = 1.f;
 constexpr float kDoorHeight = 2.4f;    // the builder's elevator door box
 constexpr float kDoorWidth = 3.8f;
-
-// The first object of that name under `root`, active or not.
-Object* under(Object* root, std::string_view name) {
-  if (!root) return nullptr;
-  if (root->name() == name) return root;
-  for (Transform* c : root->transform().children())
-    if (Object* o = under(&c->object(), name)) return o;
-  return nullptr;
-}
-
-Object* need(Object* root, const std::string& name) {
-  Object* o = under(root, name);
-  if (!o) logWarning("buildElevator: the facility has no ", name);
-  return o;
-}
 
 // Shut at its place; "Open" slides it aside. Starts at the end of "Close" so a shut door
 // told to close stays put.
@@ -108,7 +94,7 @@ Elevator* buildElevator(World& world) {
     logWarning("buildElevator: no Player; the floors stay apart");
     return nullptr;
   }
-  Object* facility = world.findPath("Facility");
+  const FacilityFinder f{world.findPath("Facility"), "buildElevator"};
   Elevator& e = player->add<Elevator>();
   e.Player = player->get<MovementController>();
   e.PlayerAudio = player->get<AudioSource>();
@@ -128,16 +114,16 @@ Elevator* buildElevator(World& world) {
   Ref<Text>* tellers[] = {&e.ElevatorFloorTeller1, &e.ElevatorFloorTeller2, &e.ElevatorFloorTeller3};
   for (int i = 0; i < 3; ++i) {
     const std::string k = std::to_string(i + 1);
-    if (Object* cabin = need(facility, cabins[i])) *holders[i] = &cabin->add<ElevatorItemsHolder>();
-    if (Object* call = need(facility, calls[i])) *buttons[i] = *call;
-    *doors[i] = fitDoor(need(facility, "ElevatorDoor" + k));
+    if (Object* cabin = f.any(cabins[i])) *holders[i] = &cabin->add<ElevatorItemsHolder>();
+    if (Object* call = f.any(calls[i])) *buttons[i] = *call;
+    *doors[i] = fitDoor(f.any("ElevatorDoor" + k));
     // Amber floor numbers on a dark plate in front of the indicator's face (0.02 m deep).
-    if (Object* teller = need(facility, "ElevatorFloorTeller" + k))
+    if (Object* teller = f.any("ElevatorFloorTeller" + k))
       *tellers[i] = &addWorldLabel(world, *teller, "FloorText", "1", 0.15f, Vec4(1.f, 0.6f, 0.12f, 1.f),
                                    Vec3(0.f, 0.f, 0.015f), Vec4(0.02f, 0.02f, 0.02f, 1.f));
     FloorData floor;
-    if (Object* spot = riderSpot(need(facility, "ElevatorRiderSpot" + k))) floor.playerLocation = *spot;
-    if (Object* spot = riderSpot(need(facility, "ElevatorCancelSpot" + k))) floor.cancelLocation = *spot;
+    if (Object* spot = riderSpot(f.any("ElevatorRiderSpot" + k))) floor.playerLocation = *spot;
+    if (Object* spot = riderSpot(f.any("ElevatorCancelSpot" + k))) floor.cancelLocation = *spot;
     e.floors.push_back(floor);
   }
 

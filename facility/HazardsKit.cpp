@@ -5,6 +5,7 @@
 
 #include "facility/BearTrap.h"
 #include "facility/FacilityKit.h"
+#include "facility/KitFinder.h"
 #include "facility/MotionSensor.h"
 #include "facility/PuzzlesManager.h"
 #include "facility/Respawn.h"
@@ -27,11 +28,6 @@ Object* inactiveNamed(World& world, std::string_view name) {
   for (Object* o : world.objects())
     if (o->name() == name) return o;
   return nullptr;
-}
-
-void collect(Object& o, std::string_view name, std::vector<Object*>& out) {
-  if (o.name() == name) out.push_back(&o);
-  for (Transform* c : o.transform().children()) collect(c->object(), name, out);
 }
 
 AudioSource& spatialSource(Object& o, const char* clip, float range) {
@@ -121,8 +117,8 @@ void buildHazards(World& world) {
   }
 
   // Motion sensors: one light material for all, so they blink together.
-  std::vector<Object*> sensors;
-  collect(*facility, "MotionSensor", sensors);
+  const FacilityFinder f{facility, "buildHazards"};
+  const std::vector<Object*> sensors = f.all("MotionSensor");
   if (!sensors.empty()) {
     auto light = makeMaterial(MaterialKind::Plain);
     light->setColor(Vec4(0.35f, 0.05f, 0.05f, 1.f));
@@ -138,9 +134,7 @@ void buildHazards(World& world) {
   }
 
   // The gas zone's entrance carries the player back out until the gas is off.
-  std::vector<Object*> entrance, exit;
-  collect(*facility, "GasZoneEntrance", entrance);
-  collect(*facility, "GasZoneExit", exit);
+  const std::vector<Object*> entrance = f.all("GasZoneEntrance"), exit = f.all("GasZoneExit");
   if (!entrance.empty() && !exit.empty()) {
     Teleport& t = entrance.front()->add<Teleport>();
     t.teleportTarget = exit.front();
