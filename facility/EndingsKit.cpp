@@ -21,19 +21,23 @@
 
 namespace lk {
 
+namespace {
+// A material of its own: a kind in a colour.
+std::shared_ptr<Material> tinted(MaterialKind kind, const Vec4& color) {
+  auto m = makeMaterial(kind);
+  m->setColor(color);
+  return m;
+}
+}  // namespace
+
 // The car around the train's floor, built in the train's own frame (x across, z along the
 // track, the floor's top at y 0.1) so it arrives and leaves with it: painted sides with a
 // band of windows, open where the platform's doors stand, a lit interior, head and tail lights.
 // Returns the direction from the car towards the platform.
 Vec3 buildTrainCar(World& world, Object& train, const std::vector<Object*>& platformDoors) {
   const float halfW = 1.5f, halfL = 30.f, floorTop = 0.1f, roof = 2.7f;
-  auto paint = [](const Vec4& c) {
-    auto m = makeMaterial(MaterialKind::Metal);
-    m->setColor(c);
-    return m;
-  };
-  const auto body = paint(Vec4(0.32f, 0.36f, 0.4f, 1.f));
-  const auto stripe = paint(Vec4(0.55f, 0.08f, 0.06f, 1.f));
+  const auto body = tinted(MaterialKind::Metal, Vec4(0.32f, 0.36f, 0.4f, 1.f));
+  const auto stripe = tinted(MaterialKind::Metal, Vec4(0.55f, 0.08f, 0.06f, 1.f));
   auto glass = std::make_shared<Material>(Shader::find("Transparent"));
   glass->setColor(Vec4(0.05f, 0.07f, 0.08f, 0.45f));
   auto lit = makeMaterial(MaterialKind::Lamp);
@@ -146,11 +150,7 @@ void buildAmbulanceEnding(World& world, PuzzlesManager& pm) {
   const Vec3 away(0.f, 0.f, -1.f);
 
   Object& map = world.create("AmbulanceEnding_Map");
-  auto plain = [](const Vec4& c, MaterialKind kind = MaterialKind::Plain) {
-    auto m = makeMaterial(kind);
-    m->setColor(c);
-    return m;
-  };
+  auto plain = [](const Vec4& c, MaterialKind kind = MaterialKind::Plain) { return tinted(kind, c); };
   const auto asphalt = plain(Vec4(0.09f, 0.09f, 0.1f, 1.f), MaterialKind::Concrete);
   const auto verge = plain(Vec4(0.07f, 0.09f, 0.06f, 1.f), MaterialKind::Concrete);
   const auto paint = plain(Vec4(0.75f, 0.75f, 0.7f, 1.f));
