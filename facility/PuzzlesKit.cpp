@@ -263,16 +263,8 @@ PuzzlesManager& buildPuzzles(World& world) {
   pm.CarWheelPlace = f.any("PlaceWheelTrigger");
   pm.PlacedCarWheel = f.any("PlacedCarWheel");
   if (Object* amb = f.any("Ambulance")) pm.Ambulance = &fitAmbulance(*amb);
-  pm.AmbulanceCam = f.any("AmbulanceCam");
-  // The driver's seat: what the player sees once in the ambulance, before W starts it.
-  if (pm.AmbulanceCam && !pm.AmbulanceCam->getInChildren<Camera>(true)) {
-    Object* seat = pm.AmbulanceCam.get();
-    addCamera(world, seat, "Camera", Vec3(0.f), Quat(1.f, 0.f, 0.f, 0.f), 60.f).depth = 5.f;
-    addBox(world, seat, "Dashboard", Vec3(0.2f, -0.62f, 0.95f), Vec3(1.9f, 0.3f, 0.45f), MaterialKind::Dark);
-    addBox(world, seat, "Windscreen", Vec3(0.2f, 0.45f, 1.25f), Vec3(1.9f, 0.08f, 0.05f), MaterialKind::Dark);
-    addMeshObject(world, seat, "SteeringWheel", Mesh::cylinder(0.16f, 0.025f), makeMaterial(MaterialKind::Dark),
-                  Vec3(-0.35f, -0.5f, 0.75f), eulerDegrees(-55.f, 0.f, 0.f));
-  }
+  // The driver's seat (built with the hiding places): START and the way out.
+  buildAmbulanceControls(world, pm);
 
   // --- electricity: four switches, the wire, the live volume
   std::vector<Object*> switches = f.all("handler");
