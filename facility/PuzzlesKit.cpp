@@ -434,8 +434,14 @@ PuzzlesManager& buildPuzzles(World& world) {
   pm.Nos = world.findPath("NosParent");
 
   // --- the cutscenes
+  // Each shot belongs to its scenery, so that the scenery's end (the hand-over, a skip) takes
+  // the camera with it and the player never wakes behind a cutscene's view.
   pm.DoorEscapeCam = buildDoorEscapeShot(world, f.any("MainDoor"));
+  if (pm.DoorEnding) pm.DoorEscapeCam->transform().setParent(&pm.DoorEnding->transform(), true);
+  Object& secretPlace = world.create("SecretEndingPlace");
+  pm.SecretEndingPlace = secretPlace;
   pm.SecretEndingCamera = cutsceneCamera(world, "SecretEndingCamera", f.any("NosRagdoll"));
+  pm.SecretEndingCamera->transform().setParent(&secretPlace.transform(), true);
   pm.TempCam = cutsceneCamera(world, "TempCam", f.any("PlayerOriginalPos"));
   Object& timeline = world.create("Timeline");
   AudioSource& rumble = timeline.add<AudioSource>(ClipLibrary::shared().clip("TrainDeparture"));
@@ -450,10 +456,10 @@ PuzzlesManager& buildPuzzles(World& world) {
   pm.TempDoorEnding = doorScenery;
   pm.TrainUpdateScene = world.create("TrainUpdateScene");
   buildAmbulanceEnding(world, pm);
-  for (const char* name : {"NosSecretEnd", "YsmeraSecretEnd", "SecretEndingPlace"}) {
-    Object& o = world.create(name);
+  for (ObjectRef* actor : {&pm.NosSecretEnd, &pm.YsmeraSecretEnd}) {
+    Object& o = world.create(actor == &pm.NosSecretEnd ? "NosSecretEnd" : "YsmeraSecretEnd");
     o.setActive(false);
-    (name[0] == 'N' ? pm.NosSecretEnd : name[0] == 'Y' ? pm.YsmeraSecretEnd : pm.SecretEndingPlace) = o;
+    *actor = o;
   }
   return pm;
 }
