@@ -140,6 +140,11 @@ void Interact::LateUpdate() {
   desktopKeys();
 
   if (!Ray) return;
+  // While an ending plays nothing answers: a second use of the main door would start it again.
+  if (Puzzles && Puzzles->Ending) {
+    Clear();
+    return;
+  }
   const Transform& ray = Ray->transform();
   auto hit = world().service<PhysicsWorld>().raycast(ray.position(), ray.forward(), kRayLength, layerMask);
   if (!hit || !hit->object) {
