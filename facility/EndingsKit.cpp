@@ -1,6 +1,7 @@
 #include "facility/EndingsKit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "effects/Fading.h"
 #include "effects/PlayOnEnable.h"
@@ -282,8 +283,19 @@ void buildAmbulanceSeat(World& world) {
     addCamera(world, seat, "Camera", Vec3(0.f), Quat(1.f, 0.f, 0.f, 0.f), 60.f).depth = 5.f;
   addBox(world, seat, "Dashboard", Vec3(0.5f, -0.6f, 0.98f), Vec3(2.05f, 0.26f, 0.5f), dash);
   addBox(world, seat, "Gauges", Vec3(0.f, -0.465f, 0.86f), Vec3(0.36f, 0.04f, 0.1f), gauges);
-  addMeshObject(world, seat, "SteeringWheel", Mesh::cylinder(0.2f, 0.035f), trim, Vec3(0.f, -0.42f, 0.6f),
-                eulerDegrees(-62.f, 0.f, 0.f));
+  // The wheel: a rim of short pieces round its hub, tipped towards the driver.
+  Object& wheel = world.create("SteeringWheel", seat);
+  wheel.transform().setLocalPosition(Vec3(0.f, -0.42f, 0.6f));
+  wheel.transform().setLocalRotation(eulerDegrees(-62.f, 0.f, 0.f));
+  constexpr int kRim = 16;
+  constexpr float kRadius = 0.19f;
+  for (int i = 0; i < kRim; ++i) {
+    const float a = glm::two_pi<float>() * static_cast<float>(i) / kRim;
+    addMeshObject(world, &wheel, "Rim", Mesh::box(Vec3(0.03f, 0.03f, 0.085f)), trim,
+                  Vec3(kRadius * std::cos(a), 0.f, kRadius * std::sin(a)), glm::angleAxis(-a, kUp));
+  }
+  addBox(world, &wheel, "Spoke", Vec3(0.f), Vec3(2.f * kRadius, 0.02f, 0.04f), trim);
+  addMeshObject(world, &wheel, "Hub", Mesh::cylinder(0.05f, 0.04f), dash, Vec3(0.f));
   addBox(world, seat, "WheelColumn", Vec3(0.f, -0.5f, 0.72f), Vec3(0.07f, 0.07f, 0.24f), dash);
   addBox(world, seat, "WindscreenTop", Vec3(0.5f, 0.42f, 1.15f), Vec3(2.1f, 0.1f, 0.06f), trim);
   for (float x : {-0.58f, 1.58f})
