@@ -327,6 +327,10 @@ void buildGameController(World& world) {
 
   setup.Player = player;
   setup.FPSText = overlays.fpsText;
+  // Only its being active counts: the window opens the debug console while it is.
+  Object& console = world.create("DebugConsole", gc);
+  console.setActive(false);
+  setup.DebugConsole = &console;
   setup.GameMusic = music;
   setup.Day1Text = overlays.dayText ? &overlays.dayText->object() : nullptr;
   setup.Days = &days;
