@@ -1,5 +1,5 @@
-// Scene 1 as the game builds it: an item dropped with the desktop key flies the way the player
-// looks, whichever way that is.
+// Scene 1 as the game builds it: an item dropped with the desktop keys or the touch button flies
+// the way the player looks, whichever way that is.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -13,13 +13,29 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/scenario/ScenarioRunner.h"
 #include "platform/ui/Ui.h"
+#include "player/PlayerBuilder.h"
 #include "scenes/Scenes.h"
 #include "setup/StoredKeys.h"
 
 namespace lk {
 namespace {
 
-struct GameSceneDrop : ::testing::Test {
+// How the player drops: the two desktop keys, or the on-screen button twice.
+struct Hands {
+  const char* name;
+  bool touch;
+  const char* first;
+  const char* second;
+};
+
+std::ostream& operator<<(std::ostream& os, const Hands& h) { return os << h.name; }
+
+const Hands kHands[] = {
+    {"DesktopKeys", false, "tap Q", "tap Space"},
+    {"TouchButton", true, "ui DropButton", "ui DropButton"},
+};
+
+struct GameSceneDrop : ::testing::TestWithParam<Hands> {
   GameSceneDrop() {
     Log::setEcho(false);
     Prefs::setCurrent(&prefs);
@@ -32,6 +48,7 @@ struct GameSceneDrop : ::testing::Test {
     registerScenes(world);
   }
   ~GameSceneDrop() override {
+    DeviceProfile::current().desktop = true;
     Prefs::setCurrent(nullptr);
     Log::setEcho(true);
   }
@@ -48,13 +65,13 @@ struct GameSceneDrop : ::testing::Test {
     f.y = 0.f;
     return glm::normalize(f);
   }
-  // Faces `target`, drops the held crowbar with `key` and returns where it came down, from
-  // where the player stood, on the floor's plane.
-  Vec3 dropFacing(const std::string& target, const char* key, Vec3& faced) {
+  // Faces `target`, drops the held crowbar with `drop` (a scenario line) and returns where it
+  // came down, from where the player stood, on the floor's plane.
+  Vec3 dropFacing(const std::string& target, const std::string& drop, Vec3& faced) {
     play("face " + target + "\nwait 0.1\n");
     faced = facing();
     const Vec3 from = player().transform().position();
-    play(std::string("tap ") + key + "\nwait 1.5\nexpect GameController:Inventory.HasCrowbar == false\n");
+    play(drop + "\nwait 1.5\nexpect GameController:Inventory.HasCrowbar == false\n");
     Object* copy = world.find("Crowbar(Clone)");
     EXPECT_NE(copy, nullptr);
     if (!copy) return Vec3(0.f);
@@ -67,15 +84,17 @@ struct GameSceneDrop : ::testing::Test {
   World world;
 };
 
-TEST_F(GameSceneDrop, ADroppedItemFliesTheWayThePlayerLooks) {
+TEST_P(GameSceneDrop, ADroppedItemFliesTheWayThePlayerLooks) {
+  const Hands& h = GetParam();
+  DeviceProfile::current().desktop = !h.touch;
   play("scene 1\nwait 4.5\n"
        "goto Crowbar\nwait 0.3\nclick\nwait 0.3\n"
        "expect GameController:Inventory.HasCrowbar == true\n");
   Vec3 east, northWest;
-  const Vec3 first = dropFacing("Facility/Floor1/Doors/Door5", "Q", east);
+  const Vec3 first = dropFacing("Facility/Floor1/Doors/Door5", h.first, east);
   play("goto Crowbar(Clone)\nwait 0.3\nclick\nwait 0.3\n"
        "expect GameController:Inventory.HasCrowbar == true\n");
-  const Vec3 second = dropFacing("Facility/Markers/PlayerOriginalPos/Stand", "Space", northWest);
+  const Vec3 second = dropFacing("Facility/Markers/PlayerOriginalPos/Stand", h.second, northWest);
   ASSERT_LT(glm::dot(east, northWest), 0.f) << "the two drops face apart";
 
   for (const auto& [landed, faced] : {std::pair{first, east}, std::pair{second, northWest}}) {
@@ -85,6 +104,9 @@ TEST_F(GameSceneDrop, ADroppedItemFliesTheWayThePlayerLooks) {
     EXPECT_LT(aside, 0.5f * ahead) << "and not off to a side";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(GameScene, GameSceneDrop, ::testing::ValuesIn(kHands),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lk
