@@ -5,6 +5,7 @@
 #include "facility/HazardsKit.h"
 #include "facility/PuzzlesKit.h"
 #include "platform/core/Log.h"
+#include "menus/presets/PresetsBuilder.h"
 #include "platform/core/World.h"
 #include "player/PlayerBuilder.h"
 #include "scenes/Scenes.h"
@@ -40,6 +41,8 @@ void buildGameScene(World& world) {
   // The ambulance's seat hides like a locker: it must stand before the lockers are wired.
   buildAmbulanceSeat(world);
   buildGameController(world);
+  // The arrangement of this game and who has the padlock key, decided when the scene starts.
+  buildPresets(world);
   // The enemies wire themselves into the player, the day cycle and the lockers; the doors
   // then learn which enemies may open them.
   buildDorvah(world);

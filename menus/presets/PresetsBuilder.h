@@ -1,0 +1,12 @@
+// Puts the presets component on the game controller, wired to the facility's five
+// arrangements and the two padlock keys.
+#pragma once
+
+namespace lk {
+
+class World;
+
+// After the facility, the game controller and the inventory are built.
+void buildPresets(World& world);
+
+}  // namespace lk
