@@ -404,6 +404,12 @@ PuzzlesManager& buildPuzzles(World& world) {
     if (!room.ControlRoomDoor) logWarning("buildPuzzles: the control room has no door");
     pm.ControlRoomManager = &room;
     if (interact) interact->ControlRoomScript = &room;
+    // The remote's own button, shown while it is held (the left mouse button on a desktop).
+    if (Button* use = pm.InventoryManager && pm.InventoryManager->UseButton
+                          ? pm.InventoryManager->UseButton->get<Button>() : nullptr)
+      use->onClick.add([ref = Ref<ControlRoom>(&room)] {
+        if (ref) ref->CheckControlRoom();
+      });
   }
   if (Code* keypad = wireKeypad(world, f)) {
     pm.CodeManager = keypad;
