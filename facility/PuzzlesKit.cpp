@@ -353,6 +353,8 @@ PuzzlesManager& buildPuzzles(World& world) {
       for (const char* name : {"TrainDoors1", "TrainDoors2"})
         if (Object* d = f.any(name)) doors.push_back(d);
       const Vec3 platformSide = buildTrainCar(world, *train, doors);
+      // The boarding volume rides in the car: one boards only while the train stands here.
+      if (Object* in = f.any("InTrain")) in->setParent(train);
       pm.TrainEscapeCam = buildTrainEscapeShot(world, train->transform(), platformSide);
       const Vec3 at = train->transform().localPosition();
       const Vec3 along = train->transform().forward();  // it faces down the track
