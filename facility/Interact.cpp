@@ -153,6 +153,11 @@ void Interact::LateUpdate() {
 
 Object* Interact::aim() {
   if (!Ray) return nullptr;
+  // While an ending plays nothing answers: a second use of the main door would start it again.
+  if (Puzzles && Puzzles->Ending) {
+    Clear();
+    return nullptr;
+  }
   const Transform& ray = Ray->transform();
   auto hit = world().service<PhysicsWorld>().raycast(ray.position(), ray.forward(), kRayLength, layerMask);
   if (!hit || !hit->object) {
