@@ -628,7 +628,11 @@ void buildInteractHud(World& world, Object& canvas, Interact& interact, Inventor
   }
   if (!inventory.DropButton) inventory.DropButton = button("DropButton", "DROP", Vec2(-330.f, -200.f), Vec2(130.f));
   interact.Drop = inventory.DropButton;
-  inventory.UseButton = button("UseButton", "USE", Vec2(-330.f, -380.f), Vec2(130.f), touch);
+  // The remote's own button stands clear of the interact button: both show while the remote is
+  // held and a door is aimed at.
+  Object& use = button("UseButton", "REMOTE", Vec2(-440.f, -410.f), Vec2(130.f), touch);
+  use.get<Button>()->labelSize = 28.f;
+  inventory.UseButton = use;
   Object& shoot = button("ShootButton", "FIRE", Vec2(-120.f, -540.f), Vec2(150.f), touch);
   Object& shootSyringe = button("ShootButtonSryinge", "FIRE", Vec2(-120.f, -540.f), Vec2(150.f), touch);
   Object& shootCosmic = button("ShootButtonCosmicGun", "FIRE", Vec2(-120.f, -540.f), Vec2(150.f), touch);
