@@ -698,20 +698,20 @@ void buildInteractHud(World& world, Object& canvas, Interact& interact, Inventor
   interact.FillBar = &trapFill;
   if (desktop) {
     // F does what the button would: the hold is a prompt there, and its Hold reads the key.
-    Object& remove = addUiObject(world, "HoldToRemove", trapCanvas, RectTransform(centre, Vec2(0.f, 200.f), Vec2(600.f, 50.f)));
-    remove.add<Text>("Hold F", 34.f).setEnabled(false);
+    Object& prompt = addUiObject(world, "HoldToRemove", trapCanvas, RectTransform(centre, Vec2(0.f, 200.f), Vec2(600.f, 50.f)));
+    prompt.add<Text>("Hold F", 34.f).setEnabled(false);
+    interact.HoldToRemove = prompt;
+  } else {
+    Object& remove = addUiObject(world, "HoldToRemove", trapCanvas,
+                                 RectTransform(Vec2(1.f, 1.f), Vec2(-120.f, -330.f), Vec2(170.f)));
+    Image& removeImage = remove.add<Image>(Vec4(0.4f, 0.05f, 0.05f, 0.6f), Sprite::Circle);
+    removeImage.raycastTarget = true;
+    removeImage.setEnabled(false);
+    Button& removeButton = remove.add<Button>();
+    removeButton.label = "HOLD";
+    removeButton.setEnabled(false);
     interact.HoldToRemove = remove;
-    return;
   }
-  Object& remove = addUiObject(world, "HoldToRemove", trapCanvas,
-                               RectTransform(Vec2(1.f, 1.f), Vec2(-120.f, -330.f), Vec2(170.f)));
-  Image& removeImage = remove.add<Image>(Vec4(0.4f, 0.05f, 0.05f, 0.6f), Sprite::Circle);
-  removeImage.raycastTarget = true;
-  removeImage.setEnabled(false);
-  Button& removeButton = remove.add<Button>();
-  removeButton.label = "HOLD";
-  removeButton.setEnabled(false);
-  interact.HoldToRemove = remove;
 }
 
 }  // namespace lk
