@@ -4,16 +4,18 @@
 #include "menus/style/MenuStyle.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
+#include "platform/ui/Controls.h"
 
 namespace lk {
 
-SettingsControls buildSettingsControls(World& w, Object& panel, float sensitivity, SettingsPlace) {
+SettingsControls buildSettingsControls(World& w, Object& panel, float sensitivity, SettingsPlace place) {
   SettingsControls out;
-  Object& box = menu::frame(w, "SettingsFrame", panel, Vec2(0.5f, 0.5f), Vec2(1240.f, 760.f));
-  menu::Rows rows(w, box, 40.f, 440.f, 1120.f);
+  Object& box = menu::frame(w, "SettingsFrame", panel, Vec2(0.5f, 0.5f), Vec2(1240.f, 520.f));
+  menu::Rows rows(w, box, 60.f, 440.f, 1120.f);
   out.sensitivity = &rows.slider("SensitivitySlider", "Look sensitivity", 0.1f, 10.f, sensitivity);
   out.volume = &rows.slider("VolumeSlider", "Volume", 0.f, 1.f, 1.f);
   box.add<VolumeSlider>().volumeSlider = out.volume;
+  if (place == SettingsPlace::Pause) out.music = &rows.toggle("MusicToggle", "Music", true);
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include "facility/HazardsKit.h"
 #include "facility/PuzzlesKit.h"
 #include "platform/core/Log.h"
+#include "menus/pause/PauseMenuBuilder.h"
 #include "menus/presets/PresetsBuilder.h"
 #include "platform/core/World.h"
 #include "player/PlayerBuilder.h"
@@ -43,6 +44,8 @@ void buildGameScene(World& world) {
   buildGameController(world);
   // The arrangement of this game and who has the padlock key, decided when the scene starts.
   buildPresets(world);
+  // The pause menu holds the settings the game setup keeps stored.
+  buildPauseMenu(world);
   // The enemies wire themselves into the player, the day cycle and the lockers; the doors
   // then learn which enemies may open them.
   buildDorvah(world);
