@@ -170,7 +170,7 @@ void buildMainMenu(World& w, const MenuFigures& figures) {
   // --- settings
   Object& settings = fadingPanel(w, "SettingsInterface", canvas, false);
   menu::title(w, settings, "SETTINGS", 60.f);
-  SettingsControls controls = buildSettingsControls(w, settings, mm.SensitivitySliderValue, SettingsPlace::Menu);
+  SettingsControls controls = buildSettingsControls(w, settings, canvas, mm.SensitivitySliderValue, SettingsPlace::Menu);
   mm.SensitivitySlider = controls.sensitivity;
   wire(menu::button(w, "SettingsBackButton", settings, Vec2(0.5f, 0.92f), Vec2(360.f, 84.f), "BACK", 36.f), call(&MainMenu::Back));
 

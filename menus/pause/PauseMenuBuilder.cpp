@@ -63,7 +63,7 @@ void buildPauseMenu(World& w) {
   Object& menuRoot = menu::panel(w, "SettingsMenu", canvas);
   Object& page = addUiObject(w, "SettingsPanel", menuRoot, RectTransform::stretch());
   menu::title(w, page, "PAUSED", 90.f);
-  SettingsControls controls = buildSettingsControls(w, page, setup->SensitivitySliderValue, SettingsPlace::Pause);
+  SettingsControls controls = buildSettingsControls(w, page, canvas, setup->SensitivitySliderValue, SettingsPlace::Pause);
   menu::button(w, "ResumeButton", page, Vec2(0.62f, 0.84f), Vec2(380.f, 96.f), "RESUME", 44.f)
       .onClick.add(call(&SettingsManager::SettingsClose));
   menu::button(w, "MenuButton", page, Vec2(0.38f, 0.84f), Vec2(380.f, 96.f), "MAIN MENU", 38.f)

@@ -8,13 +8,13 @@
 
 namespace lk {
 
-SettingsControls buildSettingsControls(World& w, Object& panel, float sensitivity, SettingsPlace place) {
+SettingsControls buildSettingsControls(World& w, Object& panel, Object& keeper, float sensitivity, SettingsPlace place) {
   SettingsControls out;
   Object& box = menu::frame(w, "SettingsFrame", panel, Vec2(0.5f, 0.5f), Vec2(1240.f, 520.f));
   menu::Rows rows(w, box, 60.f, 440.f, 1120.f);
   out.sensitivity = &rows.slider("SensitivitySlider", "Look sensitivity", 0.1f, 10.f, sensitivity);
   out.volume = &rows.slider("VolumeSlider", "Volume", 0.f, 1.f, 1.f);
-  box.add<VolumeSlider>().volumeSlider = out.volume;
+  keeper.add<VolumeSlider>().volumeSlider = out.volume;
   if (place == SettingsPlace::Pause) out.music = &rows.toggle("MusicToggle", "Music", true);
   return out;
 }

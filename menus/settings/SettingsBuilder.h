@@ -18,7 +18,9 @@ struct SettingsControls {
 };
 
 // `sensitivity` is the slider's default (the owning component's scene value); the rows sit in
-// a frame centred on `panel`.
-SettingsControls buildSettingsControls(World& world, Object& panel, float sensitivity, SettingsPlace place);
+// a frame centred on `panel`. The volume's keeper goes on `keeper`, an object active from the
+// scene's start, so the stored volume is heard before the panel is ever opened.
+SettingsControls buildSettingsControls(World& world, Object& panel, Object& keeper, float sensitivity,
+                                       SettingsPlace place);
 
 }  // namespace lk
