@@ -180,6 +180,7 @@ void buildMainMenu(World& w, const MenuFigures& figures) {
 
   // --- the ghost note, over the options screen
   Object& note = menu::frame(w, "YsmeraNote", canvas, Vec2(0.5f, 0.5f), Vec2(1000.f, 420.f));
+  note.get<Image>()->color.a = 1.f;  // nothing of the options screen shows through
   menu::label(w, "Text", note, RectTransform(Vec2(0.5f, 0.f), Vec2(0.f, 40.f), Vec2(900.f, 240.f)),
               "Without Ysmera there is no second stage: the secret ending and the ambulance escape need her. "
               "Pellira cannot take part without her either.",
