@@ -78,6 +78,31 @@ TEST(DorvahPatrol, ArrivingNearAPointSheIdlesAndThenWalksToItsRowsEntry) {
   EXPECT_TRUE(stepped);
 }
 
+TEST(DorvahPatrol, SheWalksThroughADoorSheOpensWithoutStopping) {
+  HallOptions o;
+  o.wall = true;
+  o.gapFrom = 9.f;
+  o.gapTo = 10.f;
+  o.door = true;
+  Hall h(o);
+  h.settle();
+  h.blindfold(false);
+  // From the farthest spawn point, Spawn3 (18, 18), to SpawnLocation (4, 9) on the door's far side.
+  ASSERT_GT(h.dorvahObject->transform().position().x, 10.4f);
+  bool opened = false;
+  float slowest = 1e9f;  // metres per second, from when she reached the door until she is through
+  for (int i = 0; i < 60 * 30 && !h.dorvah->PreparingForWalking; ++i) {
+    h.world.step(kFrame);
+    opened = opened || !h.door->Open;
+    const float x = h.dorvahObject->transform().position().x;
+    if (opened && x > 9.f) slowest = std::min(slowest, glm::length(h.agent->velocity()));
+  }
+  EXPECT_TRUE(opened) << "she opened the door";
+  ASSERT_TRUE(h.dorvah->PreparingForWalking) << "she arrived somewhere";
+  EXPECT_LE(flat(h.dorvahObject->transform().position(), h.pointAt("SpawnLocation")), 0.6f) << "arrived where she went, not in the door";
+  EXPECT_GT(slowest, 0.5f) << "kept walking through the doorway";
+}
+
 struct CatchCase {
   const char* what;
   float gap;  // metres along the floor; the player's centre is 1 m up, so the distance is more
