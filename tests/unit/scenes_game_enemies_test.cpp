@@ -154,10 +154,15 @@ TEST(HuntersChase, AHunterChasesThePlayerGivesUpWhenHeGetsAwayCatchesHimLaterAnd
   run.play(20.f, [&] { return !hunter->chasing; });
   EXPECT_FALSE(hunter->chasing) << "gave up";
   EXPECT_EQ(days.DaysCounter, 1.f);
-  // Back in the open he is caught; the new day wakes him and puts the hunters back on patrol.
-  run.play(30.f);
-  run.movePlayer(kInTheOpen);
-  run.play(300.f, [&] { return days.DaysCounter == 2.f; });
+  // Later he steps into her way and is caught; the new day wakes him and puts the hunters
+  // back on patrol.
+  const auto aheadOfHer = [&] {
+    return hunter->ai ? glm::length(hunter->ai->steeringTarget() - hunter->transform().position()) : 0.f;
+  };
+  run.play(120.f, [&] { return hunter->walking && aheadOfHer() > 5.f; });
+  ASSERT_GT(aheadOfHer(), 5.f) << "walking on";
+  run.movePlayer(hunter->ai->steeringTarget());
+  run.play(60.f, [&] { return days.DaysCounter == 2.f; });
   ASSERT_EQ(days.DaysCounter, 2.f) << "caught";
   run.play(15.f);
   EXPECT_FALSE(days.InProgress) << "the new day has begun";
