@@ -300,6 +300,31 @@ TEST(NavCommands, WalktoWalksThePlayerRoundTheWallThroughTheMover) {
   EXPECT_NEAR(s.w.time().time - start, walked / 3.f, 0.1f) << "at 3 m/s";
 }
 
+// Pushes its object a centimetre a frame for a few frames, as a controller pushed off a wall does.
+class Drift : public Behaviour<Drift> {
+ public:
+  void Update() override {
+    if (frames > 0 && object().transform().position().x > 13.f) {
+      object().transform().translate(Vec3(0.f, 0.f, 0.01f));
+      --frames;
+    }
+  }
+  int frames = 12;
+};
+
+TEST(NavCommands, WalktoEndsWithTheBodyAtRestSoThatAFaceAimsFromWhereItStands) {
+  Stage s;
+  s.mesh.build(twoRooms(8.f, 10.f));
+  s.player.transform().setPosition(Vec3(5, 0, 2));
+  Drift& drift = s.player.add<Drift>();
+  s.w.create("Target").transform().setPosition(Vec3(15, 0, 2));
+  ASSERT_EQ(s.run({"walkto", "Target"}).status, CommandResult::Status::Ok);
+  EXPECT_EQ(drift.frames, 0) << "still drifting when the walk ended";
+  const Vec3 at = s.player.transform().position();
+  s.w.step(navtest::kFrame);
+  EXPECT_EQ(s.player.transform().position(), at);
+}
+
 TEST(NavCommands, FailuresSayWhatIsWrong) {
   Stage s;
   s.w.create("Target").transform().setPosition(Vec3(15, 0, 5));
