@@ -6,10 +6,10 @@
 namespace lk {
 
 const char* usageText() {
-  return "usage: lockdown [--windowed | --fullscreen] [--width W] [--height H] [--touch] [--scene N]\n"
+  return "usage: lockdown [--windowed | --fullscreen] [--width W] [--height H] [--touch] [--scene N] [--dev]\n"
          "                [--screenshot FILE.png --seconds S] [--data-dir DIR] [--seed N]\n"
          "                [--script FILE.scn]   (plays the script, then hands over the window)\n"
-         "       lockdown --headless [--script FILE.scn] [--seconds S] [--scene N] [--seed N]\n"
+         "       lockdown --headless [--script FILE.scn] [--seconds S] [--scene N] [--seed N] [--touch]\n"
          "                [--data-dir DIR [--fresh-data]] [--dump FILE.json]\n";
 }
 
@@ -38,6 +38,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--windowed") o.windowed = true;
     else if (a == "--touch") o.touch = true;
+    else if (a == "--dev") o.dev = true;
     else if (a == "--fresh-data") o.freshData = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--script") { if (!value(v)) return false; o.script = v; }

@@ -22,6 +22,7 @@ struct Options {
   int width = 1280;
   int height = 720;
   bool touch = false;
+  bool dev = false;        // the debug console for everyone, not only developer accounts
   bool help = false;
 };
 

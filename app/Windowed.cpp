@@ -27,9 +27,9 @@ int runWindowedGame(World& world, const Options& o) {
 
   Input& input = world.service<Input>();
   input.touchFromMouse = o.touch;
-  // A desktop plays with keys and the mouse unless --touch asks for the touch controls.
-  DeviceProfile::current().desktop = !o.touch;
   UiRenderer ui(world);
+  // A developer account's scene holds an active "DebugConsole"; --dev opens it for anyone.
+  ui.consoleAllowed = [&world, dev = o.dev] { return dev || world.find("DebugConsole") != nullptr; };
   Window& window = world.service<Window>();
   // The UI sees events first (a press on a button is not also a look drag); releases always
   // reach the input so nothing stays held.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "app/Options.h"
@@ -16,6 +17,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/scenario/ScenarioRunner.h"
 #include "platform/ui/Ui.h"
+#include "player/PlayerBuilder.h"
 #include "scenes/Scenes.h"
 #include "setup/StoredKeys.h"
 
@@ -29,6 +31,28 @@ fs::path defaultDataDir() {
   if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/lockdown";
   return fs::current_path() / ".lockdown-data";
 }
+
+// A headless run is a test or a bug report: unless --data-dir names a folder, it plays on a
+// fresh folder of its own that is removed afterwards, never on the player's preferences.
+class ThrowawayDataDir {
+ public:
+  ThrowawayDataDir() {
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "lockdown-XXXXXX").string();
+    if (ec) pattern = "/tmp/lockdown-XXXXXX";
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ThrowawayDataDir() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  ThrowawayDataDir(const ThrowawayDataDir&) = delete;
+  ThrowawayDataDir& operator=(const ThrowawayDataDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
 
 int runHeadless(lk::World& world, const lk::Options& o) {
   world.loadScene(o.scene.value_or(lk::kMenuScene));
@@ -66,7 +90,15 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  fs::path dataDir = o.dataDir.empty() ? defaultDataDir() : fs::path(o.dataDir);
+  std::optional<ThrowawayDataDir> throwaway;
+  if (o.headless && o.dataDir.empty()) {
+    throwaway.emplace();
+    if (throwaway->path().empty()) {
+      std::cerr << "lockdown: cannot make a temporary data folder; name one with --data-dir\n";
+      return 2;
+    }
+  }
+  fs::path dataDir = throwaway ? throwaway->path() : o.dataDir.empty() ? defaultDataDir() : fs::path(o.dataDir);
   std::error_code ec;
   if (o.freshData) {
     for (const char* f : {"prefs.db", "prefs.db-journal"}) fs::remove(dataDir / f, ec);
@@ -75,6 +107,9 @@ int main(int argc, char** argv) {
   lk::Prefs prefs(dataDir / "prefs.db");
   lk::Prefs::setCurrent(&prefs);
   lk::keys::installKeyTypes();
+  // A desktop plays with keys and the mouse unless --touch asks for the touch controls; a
+  // headless run with --touch plays the touch controls too, so touch play is tested alike.
+  lk::DeviceProfile::current().desktop = !o.touch;
 
   int rc;
   {

@@ -61,7 +61,8 @@ void buildFacilityUse(World& world) {
   }
   Object& hands = world.create("Hands", view);
   hands.transform().setLocalPosition(Vec3(0.28f, -0.3f, 0.5f));
-  Object& dropPos = world.create("DropPos", view);
+  // A dropped copy starts here and is thrown along its forward: the way the player looks.
+  Object& dropPos = world.create("DropPoint", view);
   dropPos.transform().setLocalPosition(Vec3(0.f, -0.35f, 0.6f));
 
   // The labels, bars and ring fade with the player's controls; the touch buttons are theirs.

@@ -139,25 +139,36 @@ void Interact::LateUpdate() {
   holdObstacles(dt);
   desktopKeys();
 
-  if (!Ray) return;
+  Object* target = aim();
+  if (!target) return;
+  const std::string name = target->name();  // a copy: actions may rename the object
+  if (timed_) dispatchTimed(*target, name);
+  else dispatchNormal(*target, name);
+}
+
+Object* Interact::aim() {
+  if (!Ray) return nullptr;
+  // While an ending plays nothing answers: a second use of the main door would start it again.
+  if (Puzzles && Puzzles->Ending) {
+    Clear();
+    return nullptr;
+  }
   const Transform& ray = Ray->transform();
   auto hit = world().service<PhysicsWorld>().raycast(ray.position(), ray.forward(), kRayLength, layerMask);
   if (!hit || !hit->object) {
     Clear();
-    return;
+    return nullptr;
   }
   Object& target = *hit->object;
   const bool tagged = target.compareTag(timed_ ? "TimedInteractable" : "Interactable");
   if (!tagged || target.layer() == trigLayer_) {
     Clear();
-    return;
+    return nullptr;
   }
   Interacting = true;
   show(Hand, true);
   show(Ring, true);
-  const std::string name = target.name();  // a copy: actions may rename the object
-  if (timed_) dispatchTimed(target, name);
-  else dispatchNormal(target, name);
+  return &target;
 }
 
 void Interact::debounce(float dt) {

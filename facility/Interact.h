@@ -33,6 +33,10 @@ class Interact : public Behaviour<Interact, InteractModel> {
   void Click() override;
   // Forgets the aimed object: flags down, button, ring, labels and bars hidden.
   void Clear();
+  // Casts the ray from the view as it stands now and shows the button and ring for what it
+  // hits; null (and everything cleared) when nothing interactable is aimed at. The frame's
+  // late update calls it; a scenario's `click` calls it too, after a turn in the same frame.
+  Object* aim();
 
   // The label object of an item kind.
   ObjectRef& labelOf(Item item);

@@ -16,6 +16,9 @@ void registerInteractCommands() {
     if (a.size() != 1) return CommandResult::malformed("usage: click");
     Interact* interact = ctx.world.findObjectOfType<Interact>();
     if (!interact) return CommandResult::failed("click: there is no Interact in the scene");
+    // The view may have turned this frame (`face`): act on what is aimed at now, not on what
+    // the last frame's ray saw.
+    interact->aim();
     std::string error = "there is no interact button";
     if (interact->Hand && Ui::press(ctx.world, interact->Hand->path(), &error)) return CommandResult::ok();
     // A desktop hides the touch button: E does what it would, and only there.

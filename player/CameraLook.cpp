@@ -11,6 +11,9 @@
 #include "player/MovementController.h"
 
 namespace lk {
+namespace {
+constexpr float kLookFrame = 1.f / 60.f;  // seconds
+}  // namespace
 
 void CameraLook::Start() {
   player_ = object().get<MovementController>();
@@ -68,9 +71,10 @@ void CameraLook::Update() {
 void CameraLook::LateUpdate() {
   verticalRotation = std::clamp(verticalRotation, -m_BottomClamp, m_TopClamp);
   if (!player_ || !player_->CanSlide) return;
-  const float dt = world().time().deltaTime;
-  horizontalRotation = delta.x * sensitivity.x * dt * invertFactorX_;
-  verticalRotation += delta.y * sensitivity.y * dt * invertFactorY_;
+  // Mouse and drag motion is a distance, not a rate: a pixel turns by one angle at any frame
+  // rate. The sensitivities were tuned against the 60 Hz frame, which stays the scale.
+  horizontalRotation = delta.x * sensitivity.x * kLookFrame * invertFactorX_;
+  verticalRotation += delta.y * sensitivity.y * kLookFrame * invertFactorY_;
   if (camera) camera->transform().setLocalRotation(glm::angleAxis(glm::radians(verticalRotation), kRight));
   transform().rotateLocal(kUp, horizontalRotation);
   delta = Vec2(0.f);

@@ -32,7 +32,7 @@ class CameraLook : public Behaviour<CameraLook> {
   float m_TopClamp = 90.f;     // degrees
   bool invertX = false, invertY = false;
   int touchLimit = 10;
-  Vec2 sensitivity{1.f, 1.f};  // degrees per pixel-second of drag
+  Vec2 sensitivity{1.f, 1.f};  // degrees a pixel of look turns, times 60 (tuned on the 60 Hz frame)
   int touchDetectMode = FirstTouch;
   float horizontalRotation = 0.f;  // degrees, this frame's turn
   float verticalRotation = 0.f;    // degrees, the camera's pitch (positive looks down)

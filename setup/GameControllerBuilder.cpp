@@ -1,5 +1,6 @@
 #include "setup/GameControllerBuilder.h"
 
+#include <algorithm>
 #include <string>
 
 #include "effects/Fading.h"
@@ -7,6 +8,7 @@
 #include "enemies/EnemySight.h"
 #include "enemies/YsmeraModel.h"
 #include "facility/InteractModel.h"
+#include "facility/KitFinder.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
@@ -275,6 +277,25 @@ void wireLockers(World& world, Object* player, Fading* fading, DaysManager& days
   }
 }
 
+// The item groups, the extra locks and the cosmic gun the difficulty switches, as the facility
+// holds them. Rooms without a facility (fixtures) have none to wire.
+void wireDifficultyObjects(World& world, LoadPrefs& setup) {
+  Object* facility = world.findPath("Facility");
+  if (!facility) return;
+  const FacilityFinder f{facility, "buildGameController"};
+  setup.AllAmmos = f.any("AllAmmos");
+  for (std::size_t i = 0; i < setup.AmmoGroups.size(); ++i) setup.AmmoGroups[i] = f.any("AmmoGroup" + std::to_string(i + 1));
+  for (std::size_t i = 0; i < setup.SyringesGroups.size(); ++i)
+    setup.SyringesGroups[i] = f.any("SyringesGroup" + std::to_string(i + 1));
+  setup.ExtremeLocks = f.any("ExtremeLocks");
+  setup.RovedorLocks = f.any("RovedorLocks");
+  // One lies in each preset; the one in play is the preset left active.
+  const std::vector<Object*> guns = f.all("CosmicGun");
+  auto inPlay = std::find_if(guns.begin(), guns.end(), [](Object* gun) { return gun->activeInHierarchy(); });
+  if (inPlay != guns.end()) setup.CosmicGun = *inPlay;
+  else setup.CosmicGun = f.any("CosmicGun");
+}
+
 }  // namespace
 
 void buildGameController(World& world) {
@@ -306,6 +327,10 @@ void buildGameController(World& world) {
 
   setup.Player = player;
   setup.FPSText = overlays.fpsText;
+  // Only its being active counts: the window opens the debug console while it is.
+  Object& console = world.create("DebugConsole", gc);
+  console.setActive(false);
+  setup.DebugConsole = &console;
   setup.GameMusic = music;
   setup.Day1Text = overlays.dayText ? &overlays.dayText->object() : nullptr;
   setup.Days = &days;
@@ -316,6 +341,7 @@ void buildGameController(World& world) {
   setup.Ysmera = world.findPath("YsmeraParent");
   setup.Baby = world.findPath("Child");
   setup.EnemiesKill = gc->get<KnockDownModel>();
+  wireDifficultyObjects(world, setup);
 
   days.LoadData = &setup;
   days.HealthBar = &health;

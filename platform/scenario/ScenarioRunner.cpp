@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
+#include <unordered_set>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -96,7 +97,7 @@ std::string checkShape(const std::vector<std::string>& w) {
   if (cmd == "poke") return need(4, "poke Object:Component.field = VALUE");
   if (cmd == "call") return need(2, "call Object:Component.Operation");
   if (cmd == "expect-log") return need(2, "expect-log \"TEXT\"");
-  if (cmd == "dump") return need(2, "dump FILE.json");
+  if (cmd == "dump") return w.size() >= 2 ? "" : "usage: dump FILE.json [OBJECT...]";
   if (cmd == "expect") {
     if (w.size() == 3 && (w[1] == "exists" || w[1] == "missing")) return {};
     if (w.size() == 4 && w[1] != "pref") return knownOp(w[2]) ? "" : "unknown comparison " + w[2];
@@ -250,7 +251,8 @@ CommandResult cmdExpectLog(ScenarioContext&, const std::vector<std::string>& w) 
 
 CommandResult cmdDump(ScenarioContext& ctx, const std::vector<std::string>& w) {
   std::string error;
-  if (!ScenarioRunner::writeDump(ctx.world, w[1], error)) return CommandResult::failed(error);
+  const std::vector<std::string> roots(w.begin() + 2, w.end());
+  if (!ScenarioRunner::writeDump(ctx.world, w[1], error, roots)) return CommandResult::failed(error);
   return CommandResult::ok();
 }
 
@@ -381,13 +383,30 @@ nlohmann::json toJson(const InspectedValue& v) {
 }
 }  // namespace
 
-bool ScenarioRunner::writeDump(World& world, const std::string& path, std::string& error) {
+bool ScenarioRunner::writeDump(World& world, const std::string& path, std::string& error,
+                               const std::vector<std::string>& roots) {
+  std::unordered_set<const Object*> wanted;
+  for (const std::string& name : roots) {
+    Object* root = world.findPath(name);
+    if (!root) {
+      error = "dump: no object named \"" + name + "\" (or more than one)";
+      return false;
+    }
+    wanted.insert(root);
+  }
+  // With roots, only they and what hangs below them: a long run can be sampled cheaply.
+  auto included = [&](const Object* o) {
+    if (wanted.empty()) return true;
+    for (; o; o = o->parent())
+      if (wanted.count(o)) return true;
+    return false;
+  };
   nlohmann::json doc;
   doc["scene"] = world.sceneIndex();
   doc["time"] = world.time().sceneTime;
   auto& objects = doc["objects"] = nlohmann::json::array();
   for (Object* o : world.objects()) {
-    if (o->destroyed()) continue;
+    if (o->destroyed() || !included(o)) continue;
     Vec3 p = o->transform().position();
     nlohmann::json jo = {{"path", o->path()},
                          {"name", o->name()},

@@ -37,8 +37,11 @@ class ScenarioRunner {
   bool loadFile(const std::string& path);
   // Runs the loaded lines; returns the exit code.
   int run();
-  // Writes the dump document of the world to `path`.
-  static bool writeDump(World& world, const std::string& path, std::string& error);
+  // Writes the dump document of the world to `path`: every object, or with `roots` (paths or
+  // unique names) only those objects and their children. False with `error` set when a root
+  // is not found or the file cannot be written.
+  static bool writeDump(World& world, const std::string& path, std::string& error,
+                        const std::vector<std::string>& roots = {});
 
  private:
   bool loadLines(const std::string& text, const std::string& sourceName, std::vector<std::string>& including);

@@ -70,9 +70,9 @@ void UiRenderer::shutdown() {
 bool UiRenderer::handleSdlEvent(const SDL_Event& e) {
   if (!context_) return false;
   ImGui::SetCurrentContext(context_);
-  if (!consoleAllowed) console_.open = false;
-  if (consoleAllowed && e.type == SDL_KEYDOWN && !e.key.repeat &&
-      (e.key.keysym.scancode == SDL_SCANCODE_F1 || e.key.keysym.scancode == SDL_SCANCODE_GRAVE)) {
+  if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+      (e.key.keysym.scancode == SDL_SCANCODE_F1 || e.key.keysym.scancode == SDL_SCANCODE_GRAVE) &&
+      (!consoleAllowed || consoleAllowed())) {
     console_.toggle();
     return true;
   }
@@ -108,6 +108,8 @@ void UiRenderer::draw() {
   Ui& ui = world_.service<Ui>();
   ui.layout();
   drawUi(ui, &world_.service<Input>(), *ImGui::GetBackgroundDrawList(), fonts_);
+  // The account can change (or the scene) while the console is open.
+  if (console_.open && consoleAllowed && !consoleAllowed()) console_.open = false;
   console_.draw(world_);
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -4,6 +4,8 @@
 // the 3D scene each frame. Headless runs never create one.
 #pragma once
 
+#include <functional>
+
 #include "platform/core/World.h"
 #include "platform/debug/Console.h"
 #include "platform/ui/UiDraw.h"
@@ -35,8 +37,9 @@ class UiRenderer {
   void draw();
 
   Console& console() { return console_; }
-  // Only developer accounts get the console; until the game says so, everyone does.
-  bool consoleAllowed = true;
+  // Asked when F1 is pressed and while the console is open: the game opens it only for
+  // developers. Unset, the console is always allowed (the tools).
+  std::function<bool()> consoleAllowed;
 
  private:
   World& world_;

@@ -50,7 +50,8 @@ TEST(FacilityBuilder, EveryNamedPlaceExistsAsOftenAsTheGameNeedsIt) {
       {"BrokenLocker", 1}, {"MovingChair", 1}, {"Lever", 1}, {"SecretGate", 1},
       {"ChildRestricedArea", 1}, {"TeleportDest", 1}, {"TeleportDest2", 1}, {"TeleportDest3", 1},
       {"WarningTrig", 1}, {"Warning2Trig", 1}, {"FixGeneratorButton", 1}, {"EscapeTrigger", 1},
-      {"MaxPos", 1}, {"RespawnPos", 1}, {"ItemLastSeen", 1}, {"DropPoint", 1},
+      {"MaxPos", 1}, {"RespawnPos", 1}, {"ItemLastSeen", 1},
+      {"DropPoint", 0},  // the player carries it: drops are thrown the way the player looks
       {"FirstFloor", 1}, {"SecondFloor", 1}, {"ThirdFloor", 1},
       {"ElevatorButtonFirstFloor", 1}, {"ElevatorButtonSecondFloor", 1}, {"ElevatorButtonThirdFloor", 1},
       {"PlayerOriginalPos", 1}, {"PlayerUpdatePos", 1}, {"NosRagdoll", 1},

@@ -173,7 +173,7 @@ struct FacilityFixture : ::testing::Test {
     eye = &world.create("MainCamera", player);
     eye->transform().setLocalPosition({0.f, 1.6f, 0.f});
     Object& hand = world.create("Hand", eye);
-    Object& drop = world.create("DropPos", eye);
+    Object& drop = world.create("DropPoint", eye);
     drop.transform().setLocalPosition({0.f, -0.3f, 0.6f});
     wall = &player->add<FakeWallChecker>();
 

@@ -62,7 +62,7 @@ TEST_F(InteractItems, TakingAnItemNextToAWallSwapsItWithTheOneInHand) {
   EXPECT_FALSE(shown(inventory->CrowbarHand));
   Object* dropped = world.find("Crowbar(Clone)");
   ASSERT_NE(dropped, nullptr) << "the crowbar was put down although a wall is near";
-  EXPECT_LT(distance(dropped->transform().position(), world.find("DropPos")->transform().position()), 0.5f);
+  EXPECT_LT(distance(dropped->transform().position(), world.find("DropPoint")->transform().position()), 0.5f);
 }
 
 TEST_F(InteractItems, ADroppedCopyIsRecognizedAndCanBeTakenAgain) {
@@ -132,8 +132,8 @@ TEST_F(InteractItems, OnADesktopQOrSpaceDrops) {
 
 TEST_F(InteractItems, ADroppedCopyIsThrownAlongTheDropPointAndFalls) {
   build();
-  Object& dropPoint = world.create("DropPoint");
-  dropPoint.transform().setRotation(glm::angleAxis(glm::radians(90.f), kUp));  // +X
+  // The drop point is the player's: turned to +X, the throw goes +X.
+  player->transform().setRotation(glm::angleAxis(glm::radians(90.f), kUp));
   inventory->Take(Item::Wirecutters);
   inventory->Drop();
   frames(1);

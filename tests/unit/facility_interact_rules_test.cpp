@@ -226,6 +226,24 @@ TEST_F(InteractRules, ClicksReachTheComponentsTheNamesStandFor) {
   }
 }
 
+TEST_F(InteractRules, WhileAnEndingPlaysNothingAnswers) {
+  build();
+  ahead("MainDoor", 1.f);
+  frames(1);
+  click();
+  ASSERT_EQ(puzzles->count("CheckMainDoor"), 1);
+  puzzles->Ending = true;  // what the door's escape does
+  settle();
+  EXPECT_FALSE(interact->Interacting);
+  EXPECT_FALSE(shown(interact->Hand));
+  click();
+  settle();
+  EXPECT_EQ(puzzles->count("CheckMainDoor"), 1) << "a second use would start a second ending";
+  puzzles->Ending = false;  // the second stage's hand-over
+  frames(1);
+  EXPECT_TRUE(interact->Interacting);
+}
+
 TEST_F(InteractRules, TheLockerDoorAndTheCabinetAreUsedOnAClick) {
   build();
   Object& lockerDoor = ahead("LockerDoorOpen", 1.f);

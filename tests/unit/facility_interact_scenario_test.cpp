@@ -94,7 +94,7 @@ TEST_F(InteractScenario, TheFacilityIsUsedThroughClicksAndTheDropButton) {
       "wait 1\n"
       "expect *:Inventory.HasRedKey == false\n"
       "expect exists Redkey(Clone)\n"
-      "goto Redkey(Clone)\n"
+      "face Redkey(Clone)\n"  // thrown ahead into the doorway: take it from where the player stands
       "wait 0.3\n"
       "click\n"
       "wait 0.1\n"

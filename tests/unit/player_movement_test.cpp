@@ -181,6 +181,53 @@ TEST_F(PlayerMovement, TheMouseTurnsTheViewOnlyWhileThePlayerMayLook) {
   EXPECT_EQ(player->get<CameraLook>()->delta, Vec2(0.f)) << "the mouse adds nothing";
 }
 
+// Moves the mouse, or drags a finger, by `pixels` in even steps over half a second of frames at
+// `hz`; returns the turn (yaw right, pitch) it gave.
+Vec2 lookAt(bool touch, float hz, Vec2 pixels) {
+  GameWorld g;
+  DeviceProfile::current().desktop = !touch;
+  g.build();
+  DeviceProfile::current().desktop = true;
+  run(g.world, 4.2f);
+  Input& in = g.world.service<Input>();
+  CameraLook& look = *g.player->get<CameraLook>();
+  const auto yaw = [&] {
+    const Vec3 f = g.player->transform().forward();
+    return glm::degrees(std::atan2(f.x, f.z));
+  };
+  const float yaw0 = yaw(), pitch0 = look.verticalRotation;
+  const int frames = static_cast<int>(std::lround(hz / 2.f));
+  const Vec2 step = pixels / static_cast<float>(frames);
+  Vec2 finger(960.f, 300.f);
+  if (touch) {
+    in.touchDown(1, finger);
+    g.world.step(1.f / hz);
+  }
+  for (int i = 0; i < frames; ++i) {
+    if (touch) in.touchMove(1, finger += Vec2(step.x, -step.y));  // screen y runs down
+    else in.moveMouse(Vec2(step.x, -step.y));
+    g.world.step(1.f / hz);
+  }
+  if (touch) in.touchUp(1, finger);
+  for (int i = 0; i < 3; ++i) g.world.step(1.f / hz);
+  return Vec2(yaw() - yaw0, look.verticalRotation - pitch0);
+}
+
+TEST(PlayerLook, APixelOfLookTurnsTheSameAtEveryFrameRate) {
+  const Vec2 pixels(300.f, 60.f);
+  for (bool touch : {false, true}) {
+    SCOPED_TRACE(touch ? "touch drag" : "mouse");
+    const Vec2 at60 = lookAt(touch, 60.f, pixels), at144 = lookAt(touch, 144.f, pixels);
+    EXPECT_GT(at60.x, 1.f) << "right turns right";
+    EXPECT_NEAR(at144.x, at60.x, 0.01f);
+    EXPECT_NEAR(at144.y, at60.y, 0.01f);
+    EXPECT_GT(std::abs(at60.y), 0.1f);
+    if (!touch) {
+      EXPECT_NEAR(at60.x, 300.f * 0.1f * 50.f / 60.f, 0.01f) << "the mouse as tuned at 60 Hz: 1/12 degree a pixel";
+    }
+  }
+}
+
 TEST_F(PlayerMovement, InsideACheckpointVolumeThePlayerCountsAsInColAndCannotStand) {
   Object* cp = nullptr;
   build([&](World& w) {

@@ -171,6 +171,27 @@ TEST_F(RunnerFixture, DumpWritesEveryObjectWithItsFields) {
   std::filesystem::remove(path);
 }
 
+TEST_F(RunnerFixture, DumpWithObjectsWritesOnlyThemAndTheirChildren) {
+  auto path = std::filesystem::temp_directory_path() / "lockdown-dump-some.json";
+  ASSERT_EQ(run("scene 1\nwait 0.1\n"), 0) << out.str();
+  Object& other = world.create("Other");
+  world.create("Leaf", &other);
+  auto paths = [&] {
+    std::ifstream in(path);
+    const auto doc = nlohmann::json::parse(in);
+    std::vector<std::string> found;
+    for (const auto& o : doc["objects"]) found.push_back(o["path"]);
+    return found;
+  };
+  ASSERT_EQ(run("wait 0.1\ndump " + path.string() + " Other\n"), 0) << out.str();
+  EXPECT_EQ(paths(), (std::vector<std::string>{"Other", "Other/Leaf"}));
+  ASSERT_EQ(run("dump " + path.string() + " GameController/Hud Leaf\n"), 0) << out.str();
+  EXPECT_EQ(paths(), (std::vector<std::string>{"GameController/Hud", "Other/Leaf"}));
+  EXPECT_EQ(run("dump " + path.string() + " Nowhere\n"), 1);
+  EXPECT_NE(out.str().find("no object named \"Nowhere\""), std::string::npos) << out.str();
+  std::filesystem::remove(path);
+}
+
 // --- the executable's exit codes
 
 struct Exec {
@@ -178,8 +199,8 @@ struct Exec {
   std::string output;
 };
 
-Exec runExe(const std::string& args) {
-  std::string cmd = std::string(LOCKDOWN_EXE) + " --headless " + args + " 2>&1";
+Exec runExe(const std::string& args, const std::string& env = "") {
+  std::string cmd = env + std::string(LOCKDOWN_EXE) + " --headless " + args + " 2>&1";
   Exec r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -216,6 +237,22 @@ TEST(Executable, BadOptionsAndMissingScriptsAreClearErrors) {
   r = runExe("--script /nonexistent/x.scn --data-dir " + dataDir("missing"));
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.output.find("cannot read"), std::string::npos) << r.output;
+}
+
+TEST(Executable, AHeadlessRunWithoutDataDirNeverTouchesThePlayersPreferences) {
+  auto home = std::filesystem::temp_directory_path() / "lockdown-exe-xdg";
+  std::filesystem::remove_all(home);
+  std::filesystem::create_directories(home);
+  auto script = home / "write.scn";
+  std::ofstream(script) << "pref DiffData 4\nexpect pref DiffData == 4\n";
+  Exec r = runExe("--script " + script.string(), "XDG_DATA_HOME=" + home.string() + " ");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_FALSE(std::filesystem::exists(home / "lockdown")) << "the run wrote into the player's data folder";
+  // Each run starts on a folder of its own: nothing carries over.
+  std::ofstream(script) << "expect pref DiffData == 0\n";
+  r = runExe("--script " + script.string(), "XDG_DATA_HOME=" + home.string() + " ");
+  EXPECT_EQ(r.status, 0) << r.output;
+  std::filesystem::remove_all(home);
 }
 
 TEST(Executable, PreferencesSurviveARestart) {
