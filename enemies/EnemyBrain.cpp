@@ -7,6 +7,7 @@
 
 #include "enemies/EnemySight.h"
 #include "enemies/PlayerSees.h"
+#include "facility/InteractModel.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/HeadLookAt.h"
 #include "platform/audio/AudioSource.h"
@@ -55,6 +56,13 @@ bool EnemyBrainOf<Model>::puzzleFlag(std::string_view name) const {
   if (!Puzzles) return false;
   InspectedValue v;
   return readField(*Puzzles, name, v) && v.number != 0;
+}
+
+// Asked several times a frame: read through the model, not the inspector.
+template <typename Model>
+bool EnemyBrainOf<Model>::ending() const {
+  if (const auto* puzzles = dynamic_cast<const PuzzlesModel*>(Puzzles.get())) return puzzles->Ending;
+  return puzzleFlag("Ending");
 }
 
 template <typename Model>

@@ -138,7 +138,7 @@ class EnemyBrainOf : public Model {
   bool isFree() const;
   bool arrived() const;
   bool meantToMove() const;
-  bool ending() const { return puzzleFlag("Ending"); }
+  bool ending() const;
   bool puzzleFlag(std::string_view name) const;
   bool eyesSee() const;
   Vec3 playerPosition() const;

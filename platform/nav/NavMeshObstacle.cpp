@@ -48,7 +48,8 @@ void NavMeshObstacle::lift() {
 }
 
 void NavMeshObstacle::OnEnable() {
-  // Switching on takes effect at once: the next query already goes round it.
+  // Switching on takes effect at once, the next query already goes round it; or, told to
+  // wait, once it has stood still as after a move.
   lastShape_ = worldShape();
   stillFor_ = carveOnEnable ? carvingTimeToStationary : 0.f;
   if (carving && carveOnEnable) carve(lastShape_);

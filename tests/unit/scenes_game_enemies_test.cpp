@@ -166,8 +166,11 @@ TEST(HuntersChase, AHunterChasesThePlayerGivesUpWhenHeGetsAwayCatchesHimLaterAnd
   ASSERT_EQ(days.DaysCounter, 2.f) << "caught";
   run.play(15.f);
   EXPECT_FALSE(days.InProgress) << "the new day has begun";
+  // The day cycle shut every door: she opens them again on her way (half a roam keeps the
+  // test short; the roams above are the full ten minutes).
   run.movePlayer(kOutOfReach);
-  run.play(kRoamSeconds);
+  run.doorsOpened = 0;
+  run.play(kRoamSeconds / 2.f);
   run.expectRoamed();
 }
 
