@@ -29,8 +29,9 @@ namespace {
 constexpr float kRoamSeconds = 600.f;
 constexpr int kPointsAtLeast = 4;          // of the seven
 constexpr float kStandStillAtMost = 30.f;  // seconds meant to move without moving
-// The dormitory on the top floor: no stairs lead up to it and the floors below cannot see it.
-const Vec3 kOutOfReach{11.f, 10.f, 7.f};
+// On the roof, over the top floor's dormitory: no way leads up there and the ceilings hide
+// him from every floor, so it holds for any hunter on any floor.
+const Vec3 kOutOfReach{11.f, 13.8f, 7.f};
 // The middle of the lobby, on the ground floor, where the Dorvah enemy comes by.
 const Vec3 kInTheOpen{37.f, 0.f, 23.f};
 
