@@ -345,6 +345,8 @@ PuzzlesManager& buildPuzzles(World& world) {
       for (const char* name : {"TrainDoors1", "TrainDoors2"})
         if (Object* d = f.any(name)) doors.push_back(d);
       const Vec3 platformSide = buildTrainCar(world, *train, doors);
+      // The boarding volume rides in the car: one boards only while the train stands here.
+      if (Object* in = f.any("InTrain")) in->setParent(train);
       pm.TrainEscapeCam = buildTrainEscapeShot(world, train->transform(), platformSide);
       const Vec3 at = train->transform().localPosition();
       const Vec3 along = train->transform().forward();  // it faces down the track
@@ -396,6 +398,12 @@ PuzzlesManager& buildPuzzles(World& world) {
     if (!room.ControlRoomDoor) logWarning("buildPuzzles: the control room has no door");
     pm.ControlRoomManager = &room;
     if (interact) interact->ControlRoomScript = &room;
+    // The remote's own button, shown while it is held (the left mouse button on a desktop).
+    if (Button* use = pm.InventoryManager && pm.InventoryManager->UseButton
+                          ? pm.InventoryManager->UseButton->get<Button>() : nullptr)
+      use->onClick.add([ref = Ref<ControlRoom>(&room)] {
+        if (ref) ref->CheckControlRoom();
+      });
   }
   if (Code* keypad = wireKeypad(world, f)) {
     pm.CodeManager = keypad;

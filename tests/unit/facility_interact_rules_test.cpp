@@ -367,16 +367,20 @@ TEST_F(InteractRules, ASwitchAToiletATrapAndTheRemoteLockAnswerTheirWay) {
   world.destroy(toilet);
   settle();
 
+  // A desktop's hold is a prompt (a Text); it shows and hides as the button does.
+  Text& prompt = interact->HoldToRemove->add<Text>("Hold F", 34.f);
   ahead("BearTrap(Clone)", 1.f);
   frames(1);
   EXPECT_TRUE(interact->SeeTrap);
   EXPECT_FALSE(shown(interact->Hand)) << "the trap is held, not clicked";
   EXPECT_TRUE(interact->HoldToRemove->get<Button>()->enabled());
+  EXPECT_TRUE(prompt.enabled());
   EXPECT_TRUE(interact->FillBar->enabled());
   player->transform().setRotation(glm::angleAxis(glm::radians(180.f), kUp));
   frames(1);
   EXPECT_FALSE(interact->SeeTrap);
   EXPECT_FALSE(interact->HoldToRemove->get<Button>()->enabled());
+  EXPECT_FALSE(prompt.enabled());
   player->transform().setRotation(Quat(1.f, 0.f, 0.f, 0.f));
   world.destroy(*world.find("BearTrap(Clone)"));
   settle();
