@@ -4,7 +4,7 @@
 
 #include "effects/Fading.h"
 #include "menus/pause/SettingsManager.h"
-#include "menus/settings/SettingsBuilder.h"
+#include "menus/settings/SettingsKit.h"
 #include "menus/style/MenuStyle.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "facility/Inventory.h"
+#include "facility/interaction/Inventory.h"
 #include "menus/presets/PresetsManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "facility/Inventory.h"
+#include "facility/interaction/Inventory.h"
 #include "platform/core/Object.h"
 #include "setup/LoadPrefs.h"
 #include "setup/StoredKeys.h"

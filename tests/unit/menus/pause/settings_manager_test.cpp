@@ -10,7 +10,7 @@
 #include "platform/ui/Ui.h"
 #include "player/MovementController.h"
 #include "setup/DaysManager.h"
-#include "tests/unit/player_fixtures.h"
+#include "tests/unit/player/player_fixtures.h"
 
 namespace lk {
 namespace {

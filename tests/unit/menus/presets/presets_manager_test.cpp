@@ -2,7 +2,7 @@
 // Timed mode's none, and who has the padlock key.
 #include <gtest/gtest.h>
 
-#include "facility/Inventory.h"
+#include "facility/interaction/Inventory.h"
 #include "menus/presets/PresetsManager.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"

@@ -1,4 +1,4 @@
-#include "menus/options/OptionsBuilder.h"
+#include "menus/options/OptionsKit.h"
 
 #include <array>
 

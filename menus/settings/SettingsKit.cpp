@@ -1,4 +1,4 @@
-#include "menus/settings/SettingsBuilder.h"
+#include "menus/settings/SettingsKit.h"
 
 #include "menus/settings/VolumeSlider.h"
 #include "menus/style/MenuStyle.h"
