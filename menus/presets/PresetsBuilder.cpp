@@ -20,10 +20,19 @@ void buildPresets(World& world) {
   PresetsManager& pm = gc->add<PresetsManager>();
   for (int i = 0; i < 5; ++i) pm.Presets[i] = world.findPath("Facility/Preset" + std::to_string(i + 1));
   pm.PadlockKeyPractice = world.findPath("Facility/PadlockKeyPractice");
-  // The key Grandpa carries is part of his figure; his builder names it.
-  pm.PadlockKeyGrandpa = world.findPath("PadlockKeyGrandpa");
   pm.PlayerData = gc->get<LoadPrefs>();
   pm.InventoryManager = gc->get<Inventory>();
+}
+
+void linkPresets(World& world) {
+  Object* gc = world.findPath("GameController");
+  PresetsManager* pm = gc ? gc->get<PresetsManager>() : nullptr;
+  if (!pm) {
+    logWarning("linkPresets: no PresetsManager; build the presets first");
+    return;
+  }
+  // Grandpa's builder names the key on his figure.
+  pm->PadlockKeyGrandpa = world.findPath("PadlockKeyGrandpa");
 }
 
 }  // namespace lk

@@ -8,5 +8,8 @@ class World;
 
 // After the facility, the game controller and the inventory are built.
 void buildPresets(World& world);
+// After the enemies: the key Grandpa carries is part of his figure. Without it the key stays
+// at its place in the facility.
+void linkPresets(World& world);
 
 }  // namespace lk

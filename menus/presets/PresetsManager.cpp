@@ -3,6 +3,7 @@
 #include <string>
 
 #include "facility/interaction/Inventory.h"
+#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "setup/LoadPrefs.h"
 #include "setup/StoredKeys.h"
@@ -33,7 +34,13 @@ void PresetsManager::Start() {
   }
   if (keys::Tester.get() == 1)                                                   // 4
     if (int fixed = keys::Preset.get(); fixed >= 1 && fixed <= 5) activateOnly(fixed);
-  const bool onGrandpa = PlayerData && !PlayerData->Practice && PlayerData->GrandpaExist;  // 5
+  // 5. The key goes to Grandpa only if his figure has somewhere to carry it: a key that is
+  // neither on him nor at its place would leave the game without a way out.
+  bool onGrandpa = PlayerData && !PlayerData->Practice && PlayerData->GrandpaExist;
+  if (onGrandpa && !PadlockKeyGrandpa) {
+    logWarning("PresetsManager: Grandpa carries no padlock key in this scene; it stays at its place");
+    onGrandpa = false;
+  }
   if (PadlockKeyPractice) PadlockKeyPractice->setActive(!onGrandpa);
   if (PadlockKeyGrandpa) PadlockKeyGrandpa->setActive(onGrandpa);
   GrandpaHasTheKey = onGrandpa;

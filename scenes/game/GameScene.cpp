@@ -50,6 +50,7 @@ void buildGameScene(World& world) {
   // then learn which enemies may open them.
   buildDorvah(world);
   linkFacilityUse(world);
+  linkPresets(world);
   buildPuzzles(world);
   buildElevator(world);
   // Sensors, the gas zone's way out and the recovery of fallen things, on the finished scene.

@@ -2,6 +2,8 @@
 // Timed mode's none, and who has the padlock key.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "facility/interaction/Inventory.h"
 #include "menus/presets/PresetsManager.h"
 #include "platform/core/World.h"
@@ -19,8 +21,9 @@ struct PresetsScene {
   LoadPrefs* setup = nullptr;
   Inventory* inventory = nullptr;
 
-  // `grandpa` and `practice` are what the game setup decided.
-  explicit PresetsScene(bool grandpa = true, bool practice = false) {
+  // `grandpa` and `practice` are what the game setup decided; `keyOnFigure`: Grandpa's figure
+  // has the key object to carry.
+  explicit PresetsScene(bool grandpa = true, bool practice = false, bool keyOnFigure = true) {
     World::BuildScope build(w);
     Object& gc = w.create("GameController");
     setup = &gc.add<LoadPrefs>();
@@ -31,7 +34,7 @@ struct PresetsScene {
     pm = &gc.add<PresetsManager>();
     for (int i = 0; i < 5; ++i) pm->Presets[i] = w.create("Preset" + std::to_string(i + 1));
     pm->PadlockKeyPractice = w.create("PadlockKeyPractice");
-    pm->PadlockKeyGrandpa = w.create("PadlockKeyGrandpa");
+    if (keyOnFigure) pm->PadlockKeyGrandpa = w.create("PadlockKeyGrandpa");
     pm->PlayerData = setup;
     pm->InventoryManager = inventory;
   }
@@ -42,7 +45,10 @@ struct PresetsScene {
       if (pm->Presets[i]->activeInHierarchy()) found = found ? -1 : i + 1;
     return found;
   }
-  bool active(const char* name) const { return w.findPath(name)->activeInHierarchy(); }
+  bool active(const char* name) const {
+    const Object* o = w.findPath(name);
+    return o && o->activeInHierarchy();
+  }
 };
 
 struct Presets : ::testing::Test {
@@ -94,16 +100,20 @@ TEST_F(Presets, TheTimedModeUsesNoPresetAndNoPadlockKey) {
   EXPECT_EQ(keys::Presets.get(), 0);
 }
 
-TEST_F(Presets, GrandpaCarriesTheKeyOnlyWhenHeTakesPartOutsidePractice) {
+TEST_F(Presets, GrandpaCarriesTheKeyOnlyWhenHeTakesPartOutsidePracticeAndHasItOnHim) {
   struct Case {
-    bool grandpa, practice, onGrandpa;
+    bool grandpa, practice, keyOnFigure, onGrandpa;
   };
-  for (const Case c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
-    PresetsScene s(c.grandpa, c.practice);
+  for (const Case c : {Case{true, false, true, true}, Case{false, false, true, false},
+                       Case{true, true, true, false}, Case{true, false, false, false}}) {
+    PresetsScene s(c.grandpa, c.practice, c.keyOnFigure);
     s.w.step(kFrame);
-    EXPECT_EQ(s.pm->GrandpaHasTheKey, c.onGrandpa);
-    EXPECT_EQ(s.active("PadlockKeyGrandpa"), c.onGrandpa);
-    EXPECT_EQ(s.active("PadlockKeyPractice"), !c.onGrandpa);
+    const std::string at = "Grandpa " + std::to_string(c.grandpa) + ", Practice " +
+                           std::to_string(c.practice) + ", key on his figure " +
+                           std::to_string(c.keyOnFigure);
+    EXPECT_EQ(s.pm->GrandpaHasTheKey, c.onGrandpa) << at;
+    EXPECT_EQ(s.active("PadlockKeyGrandpa"), c.onGrandpa) << at;
+    EXPECT_EQ(s.active("PadlockKeyPractice"), !c.onGrandpa) << at << ": the key is never lost";
   }
 }
 
