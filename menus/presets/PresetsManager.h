@@ -1,8 +1,8 @@
 // Picks the facility's arrangement when the game scene starts: the five presets take turns
 // from game to game (a counter in the store), or a tester's fixed one; none in the Timed mode.
 // Also decides who has the padlock key: Grandpa when he takes part outside Practice and his
-// figure has the key on it, otherwise
-// it lies at its place; once the player has held it, Grandpa's stays hidden.
+// figure has the key on it, otherwise it lies at its place; once the player has held it,
+// Grandpa's stays hidden.
 #pragma once
 
 #include <array>
