@@ -73,6 +73,15 @@ inline constexpr FloatKey Sensitvity{"Sensitvity"};
 inline constexpr float kSensitivityUnsetBelow = 0.1f;
 inline bool sensitivityIsSet(float stored) { return stored >= kSensitivityUnsetBelow; }
 inline constexpr FloatKey globalVolume{"globalVolume", 1.f};
+// --- settings of our own, beyond the format above (names no other key starts with)
+inline constexpr IntKey SettingInvertLook{"SettingInvertLook"};          // 1: pulling back looks up
+inline constexpr FloatKey SettingMouseSensitivity{"SettingMouseSensitivity", 1.f};  // times as tuned
+inline constexpr float kMouseSensitivityMin = 0.2f, kMouseSensitivityMax = 3.f;
+// The stored mouse sensitivity, a bad value read as the default.
+float storedMouseSensitivity(const Prefs& p = Prefs::current());
+// Puts every setting back to its default: the options, the look, the sound and our own
+// settings. Coins, purchases and their switches, completions, the account and the notes stay.
+void resetSettings(Prefs& p = Prefs::current());
 // --- completions
 inline constexpr IntKey PracticeCompleted{"PracticeCompleted"};
 inline constexpr IntKey EasyCompleted{"EasyCompleted"};

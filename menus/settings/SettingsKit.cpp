@@ -1,10 +1,13 @@
 #include "menus/settings/SettingsKit.h"
 
+#include "menus/settings/LookSettings.h"
 #include "menus/settings/VolumeSlider.h"
 #include "menus/style/MenuStyle.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/ui/Controls.h"
+#include "player/CameraLook.h"
+#include "setup/StoredKeys.h"
 
 namespace lk {
 
@@ -16,6 +19,12 @@ SettingsControls buildSettingsControls(World& w, Object& panel, Object& keeper, 
   out.volume = &rows.slider("VolumeSlider", "Volume", 0.f, 1.f, 1.f);
   keeper.add<VolumeSlider>().volumeSlider = out.volume;
   if (place == SettingsPlace::Pause) out.music = &rows.toggle("MusicToggle", "Music", true);
+  LookSettings& look = keeper.add<LookSettings>();
+  look.mouseSensitivity = &rows.slider("MouseSensitivitySlider", "Mouse sensitivity", keys::kMouseSensitivityMin,
+                                       keys::kMouseSensitivityMax, keys::SettingMouseSensitivity.fallback);
+  look.invertLook = &rows.toggle("InvertLookToggle", "Invert look", false);
+  if (place == SettingsPlace::Pause)
+    if (Object* player = w.findPath("Player")) look.look = player->get<CameraLook>();
   return out;
 }
 

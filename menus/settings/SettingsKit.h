@@ -1,5 +1,6 @@
 // The settings both screens share (the menu's settings panel and the pause menu's settings
-// page): look sensitivity, volume and, in the game, the music.
+// page): look sensitivity, volume, in the game the music, then our own look settings: the
+// mouse's sensitivity and invert look.
 #pragma once
 
 namespace lk {
