@@ -28,12 +28,18 @@ float storedMouseSensitivity(const Prefs& p) {
   return v >= kMouseSensitivityMin && v <= kMouseSensitivityMax ? v : SettingMouseSensitivity.fallback;
 }
 
+float storedFieldOfView(const Prefs& p) {
+  const float v = SettingFieldOfView.get(p);
+  return v >= kFieldOfViewMin && v <= kFieldOfViewMax ? v : SettingFieldOfView.fallback;
+}
+
 void resetSettings(Prefs& p) {
   // The mode and the preset rotation are not settings: "TimedMode" is written at every menu
   // visit, "Presets" is the turn counter.
   for (std::string_view k : {DiffData.name, DorvahGrandpa.name, Quality.name, Music.name, Darker.name, Ysmera.name,
                              YsmeraMom.name, YsmeraChild.name, Preset.name, Sensitvity.name, globalVolume.name,
-                             SettingInvertLook.name, SettingMouseSensitivity.name})
+                             SettingInvertLook.name, SettingMouseSensitivity.name, SettingFieldOfView.name,
+                             SettingFrameRateCap.name, SettingVSync.name})
     p.deleteKey(k);
 }
 
@@ -46,8 +52,9 @@ const std::vector<KeyInfo>& allKeys() {
                             &RovedorCompleted, &TimedModeCompleted, &FirstGame, &News, &Viewed, &NewsData,
                             &YSNote, &TotalItems})
       t.push_back({k->name, KeyType::Int, k->inverted});
-    t.push_back({SettingInvertLook.name, KeyType::Int, false});
-    for (const FloatKey* k : {&Coins, &Sensitvity, &globalVolume, &SettingMouseSensitivity})
+    for (const IntKey* k : {&SettingInvertLook, &SettingFrameRateCap, &SettingVSync})
+      t.push_back({k->name, KeyType::Int, false});
+    for (const FloatKey* k : {&Coins, &Sensitvity, &globalVolume, &SettingMouseSensitivity, &SettingFieldOfView})
       t.push_back({k->name, KeyType::Float, false});
     for (const StringKey* k : {&PlayerName, &OfflinePurchasedItems}) t.push_back({k->name, KeyType::String, false});
     return t;

@@ -79,6 +79,12 @@ inline constexpr FloatKey SettingMouseSensitivity{"SettingMouseSensitivity", 1.f
 inline constexpr float kMouseSensitivityMin = 0.2f, kMouseSensitivityMax = 3.f;
 // The stored mouse sensitivity, a bad value read as the default.
 float storedMouseSensitivity(const Prefs& p = Prefs::current());
+inline constexpr FloatKey SettingFieldOfView{"SettingFieldOfView", 65.f};  // degrees, vertical
+inline constexpr float kFieldOfViewMin = 50.f, kFieldOfViewMax = 90.f;
+float storedFieldOfView(const Prefs& p = Prefs::current());
+inline constexpr IntKey SettingFrameRateCap{"SettingFrameRateCap"};  // frames per second, 0 none
+inline constexpr int kFrameRateCaps[] = {0, 30, 60, 120, 144};     // the choices offered
+inline constexpr IntKey SettingVSync{"SettingVSync", 1};             // 1: wait for the display
 // Puts every setting back to its default: the options, the look, the sound and our own
 // settings. Coins, purchases and their switches, completions, the account and the notes stay.
 void resetSettings(Prefs& p = Prefs::current());

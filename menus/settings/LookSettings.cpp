@@ -2,6 +2,7 @@
 
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Controls.h"
 #include "player/CameraLook.h"
 #include "setup/StoredKeys.h"
@@ -23,7 +24,19 @@ void LookSettings::Start() {
       if (self) self->apply();
     });
   }
+  if (Slider* s = fieldOfView.get()) {
+    s->setValueWithoutNotify(keys::storedFieldOfView());
+    s->onValueChanged.add([self = Ref<LookSettings>(this)](float v) {
+      keys::SettingFieldOfView.set(v);
+      if (self) self->fov_ = keys::storedFieldOfView();
+    });
+  }
+  fov_ = keys::storedFieldOfView();
   apply();
+}
+
+void LookSettings::LateUpdate() {
+  if (Camera* c = view.get()) c->fieldOfView = fov_;
 }
 
 void LookSettings::apply() {
@@ -34,7 +47,9 @@ void LookSettings::apply() {
 void LookSettings::inspect(Inspector& in) {
   in.field("invertLook", invertLook);
   in.field("mouseSensitivity", mouseSensitivity);
+  in.field("fieldOfView", fieldOfView);
   in.field("look", look);
+  in.field("view", view);
 }
 
 }  // namespace lk

@@ -1,10 +1,15 @@
 #include "menus/settings/SettingsKit.h"
 
+#include <string>
+#include <vector>
+
+#include "menus/settings/DisplaySettings.h"
 #include "menus/settings/LookSettings.h"
 #include "menus/settings/VolumeSlider.h"
 #include "menus/style/MenuStyle.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Controls.h"
 #include "player/CameraLook.h"
 #include "setup/StoredKeys.h"
@@ -13,18 +18,36 @@ namespace lk {
 
 SettingsControls buildSettingsControls(World& w, Object& panel, Object& keeper, float sensitivity, SettingsPlace place) {
   SettingsControls out;
-  Object& box = menu::frame(w, "SettingsFrame", panel, Vec2(0.5f, 0.5f), Vec2(1240.f, 520.f));
-  menu::Rows rows(w, box, 60.f, 440.f, 1120.f);
-  out.sensitivity = &rows.slider("SensitivitySlider", "Look sensitivity", 0.1f, 10.f, sensitivity);
-  out.volume = &rows.slider("VolumeSlider", "Volume", 0.f, 1.f, 1.f);
+  Object& box = menu::frame(w, "SettingsFrame", panel, Vec2(0.5f, 0.5f), Vec2(1240.f, 540.f));
+  const menu::TabPages tabs =
+      menu::tabs(w, box, {{"Game", "GAME"}, {"Controls", "CONTROLS"}, {"Display", "DISPLAY"}});
+  const float top = menu::kTabBarHeight + 20.f;
+
+  menu::Rows game(w, *tabs.pages[0], top, 440.f, 1120.f);
+  out.sensitivity = &game.slider("SensitivitySlider", "Look sensitivity", 0.1f, 10.f, sensitivity);
+  out.volume = &game.slider("VolumeSlider", "Volume", 0.f, 1.f, 1.f);
   keeper.add<VolumeSlider>().volumeSlider = out.volume;
-  if (place == SettingsPlace::Pause) out.music = &rows.toggle("MusicToggle", "Music", true);
+  if (place == SettingsPlace::Pause) out.music = &game.toggle("MusicToggle", "Music", true);
+
+  menu::Rows controls(w, *tabs.pages[1], top, 440.f, 1120.f);
   LookSettings& look = keeper.add<LookSettings>();
-  look.mouseSensitivity = &rows.slider("MouseSensitivitySlider", "Mouse sensitivity", keys::kMouseSensitivityMin,
-                                       keys::kMouseSensitivityMax, keys::SettingMouseSensitivity.fallback);
-  look.invertLook = &rows.toggle("InvertLookToggle", "Invert look", false);
+  look.mouseSensitivity = &controls.slider("MouseSensitivitySlider", "Mouse sensitivity", keys::kMouseSensitivityMin,
+                                           keys::kMouseSensitivityMax, keys::SettingMouseSensitivity.fallback);
+  look.invertLook = &controls.toggle("InvertLookToggle", "Invert look", false);
+
+  menu::Rows display(w, *tabs.pages[2], top, 440.f, 1120.f);
+  look.fieldOfView = &display.slider("FieldOfViewSlider", "Field of view", keys::kFieldOfViewMin,
+                                     keys::kFieldOfViewMax, keys::SettingFieldOfView.fallback);
   if (place == SettingsPlace::Pause)
-    if (Object* player = w.findPath("Player")) look.look = player->get<CameraLook>();
+    if (Object* player = w.findPath("Player")) {
+      look.look = player->get<CameraLook>();
+      look.view = player->getInChildren<Camera>(true);
+    }
+  DisplaySettings& shown = keeper.add<DisplaySettings>();
+  std::vector<std::string> caps;
+  for (int cap : keys::kFrameRateCaps) caps.push_back(cap > 0 ? std::to_string(cap) + " fps" : "None");
+  shown.frameRateCap = &display.dropdown("FrameRateCapDropdown", "Frame rate cap", caps);
+  shown.vSync = &display.toggle("VSyncToggle", "Vertical sync", true);
   return out;
 }
 

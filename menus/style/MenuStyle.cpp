@@ -50,6 +50,27 @@ Button& button(World& w, const std::string& name, Object& parent, Vec2 centre, V
   return b;
 }
 
+TabPages tabs(World& w, Object& parent, const std::vector<Tab>& list, float tabWidth) {
+  TabPages out;
+  out.control = &parent.add<TabControl>();
+  const float n = static_cast<float>(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const float x = (static_cast<float>(i) - (n - 1.f) / 2.f) * tabWidth;
+    Button& b = addUiObject(w, list[i].id + "Tab", parent, RectTransform(Vec2(0.5f, 0.f), Vec2(x, 20.f),
+                                                                       Vec2(tabWidth - 24.f, 70.f)))
+                    .add<Button>(list[i].caption);
+    b.labelSize = 34.f;
+    Object& page = addUiObject(w, list[i].id + "Page", parent, RectTransform::stretch());
+    // The bar belongs to the page, so it shows exactly while its page does.
+    addUiObject(w, "SelectedTab", page, RectTransform(Vec2(0.5f, 0.f), Vec2(x, 94.f), Vec2(tabWidth - 24.f, 6.f)))
+        .add<Image>(kBlood);
+    out.control->tabs.push_back(b.object());
+    out.control->panels.push_back(page);
+    out.pages.push_back(&page);
+  }
+  return out;
+}
+
 Rows::Rows(World& w, Object& parent, float top, float labelWidth, float width)
     : w_(w), parent_(parent), y_(top), labelWidth_(labelWidth), width_(width) {}
 

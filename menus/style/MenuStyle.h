@@ -38,6 +38,18 @@ Text& label(World& w, const std::string& name, Object& parent, const RectTransfo
 Button& button(World& w, const std::string& name, Object& parent, Vec2 centre, Vec2 size, const std::string& text,
                float textSize = 40.f);
 
+// Tab buttons along the top of `parent` ("<id>Tab"), and under them one page per tab
+// ("<id>Page") filling `parent`; the selected tab's page shows, with a bar under its button.
+struct Tab {
+  std::string id, caption;
+};
+struct TabPages {
+  TabControl* control = nullptr;
+  std::vector<Object*> pages;
+};
+inline constexpr float kTabBarHeight = 110.f;  // reference pixels the tab bar takes from the top
+TabPages tabs(World& w, Object& parent, const std::vector<Tab>& tabs, float tabWidth = 320.f);
+
 // Rows of "label   control" stacked down a column, for settings and options.
 class Rows {
  public:
