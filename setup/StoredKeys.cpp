@@ -41,6 +41,7 @@ void resetSettings(Prefs& p) {
                              SettingInvertLook.name, SettingMouseSensitivity.name, SettingFieldOfView.name,
                              SettingFrameRateCap.name, SettingVSync.name})
     p.deleteKey(k);
+  for (const BindingKey& b : kBindings) p.deleteKey(b.key.name);
 }
 
 const std::vector<KeyInfo>& allKeys() {
@@ -57,6 +58,7 @@ const std::vector<KeyInfo>& allKeys() {
     for (const FloatKey* k : {&Coins, &Sensitvity, &globalVolume, &SettingMouseSensitivity, &SettingFieldOfView})
       t.push_back({k->name, KeyType::Float, false});
     for (const StringKey* k : {&PlayerName, &OfflinePurchasedItems}) t.push_back({k->name, KeyType::String, false});
+    for (const BindingKey& b : kBindings) t.push_back({b.key.name, KeyType::String, false});
     return t;
   }();
   return table;

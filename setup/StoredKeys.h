@@ -85,6 +85,21 @@ float storedFieldOfView(const Prefs& p = Prefs::current());
 inline constexpr IntKey SettingFrameRateCap{"SettingFrameRateCap"};  // frames per second, 0 none
 inline constexpr int kFrameRateCaps[] = {0, 30, 60, 120, 144};     // the choices offered
 inline constexpr IntKey SettingVSync{"SettingVSync", 1};             // 1: wait for the display
+// Key bindings: "Bind<Action>" holds the name of the key the player bound to a desktop action
+// (as the input names keys, "R", "LeftShift"); a missing or unknown name means the default.
+struct BindingKey {
+  StringKey key;
+  std::string_view caption;
+  std::string_view defaultKey;  // the key the game reads for the action
+};
+inline constexpr BindingKey kBindings[] = {
+    {{"BindForward"}, "Forward", "W"},     {{"BindBack"}, "Back", "S"},
+    {{"BindLeft"}, "Left", "A"},           {{"BindRight"}, "Right", "D"},
+    {{"BindUse"}, "Use", "E"},             {{"BindCrouch"}, "Crouch", "C"},
+    {{"BindJump"}, "Jump", "LeftShift"},   {{"BindDrop"}, "Drop", "Q"},
+    {{"BindHold"}, "Hold", "F"},           {{"BindSkip"}, "Skip cutscene", "Tab"},
+    {{"BindPause"}, "Pause", "Escape"},
+};
 // Puts every setting back to its default: the options, the look, the sound and our own
 // settings. Coins, purchases and their switches, completions, the account and the notes stay.
 void resetSettings(Prefs& p = Prefs::current());

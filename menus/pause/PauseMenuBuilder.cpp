@@ -64,9 +64,9 @@ void buildPauseMenu(World& w) {
   Object& page = addUiObject(w, "SettingsPanel", menuRoot, RectTransform::stretch());
   menu::title(w, page, "PAUSED", 90.f);
   SettingsControls controls = buildSettingsControls(w, page, canvas, setup->SensitivitySliderValue, SettingsPlace::Pause);
-  menu::button(w, "ResumeButton", page, Vec2(0.62f, 0.84f), Vec2(380.f, 96.f), "RESUME", 44.f)
+  menu::button(w, "ResumeButton", page, Vec2(0.62f, 0.87f), Vec2(380.f, 96.f), "RESUME", 44.f)
       .onClick.add(call(&SettingsManager::SettingsClose));
-  menu::button(w, "MenuButton", page, Vec2(0.38f, 0.84f), Vec2(380.f, 96.f), "MAIN MENU", 38.f)
+  menu::button(w, "MenuButton", page, Vec2(0.38f, 0.87f), Vec2(380.f, 96.f), "MAIN MENU", 38.f)
       .onClick.add(call(&SettingsManager::BackToMenu));
 
   Object& confirm = menu::frame(w, "ConfirmPanel", menuRoot, Vec2(0.5f, 0.5f), Vec2(1000.f, 380.f));

@@ -1,5 +1,7 @@
 #include "menus/style/MenuStyle.h"
 
+#include <algorithm>
+
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 
@@ -101,7 +103,7 @@ Slider& Rows::slider(const std::string& name, const std::string& text, float min
 }
 
 Button& Rows::button(const std::string& name, const std::string& text, const std::string& caption) {
-  Button& b = row(name, text, kRowHeight, 360.f).add<Button>(caption);
+  Button& b = row(name, text, kRowHeight, std::min(360.f, width_ - labelWidth_)).add<Button>(caption);
   b.labelSize = 32.f;
   return b;
 }

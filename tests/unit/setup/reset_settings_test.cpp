@@ -41,7 +41,9 @@ float read(const Prefs& p, const Stored& s) {
 TEST(ResetSettings, EverySettingGoesBackToItsDefaultWhileCoinsPurchasesAndCompletionsStay) {
   Prefs p;
   for (const Stored& s : kStore) write(p, s);
+  p.setString("BindUse", "R");
   keys::resetSettings(p);
+  EXPECT_FALSE(p.hasKey("BindUse"));
   for (const Stored& s : kStore) {
     EXPECT_EQ(p.hasKey(s.key), s.kept) << s.key;
     if (s.kept) {
