@@ -39,7 +39,8 @@ void resetSettings(Prefs& p) {
   for (std::string_view k : {DiffData.name, DorvahGrandpa.name, Quality.name, Music.name, Darker.name, Ysmera.name,
                              YsmeraMom.name, YsmeraChild.name, Preset.name, Sensitvity.name, globalVolume.name,
                              SettingInvertLook.name, SettingMouseSensitivity.name, SettingFieldOfView.name,
-                             SettingFrameRateCap.name, SettingVSync.name})
+                             SettingFrameRateCap.name, SettingVSync.name, SettingFullScreen.name,
+                             SettingResolution.name})
     p.deleteKey(k);
   for (const BindingKey& b : kBindings) p.deleteKey(b.key.name);
 }
@@ -53,12 +54,13 @@ const std::vector<KeyInfo>& allKeys() {
                             &RovedorCompleted, &TimedModeCompleted, &FirstGame, &News, &Viewed, &NewsData,
                             &YSNote, &TotalItems})
       t.push_back({k->name, KeyType::Int, k->inverted});
-    for (const IntKey* k : {&SettingInvertLook, &SettingFrameRateCap, &SettingVSync})
+    for (const IntKey* k : {&SettingInvertLook, &SettingFrameRateCap, &SettingVSync, &SettingFullScreen})
       t.push_back({k->name, KeyType::Int, false});
     for (const FloatKey* k : {&Coins, &Sensitvity, &globalVolume, &SettingMouseSensitivity, &SettingFieldOfView})
       t.push_back({k->name, KeyType::Float, false});
     for (const StringKey* k : {&PlayerName, &OfflinePurchasedItems}) t.push_back({k->name, KeyType::String, false});
     for (const BindingKey& b : kBindings) t.push_back({b.key.name, KeyType::String, false});
+    t.push_back({SettingResolution.name, KeyType::String, false});
     return t;
   }();
   return table;

@@ -85,6 +85,10 @@ float storedFieldOfView(const Prefs& p = Prefs::current());
 inline constexpr IntKey SettingFrameRateCap{"SettingFrameRateCap"};  // frames per second, 0 none
 inline constexpr int kFrameRateCaps[] = {0, 30, 60, 120, 144};     // the choices offered
 inline constexpr IntKey SettingVSync{"SettingVSync", 1};             // 1: wait for the display
+inline constexpr IntKey SettingFullScreen{"SettingFullScreen"};       // 1: full screen
+// The window's size as "<width>x<height>"; missing: the window as the game was started.
+inline constexpr StringKey SettingResolution{"SettingResolution"};
+inline constexpr std::string_view kResolutions[] = {"1280x720", "1600x900", "1920x1080", "2560x1440"};
 // Key bindings: "Bind<Action>" holds the name of the key the player bound to a desktop action
 // (as the input names keys, "R", "LeftShift"); a missing or unknown name means the default.
 struct BindingKey {

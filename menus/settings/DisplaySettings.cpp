@@ -1,10 +1,14 @@
 #include "menus/settings/DisplaySettings.h"
 
+#include <charconv>
 #include <iterator>
+#include <string>
+#include <string_view>
 
 #include "platform/core/World.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Controls.h"
+#include "platform/window/Window.h"
 #include "setup/StoredKeys.h"
 
 namespace lk {
@@ -15,6 +19,21 @@ int capIndex(int cap) {
   for (int i = 0; i < static_cast<int>(std::size(keys::kFrameRateCaps)); ++i)
     if (keys::kFrameRateCaps[i] == cap) return i;
   return 0;
+}
+int resolutionIndex(const std::string& stored) {
+  for (int i = 0; i < static_cast<int>(std::size(keys::kResolutions)); ++i)
+    if (keys::kResolutions[i] == stored) return i;
+  return 0;
+}
+
+// "1920x1080" -> 1920, 1080.
+Window::Mode modeFor(bool fullscreen, std::string_view size) {
+  Window::Mode m;
+  m.fullscreen = fullscreen;
+  const auto x = size.find('x');
+  std::from_chars(size.data(), size.data() + x, m.width);
+  std::from_chars(size.data() + x + 1, size.data() + size.size(), m.height);
+  return m;
 }
 }  // namespace
 
@@ -35,7 +54,29 @@ void DisplaySettings::Start() {
       if (self) self->apply();
     });
   }
+  if (Toggle* t = fullScreen.get()) {
+    t->setIsOnWithoutNotify(keys::SettingFullScreen.get() == 1);
+    t->onValueChanged.add([self](bool on) {
+      keys::SettingFullScreen.set(on ? 1 : 0);
+      if (self) self->applyWindow();
+    });
+  }
+  if (Dropdown* d = resolution.get()) {
+    d->setValueWithoutNotify(resolutionIndex(keys::SettingResolution.get()));
+    d->onValueChanged.add([self](int i) {
+      keys::SettingResolution.set(keys::kResolutions[i]);
+      if (self) self->applyWindow();
+    });
+  }
   apply();
+  // Until the player chooses, the window stays as the game was started.
+  if (keys::SettingFullScreen.exists() || keys::SettingResolution.exists()) applyWindow();
+}
+
+void DisplaySettings::applyWindow() {
+  const Window::Mode mode = modeFor(keys::SettingFullScreen.get() == 1,
+                                    keys::kResolutions[resolutionIndex(keys::SettingResolution.get())]);
+  if (Window* w = world().findService<Window>(); w && w->requestedMode() != mode) w->requestMode(mode);
 }
 
 void DisplaySettings::apply() {
@@ -48,6 +89,8 @@ void DisplaySettings::apply() {
 void DisplaySettings::inspect(Inspector& in) {
   in.field("frameRateCap", frameRateCap);
   in.field("vSync", vSync);
+  in.field("fullScreen", fullScreen);
+  in.field("resolution", resolution);
 }
 
 }  // namespace lk

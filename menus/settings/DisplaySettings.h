@@ -1,5 +1,5 @@
-// Keeps the display settings of our own: a cap on the frame rate and waiting for the display
-// (vsync). Without a cap the scene's own target frame rate holds. The controls show the stored values when the scene starts; a change applies at once
+// Keeps the display settings of our own: a cap on the frame rate, waiting for the display
+// (vsync), full screen and the window's size (asked of the window once the player chose them). Without a cap the scene's own target frame rate holds. The controls show the stored values when the scene starts; a change applies at once
 // and is stored. The window's loop reads both every frame.
 #pragma once
 
@@ -18,9 +18,12 @@ class DisplaySettings : public Behaviour<DisplaySettings> {
 
   Ref<Dropdown> frameRateCap;  // options in the order of keys::kFrameRateCaps
   Ref<Toggle> vSync;
+  Ref<Toggle> fullScreen;
+  Ref<Dropdown> resolution;  // options in the order of keys::kResolutions
 
  private:
   void apply();
+  void applyWindow();
   int sceneFrameRate_ = -1;  // the scene's own target, kept while no cap is chosen
 };
 

@@ -67,6 +67,9 @@ SettingsControls buildSettingsControls(World& w, Object& panel, Object& keeper, 
   for (int cap : keys::kFrameRateCaps) caps.push_back(cap > 0 ? std::to_string(cap) + " fps" : "None");
   shown.frameRateCap = &display.dropdown("FrameRateCapDropdown", "Frame rate cap", caps);
   shown.vSync = &display.toggle("VSyncToggle", "Vertical sync", true);
+  shown.fullScreen = &display.toggle("FullScreenToggle", "Full screen", false);
+  shown.resolution = &display.dropdown("ResolutionDropdown", "Window size",
+                                       std::vector<std::string>(std::begin(keys::kResolutions), std::end(keys::kResolutions)));
   return out;
 }
 

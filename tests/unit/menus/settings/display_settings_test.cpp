@@ -4,6 +4,7 @@
 
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Controls.h"
+#include "platform/window/Window.h"
 #include "setup/StoredKeys.h"
 #include "tests/unit/menus/menu_fixture.h"
 
@@ -44,6 +45,31 @@ TEST(DisplaySettings, AChangeAppliesAtOnceIsStoredAndNoCapGivesBackTheScenesTarg
   m.component<Dropdown>("FrameRateCapDropdown").setValue(0);
   EXPECT_EQ(q.targetFrameRate, own);
   EXPECT_EQ(keys::SettingFrameRateCap.get(), 0);
+}
+
+TEST(DisplaySettings, TheWindowIsAskedForTheChosenModeOnlyOnceThePlayerHasChosenOne) {
+  MenuFixture m;
+  Window& window = m.w.service<Window>();
+  m.open();
+  Window::Mode asked;
+  EXPECT_FALSE(window.takeModeRequest(asked)) << "nothing chosen: the window stays as started";
+  m.press("SettingsButton");
+  m.press("DisplayTab");
+  m.component<Dropdown>("ResolutionDropdown").setValue(2);
+  ASSERT_TRUE(window.takeModeRequest(asked));
+  EXPECT_EQ(asked, (Window::Mode{false, 1920, 1080}));
+  m.component<Toggle>("FullScreenToggle").setIsOn(true);
+  ASSERT_TRUE(window.takeModeRequest(asked));
+  EXPECT_TRUE(asked.fullscreen);
+  EXPECT_EQ(keys::SettingResolution.get(), "1920x1080");
+  EXPECT_EQ(keys::SettingFullScreen.get(), 1);
+
+  MenuFixture next;  // the next start asks for the stored mode at once
+  keys::SettingResolution.set("1600x900");
+  Window& again = next.w.service<Window>();
+  next.open();
+  ASSERT_TRUE(again.takeModeRequest(asked));
+  EXPECT_EQ(asked, (Window::Mode{false, 1600, 900}));
 }
 
 }  // namespace
