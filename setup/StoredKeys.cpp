@@ -33,13 +33,18 @@ float storedFieldOfView(const Prefs& p) {
   return v >= kFieldOfViewMin && v <= kFieldOfViewMax ? v : SettingFieldOfView.fallback;
 }
 
+float storedBrightness(const Prefs& p) {
+  const float v = SettingBrightness.get(p);
+  return v >= kBrightnessMin && v <= kBrightnessMax ? v : SettingBrightness.fallback;
+}
+
 void resetSettings(Prefs& p) {
   // The mode and the preset rotation are not settings: "TimedMode" is written at every menu
   // visit, "Presets" is the turn counter.
   for (std::string_view k : {DiffData.name, DorvahGrandpa.name, Quality.name, Music.name, Darker.name, Ysmera.name,
                              YsmeraMom.name, YsmeraChild.name, Preset.name, Sensitvity.name, globalVolume.name,
                              SettingInvertLook.name, SettingMouseSensitivity.name, SettingFieldOfView.name,
-                             SettingFrameRateCap.name, SettingVSync.name, SettingFullScreen.name,
+                             SettingBrightness.name, SettingFrameRateCap.name, SettingVSync.name, SettingFullScreen.name,
                              SettingResolution.name})
     p.deleteKey(k);
   for (const BindingKey& b : kBindings) p.deleteKey(b.key.name);
@@ -56,7 +61,8 @@ const std::vector<KeyInfo>& allKeys() {
       t.push_back({k->name, KeyType::Int, k->inverted});
     for (const IntKey* k : {&SettingInvertLook, &SettingFrameRateCap, &SettingVSync, &SettingFullScreen})
       t.push_back({k->name, KeyType::Int, false});
-    for (const FloatKey* k : {&Coins, &Sensitvity, &globalVolume, &SettingMouseSensitivity, &SettingFieldOfView})
+    for (const FloatKey* k : {&Coins, &Sensitvity, &globalVolume, &SettingMouseSensitivity, &SettingFieldOfView,
+                              &SettingBrightness})
       t.push_back({k->name, KeyType::Float, false});
     for (const StringKey* k : {&PlayerName, &OfflinePurchasedItems}) t.push_back({k->name, KeyType::String, false});
     for (const BindingKey& b : kBindings) t.push_back({b.key.name, KeyType::String, false});

@@ -82,6 +82,9 @@ float storedMouseSensitivity(const Prefs& p = Prefs::current());
 inline constexpr FloatKey SettingFieldOfView{"SettingFieldOfView", 65.f};  // degrees, vertical
 inline constexpr float kFieldOfViewMin = 50.f, kFieldOfViewMax = 90.f;
 float storedFieldOfView(const Prefs& p = Prefs::current());
+inline constexpr FloatKey SettingBrightness{"SettingBrightness", 1.f};  // times the scene's ambient light
+inline constexpr float kBrightnessMin = 0.5f, kBrightnessMax = 4.f;
+float storedBrightness(const Prefs& p = Prefs::current());
 inline constexpr IntKey SettingFrameRateCap{"SettingFrameRateCap"};  // frames per second, 0 none
 inline constexpr int kFrameRateCaps[] = {0, 30, 60, 120, 144};     // the choices offered
 inline constexpr IntKey SettingVSync{"SettingVSync", 1};             // 1: wait for the display

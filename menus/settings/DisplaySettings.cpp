@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Graphics.h"
 #include "platform/window/Window.h"
 #include "setup/StoredKeys.h"
 
@@ -38,6 +39,7 @@ Window::Mode modeFor(bool fullscreen, std::string_view size) {
 }  // namespace
 
 void DisplaySettings::Start() {
+  started_ = true;
   sceneFrameRate_ = world().service<QualitySettings>().targetFrameRate;
   Ref<DisplaySettings> self(this);
   if (Dropdown* d = frameRateCap.get()) {
@@ -68,15 +70,42 @@ void DisplaySettings::Start() {
       if (self) self->applyWindow();
     });
   }
+  sceneAmbient_ = world().service<RenderSettings>().ambientLight;
+  if (Slider* s = brightness.get()) {
+    s->setValueWithoutNotify(keys::storedBrightness());
+    s->onValueChanged.add([self](float v) {
+      keys::SettingBrightness.set(v);
+      if (self) self->applyBrightness();
+    });
+  }
+  applyBrightness();
   apply();
   // Until the player chooses, the window stays as the game was started.
   if (keys::SettingFullScreen.exists() || keys::SettingResolution.exists()) applyWindow();
+}
+
+void DisplaySettings::OnDestroy() {
+  if (!started_) return;
+  world().service<RenderSettings>().ambientLight = sceneAmbient_;
+  world().service<QualitySettings>().targetFrameRate = sceneFrameRate_;
 }
 
 void DisplaySettings::applyWindow() {
   const Window::Mode mode = modeFor(keys::SettingFullScreen.get() == 1,
                                     keys::kResolutions[resolutionIndex(keys::SettingResolution.get())]);
   if (Window* w = world().findService<Window>(); w && w->requestedMode() != mode) w->requestMode(mode);
+}
+
+void DisplaySettings::applyBrightness() {
+  const float b = keys::storedBrightness();
+  const Vec3 ambient = Vec3(sceneAmbient_) * b;
+  world().service<RenderSettings>().ambientLight = Vec4(ambient, sceneAmbient_.a);
+  // A mid-grey wall in a corner no lamp reaches, then the same wall with a little more light.
+  constexpr float kWall = 0.5f;
+  constexpr std::array<float, 3> kLight = {1.f, 3.f, 9.f};
+  for (std::size_t i = 0; i < patternMarks.size(); ++i)
+    if (Image* mark = patternMarks[i].get())
+      mark->color = Vec4(linearToDisplay(srgbToLinear(ambient) * kWall * kLight[i]), 1.f);
 }
 
 void DisplaySettings::apply() {
@@ -91,6 +120,7 @@ void DisplaySettings::inspect(Inspector& in) {
   in.field("vSync", vSync);
   in.field("fullScreen", fullScreen);
   in.field("resolution", resolution);
+  in.field("brightness", brightness);
 }
 
 }  // namespace lk

@@ -18,9 +18,32 @@
 
 namespace lk {
 
+namespace {
+
+// Three marks on black under the brightness slider, with the advice beside them.
+void buildBrightnessPattern(World& w, Object& page, menu::Rows& rows, DisplaySettings& display) {
+  Object& plate = addUiObject(w, "BrightnessPattern", page,
+                              RectTransform(Vec2(0.5f, 0.f), Vec2(0.f, rows.y() - 6.f), Vec2(1120.f, 64.f)));
+  plate.add<Image>(Vec4(0.f, 0.f, 0.f, 1.f)).cornerRadius = 8.f;
+  for (int i = 0; i < 3; ++i) {
+    Object& mark = addUiObject(w, "Mark" + std::to_string(i + 1), plate,
+                               RectTransform(Vec2(0.f, 0.5f), Vec2(30.f + 76.f * static_cast<float>(i), 0.f),
+                                             Vec2(56.f, 44.f)));
+    mark.get<RectTransform>()->pivot = Vec2(0.f, 0.5f);
+    display.patternMarks[static_cast<std::size_t>(i)] = &mark.add<Image>(Vec4(0.f, 0.f, 0.f, 1.f));
+  }
+  RectTransform advice(Vec2(0.f, 0.5f), Vec2(280.f, 0.f), Vec2(820.f, 64.f));
+  advice.pivot = Vec2(0.f, 0.5f);
+  menu::label(w, "BrightnessAdvice", plate, advice, "Adjust until the left mark is barely visible", 30.f, menu::kDim,
+              TextAnchor::MiddleLeft);
+  rows.gap(78.f);
+}
+
+}  // namespace
+
 SettingsControls buildSettingsControls(World& w, Object& panel, Object& keeper, float sensitivity, SettingsPlace place) {
   SettingsControls out;
-  Object& box = menu::frame(w, "SettingsFrame", panel, Vec2(0.5f, 0.5f), Vec2(1240.f, 620.f));
+  Object& box = menu::frame(w, "SettingsFrame", panel, Vec2(0.5f, 0.5f), Vec2(1240.f, 640.f));
   const menu::TabPages tabs =
       menu::tabs(w, box, {{"Game", "GAME"}, {"Controls", "CONTROLS"}, {"Keys", "KEYS"}, {"Display", "DISPLAY"}}, 290.f);
   const float top = menu::kTabBarHeight + 20.f;
@@ -54,15 +77,18 @@ SettingsControls buildSettingsControls(World& w, Object& panel, Object& keeper, 
     if (keeps) keeps->ResetBindings();
   });
 
-  menu::Rows display(w, *tabs.pages[3], top, 440.f, 1120.f);
-  look.fieldOfView = &display.slider("FieldOfViewSlider", "Field of view", keys::kFieldOfViewMin,
-                                     keys::kFieldOfViewMax, keys::SettingFieldOfView.fallback);
+  look.fieldOfView = &controls.slider("FieldOfViewSlider", "Field of view", keys::kFieldOfViewMin,
+                                      keys::kFieldOfViewMax, keys::SettingFieldOfView.fallback);
   if (place == SettingsPlace::Pause)
     if (Object* player = w.findPath("Player")) {
       look.look = player->get<CameraLook>();
       look.view = player->getInChildren<Camera>(true);
     }
+  menu::Rows display(w, *tabs.pages[3], top, 440.f, 1120.f);
   DisplaySettings& shown = keeper.add<DisplaySettings>();
+  shown.brightness = &display.slider("BrightnessSlider", "Brightness", keys::kBrightnessMin, keys::kBrightnessMax,
+                                     keys::SettingBrightness.fallback);
+  buildBrightnessPattern(w, *tabs.pages[3], display, shown);
   std::vector<std::string> caps;
   for (int cap : keys::kFrameRateCaps) caps.push_back(cap > 0 ? std::to_string(cap) + " fps" : "None");
   shown.frameRateCap = &display.dropdown("FrameRateCapDropdown", "Frame rate cap", caps);

@@ -4,6 +4,7 @@
 
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Graphics.h"
 #include "platform/window/Window.h"
 #include "setup/StoredKeys.h"
 #include "tests/unit/menus/menu_fixture.h"
@@ -70,6 +71,26 @@ TEST(DisplaySettings, TheWindowIsAskedForTheChosenModeOnlyOnceThePlayerHasChosen
   next.open();
   ASSERT_TRUE(again.takeModeRequest(asked));
   EXPECT_EQ(asked, (Window::Mode{false, 1600, 900}));
+}
+
+TEST(DisplaySettings, BrightnessScalesTheScenesAmbientLightLiftsTheMarksAndLeavesWithTheScene) {
+  MenuFixture m;
+  m.open();
+  RenderSettings& look = m.w.service<RenderSettings>();
+  const Vec4 own = look.ambientLight;
+  const Image& left = m.component<Image>("Mark1");
+  const Image& right = m.component<Image>("Mark3");
+  const float leftBefore = left.color.r;
+  EXPECT_LT(leftBefore, right.color.r) << "more light on the right";
+  m.press("SettingsButton");
+  m.press("DisplayTab");
+  m.component<Slider>("BrightnessSlider").setValue(2.f);
+  EXPECT_FLOAT_EQ(look.ambientLight.r, own.r * 2.f);
+  EXPECT_GT(left.color.r, leftBefore);
+  EXPECT_FLOAT_EQ(keys::SettingBrightness.get(), 2.f);
+  m.w.loadScene(kGameScene);
+  m.w.applyPendingSceneLoad();
+  EXPECT_EQ(look.ambientLight, own) << "the next scene starts from its own light";
 }
 
 }  // namespace
