@@ -1,7 +1,9 @@
 // Scene 1 as the game builds it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 
@@ -71,6 +73,35 @@ TEST(GameScene, ABrokenFacilityPlanIsReportedAndTheGameGoesBackToTheMenu) {
     EXPECT_TRUE(Log::contains("The facility cannot be built: "));
     EXPECT_TRUE(Log::contains(c.message)) << "the message names the file and line";
     fs::remove_all(dir);
+  }
+}
+
+// Whatever turns the player's position into no number, the fall recovery brings them back.
+TEST(GameScene, APositionGoneNaNOrInfiniteIsPutBackAtRespawnPosLikeAFall) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    Vec3 position;
+    bool spoilRotation;
+  };
+  for (const Case& c : {Case{"NaN", Vec3(nan, 0.f, 0.f), false}, Case{"infinite", Vec3(3.f, inf, 5.f), false},
+                        Case{"far below", Vec3(3.f, -inf, 5.f), false}, Case{"NaN turned", Vec3(nan), true}}) {
+    SCOPED_TRACE(c.what);
+    World w;
+    registerScenes(w);
+    w.loadScene(kGameScene);
+    w.applyPendingSceneLoad();
+    for (int i = 0; i < 10; ++i) w.step(1.f / 60.f);
+    Object* player = w.findPath("Player");
+    Object* respawn = w.find("RespawnPos");
+    ASSERT_TRUE(player && respawn);
+    player->transform().setPosition(c.position);
+    if (c.spoilRotation) player->transform().setRotation(Quat(nan, nan, nan, nan));
+    for (int i = 0; i < 30; ++i) w.step(1.f / 60.f);
+    const Vec3 at = player->transform().position();
+    ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+    EXPECT_LT(glm::length(at - respawn->transform().position()), 1.f);
+    EXPECT_TRUE(std::isfinite(player->transform().rotation().w));
   }
 }
 
