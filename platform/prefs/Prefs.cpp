@@ -102,8 +102,7 @@ std::optional<Prefs::Value> columnValue(sqlite3_stmt* st, int type, std::string&
       why = std::string(storageName(storage)) + " where text belongs";
       return std::nullopt;
     default:
-      why = sqlite3_column_type(st, 1) == SQLITE_INTEGER ? "the unknown type code " + std::to_string(type)
-                                                          : "no type code";
+      why = type >= 0 ? "the unknown type code " + std::to_string(type) : "no type code";
       return std::nullopt;
   }
 }
@@ -191,6 +190,16 @@ Prefs::Outcome Prefs::load(std::string& why) {
   hasTable = rc == SQLITE_ROW;
   sqlite3_finalize(st);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failure(rc);
+  // A trigger could undo or rewrite what the game commits; no store of ours has one.
+  rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master WHERE type='trigger'", -1, &st, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(st);
+  const bool triggers = rc == SQLITE_ROW && sqlite3_column_int(st, 0) > 0;
+  sqlite3_finalize(st);
+  if (rc != SQLITE_ROW) return failure(rc);
+  if (triggers) {
+    why = "it holds triggers";
+    return Outcome::Damaged;
+  }
   if (!hasTable) {
     if (sqlite3_db_readonly(db_, "main") == 1) return Outcome::Ok;  // nothing stored, nothing to write
     rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
@@ -225,7 +234,9 @@ void Prefs::readRow(sqlite3_stmt* st, int& keyless) {
     return;
   }
   std::string key = columnText(st, 0);
-  const int type = sqlite3_column_type(st, 1) == SQLITE_INTEGER ? sqlite3_column_int(st, 1) : -1;
+  // A table made by hand may have turned the code into text or a real number.
+  const std::optional<double> code = columnNumber(st, 1);
+  const int type = code && *code == std::floor(*code) && std::abs(*code) < 1e6 ? static_cast<int>(*code) : -1;
   std::string why;
   if (std::optional<Value> v = columnValue(st, type, why)) values_[key] = std::move(*v);
   else warnOnce(key, "holds " + why);

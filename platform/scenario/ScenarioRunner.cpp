@@ -325,13 +325,20 @@ bool ScenarioRunner::readScript(const std::string& path, std::string& text, std:
     error = "cannot read the script";
     return false;
   }
-  std::stringstream all;
-  all << in.rdbuf();
+  // Read in pieces up to a limit: a device such as /dev/zero never ends.
+  text.clear();
+  char piece[65536];
+  while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+    text.append(piece, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+      error = "is longer than " + std::to_string(kMaxScriptBytes) + " bytes";
+      return false;
+    }
+  }
   if (in.bad()) {
     error = "cannot read the script";
     return false;
   }
-  text = all.str();
   return true;
 }
 

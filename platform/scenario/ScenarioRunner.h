@@ -31,6 +31,7 @@ class ScenarioRunner {
  public:
   static constexpr std::size_t kMaxIncludeDepth = 32;
   static constexpr std::size_t kMaxLines = 100000;  // all included files together
+  static constexpr std::size_t kMaxScriptBytes = 16 << 20;  // one file
 
   ScenarioRunner(World& world, std::ostream& out);
 

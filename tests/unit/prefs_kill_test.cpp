@@ -9,10 +9,12 @@
 #include <sqlite3.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -44,16 +46,18 @@ std::string writerScript(int run) {
   return s;
 }
 
-// The generation another program reads from the file now: committed by definition.
-int committedGeneration(const fs::path& file) {
+// The generation another program reads from the file now, committed by definition; nothing
+// while a commit holds the file (a reader that waited would starve the writer of its kill).
+std::optional<int> committedGeneration(const fs::path& file) {
   sqlite3* db = nullptr;
-  int generation = 0;
+  std::optional<int> generation;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_busy_timeout(db, 5000);
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'Coins'", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-      generation = static_cast<int>(sqlite3_column_double(st, 0));
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'Coins'", -1, &st, nullptr) == SQLITE_OK) {
+      const int rc = sqlite3_step(st);
+      if (rc == SQLITE_ROW) generation = static_cast<int>(sqlite3_column_double(st, 0));
+      else if (rc == SQLITE_DONE) generation = 0;
+    }
     sqlite3_finalize(st);
   }
   sqlite3_close(db);
@@ -82,8 +86,8 @@ TEST(PrefsKill, EveryCommittedValueIsReadBackAfterAKillAtARandomMoment) {
   const fs::path script = dir / "writer.scn", file = dir / "data" / "prefs.db";
 
   std::mt19937 random(20240611);
-  // From before the store opens to well into the writing.
-  std::uniform_int_distribution<int> moment(0, 200);
+  // From before the store opens (the script takes some 30 ms to read) to well into the writing.
+  std::uniform_int_distribution<int> moment(0, 120);
   int before = 0;  // the generation the file held after the last kill, which this run restarts on
   for (int kill = 1; kill <= kills; ++kill) {
     const int ms = moment(random);
@@ -91,8 +95,13 @@ TEST(PrefsKill, EveryCommittedValueIsReadBackAfterAKillAtARandomMoment) {
     std::ofstream(script) << writerScript(kill);
     const pid_t game = startGame(script, dir / "data");
     ASSERT_GT(game, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    const int committed = committedGeneration(file);
+    // Until the moment, watch what reaches the file; then kill at once, mid-commit or not.
+    int committed = before;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (std::optional<int> g = committedGeneration(file)) committed = std::max(committed, *g);
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
     ::kill(game, SIGKILL);
     int status = 0;
     ::waitpid(game, &status, 0);

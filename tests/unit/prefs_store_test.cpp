@@ -269,9 +269,10 @@ TEST(PrefsStore, AFileThatIsNotADatabaseAtAllIsKept) {
 
 TEST(PrefsStore, RowsWithoutAKeyAreSkippedAndTheRestIsRead) {
   TempDir dir;
-  // Made by hand, without NOT NULL or a unique key.
+  // Made by hand, without NOT NULL or a unique key, and with text affinity that turns every
+  // number written into it into text.
   sql(dir.file(),
-      "CREATE TABLE prefs (key TEXT, type INTEGER, value);"
+      "CREATE TABLE prefs (key TEXT, type TEXT, value TEXT);"
       "INSERT INTO prefs VALUES (NULL, 0, 5), (NULL, 2, 'x'), ('DiffData', 0, 3), ('Coins', 1, 12.5);");
   Log::clear();
   {
@@ -287,6 +288,19 @@ TEST(PrefsStore, RowsWithoutAKeyAreSkippedAndTheRestIsRead) {
   }
   Prefs again(dir.file());
   EXPECT_EQ(again.getInt("DiffData"), 5) << "the table's lack of a unique key made no second row";
+}
+
+TEST(PrefsStore, AFileWithATriggerIsMovedAsideForItCouldUndoWhatTheGameWrites) {
+  TempDir dir;
+  sql(dir.file(),
+      "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+      "CREATE TRIGGER forget AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;");
+  Prefs p(dir.file());
+  EXPECT_FALSE(p.quarantined().empty());
+  p.setInt("DiffData", 2);
+  ASSERT_TRUE(p.save());
+  Prefs again(dir.file());
+  EXPECT_EQ(again.getInt("DiffData"), 2);
 }
 
 TEST(PrefsStore, AValueOfTheWrongTypeOrOutOfRangeReadsTheDefaultAndIsSaidOncePerKey) {
