@@ -147,7 +147,8 @@ Prefs::~Prefs() {
 }
 
 Prefs::Outcome Prefs::open(std::string& why) {
-  const bool existed = std::filesystem::exists(file_);
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(file_, ec);
   const int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     why = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -184,8 +185,9 @@ Prefs::Outcome Prefs::load(std::string& why) {
   }
   rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return failure(rc);
+  // Table names match whatever their case, as SQLite itself matches them.
   bool hasTable = false;
-  rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type='table' AND name='prefs'", -1, &st, nullptr);
+  rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type='table' AND name='prefs' COLLATE NOCASE", -1, &st, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_step(st);
   hasTable = rc == SQLITE_ROW;
   sqlite3_finalize(st);

@@ -290,6 +290,20 @@ TEST(PrefsStore, RowsWithoutAKeyAreSkippedAndTheRestIsRead) {
   EXPECT_EQ(again.getInt("DiffData"), 5) << "the table's lack of a unique key made no second row";
 }
 
+TEST(PrefsStore, ATableNamedInAnotherCaseIsStillTheStore) {
+  TempDir dir;
+  sql(dir.file(), "CREATE TABLE PREFS (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                  "INSERT INTO PREFS VALUES ('DiffData', 0, 3);");
+  {
+    Prefs p(dir.file());
+    EXPECT_EQ(p.getInt("DiffData"), 3);
+    p.setInt("Coins", 5);
+  }
+  Prefs again(dir.file());
+  EXPECT_EQ(again.getInt("DiffData"), 3);
+  EXPECT_EQ(again.getInt("Coins"), 5);
+}
+
 TEST(PrefsStore, AFileWithATriggerIsMovedAsideForItCouldUndoWhatTheGameWrites) {
   TempDir dir;
   sql(dir.file(),
