@@ -20,6 +20,7 @@
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Layout.h"
 #include "player/MovementController.h"
+#include "setup/DaysManager.h"
 #include "setup/StoredKeys.h"
 
 namespace lk {
@@ -34,10 +35,24 @@ void Elevator::Start() {
 // ---------------------------------------------------------------- frame update
 
 void Elevator::Update() {
+  shutForCapture();
   showFloors();
   panelLocks();
   driveDoors();
   tagCallButtons();
+}
+
+// The day cycle hides the panel when a capture begins; neither a fade still running nor a ride
+// asked for may bring it back while the player is carried off to wake up elsewhere.
+void Elevator::shutForCapture() {
+  if (!Puzzles || !Puzzles->Days || !Puzzles->Days->InProgress) return;
+  Tween& tween = world().service<Tween>();
+  for (CanvasGroup* group : {Panel.get(), Buttons.get()})
+    if (group) {
+      tween.cancel(*group);
+      group->alpha = 0.f;
+    }
+  cancelInvoke("TeleportPlayer");
 }
 
 void Elevator::showFloors() {
@@ -136,6 +151,11 @@ void Elevator::Submit() {
 }
 
 void Elevator::Cancel() {
+  // Stepping out calls off a ride already asked for.
+  if (isInvoking("TeleportPlayer")) {
+    cancelInvoke("TeleportPlayer");
+    if (Player) Player->PlayerCanGetHit = true;
+  }
   CancelBool = true;
   FadeOutPanel();
   FadeOutButtons();

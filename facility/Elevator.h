@@ -94,6 +94,7 @@ class Elevator : public Behaviour<Elevator> {
   Ref<AudioSource> PlayerAudio;  // the player's own source, for the call buttons' click
 
  private:
+  void shutForCapture();
   void showFloors();
   void panelLocks();
   void driveDoors();

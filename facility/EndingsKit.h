@@ -24,4 +24,13 @@ Object& buildDoorEscapeShot(World& world, Object* mainDoor);
 // The ambulance ending's set, ambulance, camera, watchers, words and timeline, wired into `pm`.
 void buildAmbulanceEnding(World& world, PuzzlesManager& pm);
 
+// The ambulance's driver's seat, a hiding place like the lockers: the driver's door
+// ("LockerDoorOpen", on the cab's left flank) gets the player in and out, and the view from the
+// seat is "AmbulanceCam", moved into the ambulance so that it drives off with it. Call before
+// buildGameController(), which wires every hiding place to the player and the enemies.
+void buildAmbulanceSeat(World& world);
+// What the seat shows (`UnhideButton`): `StartButton` (W on a desktop) and the way out. Wired
+// into `pm` and the seat; call from buildPuzzles().
+void buildAmbulanceControls(World& world, PuzzlesManager& pm);
+
 }  // namespace lk

@@ -628,7 +628,11 @@ void buildInteractHud(World& world, Object& canvas, Interact& interact, Inventor
   }
   if (!inventory.DropButton) inventory.DropButton = button("DropButton", "DROP", Vec2(-330.f, -200.f), Vec2(130.f));
   interact.Drop = inventory.DropButton;
-  inventory.UseButton = button("UseButton", "USE", Vec2(-330.f, -380.f), Vec2(130.f), touch);
+  // The remote's own button stands clear of the interact button: both show while the remote is
+  // held and a door is aimed at.
+  Object& use = button("UseButton", "REMOTE", Vec2(-440.f, -410.f), Vec2(130.f), touch);
+  use.get<Button>()->labelSize = 28.f;
+  inventory.UseButton = use;
   Object& shoot = button("ShootButton", "FIRE", Vec2(-120.f, -540.f), Vec2(150.f), touch);
   Object& shootSyringe = button("ShootButtonSryinge", "FIRE", Vec2(-120.f, -540.f), Vec2(150.f), touch);
   Object& shootCosmic = button("ShootButtonCosmicGun", "FIRE", Vec2(-120.f, -540.f), Vec2(150.f), touch);
@@ -672,8 +676,9 @@ void buildInteractHud(World& world, Object& canvas, Interact& interact, Inventor
   // A desktop holds E instead; the buttons' own state still says what is being held.
   interact.HoldToMove = button("HoldToMove", "HOLD", Vec2(-120.f, -330.f), Vec2(170.f), touch);
   interact.HoldToMove2 = button("HoldToMove2", "HOLD", Vec2(-120.f, -330.f), Vec2(170.f), touch);
-  if (touch && !touch->activeSelf()) {
-    // Where the touch controls are hidden (a desktop), a prompt says which key to hold.
+  // Where the touch controls are hidden (a desktop), prompts say which key to hold.
+  const bool desktop = touch && !touch->activeSelf();
+  if (desktop) {
     Object& hint = addUiObject(world, "HoldHint", canvas, RectTransform(centre, Vec2(0.f, 160.f), Vec2(600.f, 50.f)));
     hint.add<Text>("Hold E", 34.f).setEnabled(false);
     hint.add<ShowWhileActive>().Targets = {interact.HoldToMove, interact.HoldToMove2};
@@ -681,21 +686,32 @@ void buildInteractHud(World& world, Object& canvas, Interact& interact, Inventor
   interact.ProgressBar = &bar("ProgressBar", Vec2(0.f, 120.f));
   interact.ProgressBar2 = &bar("ProgressBar2", Vec2(0.f, 120.f));
 
-  Object& trapBar = addUiObject(world, "FillBar", canvas, RectTransform(centre, Vec2(0.f, 160.f), Vec2(360.f, 18.f)));
+  // The bear trap's bar and hold go on a canvas of their own: the player's controls, `canvas`
+  // among them, are hidden while the trap holds the player.
+  Object& trapCanvas = world.create("TrapControls");
+  trapCanvas.add<Canvas>().sortOrder = 1;
+  Object& trapBar = addUiObject(world, "FillBar", trapCanvas, RectTransform(centre, Vec2(0.f, 160.f), Vec2(360.f, 18.f)));
   Image& trapFill = trapBar.add<Image>(Vec4(0.8f, 0.1f, 0.1f, 0.9f));
   trapFill.filled = true;
   trapFill.fillAmount = 0.f;
   trapFill.setEnabled(false);
   interact.FillBar = &trapFill;
-  Object& remove = addUiObject(world, "HoldToRemove", touch ? *touch : canvas,
-                               RectTransform(Vec2(1.f, 1.f), Vec2(-120.f, -330.f), Vec2(170.f)));
-  Image& removeImage = remove.add<Image>(Vec4(0.4f, 0.05f, 0.05f, 0.6f), Sprite::Circle);
-  removeImage.raycastTarget = true;
-  removeImage.setEnabled(false);
-  Button& removeButton = remove.add<Button>();
-  removeButton.label = "HOLD";
-  removeButton.setEnabled(false);
-  interact.HoldToRemove = remove;
+  if (desktop) {
+    // F does what the button would: the hold is a prompt there, and its Hold reads the key.
+    Object& prompt = addUiObject(world, "HoldToRemove", trapCanvas, RectTransform(centre, Vec2(0.f, 200.f), Vec2(600.f, 50.f)));
+    prompt.add<Text>("Hold F", 34.f).setEnabled(false);
+    interact.HoldToRemove = prompt;
+  } else {
+    Object& remove = addUiObject(world, "HoldToRemove", trapCanvas,
+                                 RectTransform(Vec2(1.f, 1.f), Vec2(-120.f, -330.f), Vec2(170.f)));
+    Image& removeImage = remove.add<Image>(Vec4(0.4f, 0.05f, 0.05f, 0.6f), Sprite::Circle);
+    removeImage.raycastTarget = true;
+    removeImage.setEnabled(false);
+    Button& removeButton = remove.add<Button>();
+    removeButton.label = "HOLD";
+    removeButton.setEnabled(false);
+    interact.HoldToRemove = remove;
+  }
 }
 
 }  // namespace lk

@@ -123,10 +123,11 @@ struct Interaction {
 Interaction buildInteraction(World& world, const InteractionRig& rig);
 
 // The aiming ring, the interact button (unless `interact.Hand` is set), the drop button (unless
-// `inventory.DropButton` is), the use button, the 18 labels, the two
-// hold-to-move buttons and bars, the bear trap's bar and button, and the weapons' fire buttons
-// and shell display (their listeners are the weapons'), under `canvas`. Wired into both.
-// The hold buttons need the player's Hold component for their press and release.
+// `inventory.DropButton` is), the remote's use button, the 18 labels, the two
+// hold-to-move buttons and bars, and the weapons' fire buttons and shell display (their
+// listeners are the weapons'), under `canvas`; the bear trap's bar and hold button (the "Hold F"
+// prompt on a desktop) on a canvas of their own. Wired into both. The hold buttons need the
+// player's Hold component for their press and release.
 void buildInteractHud(World& world, Object& canvas, Interact& interact, Inventory& inventory,
                       Object* touch = nullptr);
 

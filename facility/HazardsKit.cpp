@@ -143,6 +143,16 @@ void buildHazards(World& world) {
     logWarning("buildHazards: no GasZoneEntrance or GasZoneExit");
   }
 
+  // The track pit's ends carry the player back up to the platform: the pit is 1.2 m deep.
+  for (const char* end : {"TrackPitWest", "TrackPitEast"}) {
+    Object* pit = f.any(end);
+    Object* out = f.any(std::string(end) + "Exit");
+    if (!pit || !out) continue;
+    Teleport& t = pit->add<Teleport>();
+    t.teleportTarget = out;
+    t.DontShowText = true;
+  }
+
   // What must not be lost: the player and every dropped item.
   if (Object* player = world.findPath("Player")) player->add<Respawn>();
   if (Object* templates = inactiveNamed(world, "ItemTemplates"))

@@ -1,5 +1,6 @@
 // Scene building for the hazards: the bear trap template, the motion sensors with their lights
-// and noises, the gas zone's way back out, and the recovery of what falls out of the level.
+// and noises, the ways back out of the gas zone and the track pit, and the recovery of what
+// falls out of the level.
 // Creates and wires; holds no behaviour.
 #pragma once
 
@@ -13,8 +14,8 @@ class World;
 Object& buildBearTrapTemplate(World& world);
 
 // Call after buildPuzzles() and buildDorvah(): fits the placed "MotionSensor" volumes, the
-// "GasZoneEntrance" teleport to "GasZoneExit", and Respawn on the player and the drop
-// templates; hands the sensors' group to the game setup.
+// "GasZoneEntrance" teleport to "GasZoneExit", the track pit's ends back to the platform, and
+// Respawn on the player and the drop templates; hands the sensors' group to the game setup.
 void buildHazards(World& world);
 
 }  // namespace lk

@@ -115,10 +115,7 @@ void Interact::Click() {
 
 void Interact::Clear() {
   Clicked = SeeTrap = isHolding = isHolding2 = Interacting = false;
-  if (HoldToRemove) {
-    if (auto* image = HoldToRemove->get<Image>()) image->setEnabled(false);
-    if (auto* button = HoldToRemove->get<Button>()) button->setEnabled(false);
-  }
+  showTrapHold(false);
   if (FillBar) FillBar->fillAmount = 0.f;
   show(Hand, false);
   show(Ring, false);
@@ -128,6 +125,14 @@ void Interact::Clear() {
   show(HoldToMove2, false);
   if (ProgressBar) ProgressBar->object().setActive(false);
   if (ProgressBar2) ProgressBar2->object().setActive(false);
+}
+
+// The trap's hold: a button on a touch screen, the "Hold F" prompt on a desktop.
+void Interact::showTrapHold(bool on) {
+  if (!HoldToRemove) return;
+  if (auto* image = HoldToRemove->get<Image>()) image->setEnabled(on);
+  if (auto* button = HoldToRemove->get<Button>()) button->setEnabled(on);
+  if (auto* prompt = HoldToRemove->get<Text>()) prompt->setEnabled(on);
 }
 
 void Interact::LateUpdate() {
@@ -148,6 +153,11 @@ void Interact::LateUpdate() {
 
 Object* Interact::aim() {
   if (!Ray) return nullptr;
+  // While an ending plays nothing answers: a second use of the main door would start it again.
+  if (Puzzles && Puzzles->Ending) {
+    Clear();
+    return nullptr;
+  }
   const Transform& ray = Ray->transform();
   auto hit = world().service<PhysicsWorld>().raycast(ray.position(), ray.forward(), kRayLength, layerMask);
   if (!hit || !hit->object) {
@@ -306,10 +316,7 @@ void Interact::dispatchNormal(Object& hit, const std::string& name) {
     show(Hand, false);
     SeeTrap = true;
     if (FillBar) FillBar->setEnabled(true);
-    if (HoldToRemove) {
-      if (auto* image = HoldToRemove->get<Image>()) image->setEnabled(true);
-      if (auto* button = HoldToRemove->get<Button>()) button->setEnabled(true);
-    }
+    showTrapHold(true);
   } else if (name == "ShotgunParent" || name == "ShotgunParent(Clone)") {
     show(ShotgunText, true);
     if (Clicked) pickUp(hit, Item::Shotgun);

@@ -82,6 +82,7 @@ class Interact : public Behaviour<Interact, InteractModel> {
   void shells(Object& hit);
   void dart(Object& hit);
   void removePlank(Object& plank);
+  void showTrapHold(bool on);
   void pressElevatorButton(Object& hit, const std::string& name);
   bool elevatorButton(const std::string& name) const;
   bool consume();  // true when a click was pending

@@ -263,16 +263,8 @@ PuzzlesManager& buildPuzzles(World& world) {
   pm.CarWheelPlace = f.any("PlaceWheelTrigger");
   pm.PlacedCarWheel = f.any("PlacedCarWheel");
   if (Object* amb = f.any("Ambulance")) pm.Ambulance = &fitAmbulance(*amb);
-  pm.AmbulanceCam = f.any("AmbulanceCam");
-  // The driver's seat: what the player sees once in the ambulance, before W starts it.
-  if (pm.AmbulanceCam && !pm.AmbulanceCam->getInChildren<Camera>(true)) {
-    Object* seat = pm.AmbulanceCam.get();
-    addCamera(world, seat, "Camera", Vec3(0.f), Quat(1.f, 0.f, 0.f, 0.f), 60.f).depth = 5.f;
-    addBox(world, seat, "Dashboard", Vec3(0.2f, -0.62f, 0.95f), Vec3(1.9f, 0.3f, 0.45f), MaterialKind::Dark);
-    addBox(world, seat, "Windscreen", Vec3(0.2f, 0.45f, 1.25f), Vec3(1.9f, 0.08f, 0.05f), MaterialKind::Dark);
-    addMeshObject(world, seat, "SteeringWheel", Mesh::cylinder(0.16f, 0.025f), makeMaterial(MaterialKind::Dark),
-                  Vec3(-0.35f, -0.5f, 0.75f), eulerDegrees(-55.f, 0.f, 0.f));
-  }
+  // The driver's seat (built with the hiding places): START and the way out.
+  buildAmbulanceControls(world, pm);
 
   // --- electricity: four switches, the wire, the live volume
   std::vector<Object*> switches = f.all("handler");
@@ -353,6 +345,8 @@ PuzzlesManager& buildPuzzles(World& world) {
       for (const char* name : {"TrainDoors1", "TrainDoors2"})
         if (Object* d = f.any(name)) doors.push_back(d);
       const Vec3 platformSide = buildTrainCar(world, *train, doors);
+      // The boarding volume rides in the car: one boards only while the train stands here.
+      if (Object* in = f.any("InTrain")) in->setParent(train);
       pm.TrainEscapeCam = buildTrainEscapeShot(world, train->transform(), platformSide);
       const Vec3 at = train->transform().localPosition();
       const Vec3 along = train->transform().forward();  // it faces down the track
@@ -404,6 +398,12 @@ PuzzlesManager& buildPuzzles(World& world) {
     if (!room.ControlRoomDoor) logWarning("buildPuzzles: the control room has no door");
     pm.ControlRoomManager = &room;
     if (interact) interact->ControlRoomScript = &room;
+    // The remote's own button, shown while it is held (the left mouse button on a desktop).
+    if (Button* use = pm.InventoryManager && pm.InventoryManager->UseButton
+                          ? pm.InventoryManager->UseButton->get<Button>() : nullptr)
+      use->onClick.add([ref = Ref<ControlRoom>(&room)] {
+        if (ref) ref->CheckControlRoom();
+      });
   }
   if (Code* keypad = wireKeypad(world, f)) {
     pm.CodeManager = keypad;
@@ -442,8 +442,14 @@ PuzzlesManager& buildPuzzles(World& world) {
   pm.Nos = world.findPath("NosParent");
 
   // --- the cutscenes
+  // Each shot belongs to its scenery, so that the scenery's end (the hand-over, a skip) takes
+  // the camera with it and the player never wakes behind a cutscene's view.
   pm.DoorEscapeCam = buildDoorEscapeShot(world, f.any("MainDoor"));
+  if (pm.DoorEnding) pm.DoorEscapeCam->transform().setParent(&pm.DoorEnding->transform(), true);
+  Object& secretPlace = world.create("SecretEndingPlace");
+  pm.SecretEndingPlace = secretPlace;
   pm.SecretEndingCamera = cutsceneCamera(world, "SecretEndingCamera", f.any("NosRagdoll"));
+  pm.SecretEndingCamera->transform().setParent(&secretPlace.transform(), true);
   pm.TempCam = cutsceneCamera(world, "TempCam", f.any("PlayerOriginalPos"));
   Object& timeline = world.create("Timeline");
   AudioSource& rumble = timeline.add<AudioSource>(ClipLibrary::shared().clip("TrainDeparture"));
@@ -458,10 +464,10 @@ PuzzlesManager& buildPuzzles(World& world) {
   pm.TempDoorEnding = doorScenery;
   pm.TrainUpdateScene = world.create("TrainUpdateScene");
   buildAmbulanceEnding(world, pm);
-  for (const char* name : {"NosSecretEnd", "YsmeraSecretEnd", "SecretEndingPlace"}) {
-    Object& o = world.create(name);
+  for (ObjectRef* actor : {&pm.NosSecretEnd, &pm.YsmeraSecretEnd}) {
+    Object& o = world.create(actor == &pm.NosSecretEnd ? "NosSecretEnd" : "YsmeraSecretEnd");
     o.setActive(false);
-    (name[0] == 'N' ? pm.NosSecretEnd : name[0] == 'Y' ? pm.YsmeraSecretEnd : pm.SecretEndingPlace) = o;
+    *actor = o;
   }
   return pm;
 }

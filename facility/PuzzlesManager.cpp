@@ -281,7 +281,8 @@ void PuzzlesManager::desktopKeys() {
   const Input& input = world().service<Input>();
   if (input.getMouseButtonUp(MouseButton::Left) && InventoryManager && InventoryManager->HasRemoteControl)
     callNamed(ControlRoomManager, "CheckControlRoom");
-  if (input.getKeyUp(Key::W) && AmbulanceCam && AmbulanceCam->activeInHierarchy()) CheckAmbulance();
+  // Once it drives off, W no longer starts it again.
+  if (input.getKeyUp(Key::W) && AmbulanceCam && AmbulanceCam->activeInHierarchy() && !Ending) CheckAmbulance();
 }
 
 // ---------------------------------------------------------------- messages

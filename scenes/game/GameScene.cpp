@@ -1,5 +1,6 @@
 #include "enemies/DorvahBuilder.h"
 #include "facility/ElevatorKit.h"
+#include "facility/EndingsKit.h"
 #include "facility/FacilityUse.h"
 #include "facility/HazardsKit.h"
 #include "facility/PuzzlesKit.h"
@@ -36,6 +37,8 @@ void buildGameScene(World& world) {
   }
   buildPlayer(world, spawn);
   buildFacilityUse(world);
+  // The ambulance's seat hides like a locker: it must stand before the lockers are wired.
+  buildAmbulanceSeat(world);
   buildGameController(world);
   // The enemies wire themselves into the player, the day cycle and the lockers; the doors
   // then learn which enemies may open them.

@@ -226,6 +226,24 @@ TEST_F(InteractRules, ClicksReachTheComponentsTheNamesStandFor) {
   }
 }
 
+TEST_F(InteractRules, WhileAnEndingPlaysNothingAnswers) {
+  build();
+  ahead("MainDoor", 1.f);
+  frames(1);
+  click();
+  ASSERT_EQ(puzzles->count("CheckMainDoor"), 1);
+  puzzles->Ending = true;  // what the door's escape does
+  settle();
+  EXPECT_FALSE(interact->Interacting);
+  EXPECT_FALSE(shown(interact->Hand));
+  click();
+  settle();
+  EXPECT_EQ(puzzles->count("CheckMainDoor"), 1) << "a second use would start a second ending";
+  puzzles->Ending = false;  // the second stage's hand-over
+  frames(1);
+  EXPECT_TRUE(interact->Interacting);
+}
+
 TEST_F(InteractRules, TheLockerDoorAndTheCabinetAreUsedOnAClick) {
   build();
   Object& lockerDoor = ahead("LockerDoorOpen", 1.f);
@@ -349,16 +367,20 @@ TEST_F(InteractRules, ASwitchAToiletATrapAndTheRemoteLockAnswerTheirWay) {
   world.destroy(toilet);
   settle();
 
+  // A desktop's hold is a prompt (a Text); it shows and hides as the button does.
+  Text& prompt = interact->HoldToRemove->add<Text>("Hold F", 34.f);
   ahead("BearTrap(Clone)", 1.f);
   frames(1);
   EXPECT_TRUE(interact->SeeTrap);
   EXPECT_FALSE(shown(interact->Hand)) << "the trap is held, not clicked";
   EXPECT_TRUE(interact->HoldToRemove->get<Button>()->enabled());
+  EXPECT_TRUE(prompt.enabled());
   EXPECT_TRUE(interact->FillBar->enabled());
   player->transform().setRotation(glm::angleAxis(glm::radians(180.f), kUp));
   frames(1);
   EXPECT_FALSE(interact->SeeTrap);
   EXPECT_FALSE(interact->HoldToRemove->get<Button>()->enabled());
+  EXPECT_FALSE(prompt.enabled());
   player->transform().setRotation(Quat(1.f, 0.f, 0.f, 0.f));
   world.destroy(*world.find("BearTrap(Clone)"));
   settle();
