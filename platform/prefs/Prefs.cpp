@@ -149,6 +149,11 @@ Prefs::~Prefs() {
 Prefs::Outcome Prefs::open(std::string& why) {
   std::error_code ec;
   const bool existed = std::filesystem::exists(file_, ec);
+  // A folder, a pipe or a device in its place: reading one could wait for ever.
+  if (existed && !std::filesystem::is_regular_file(file_, ec)) {
+    why = "it is not a file";
+    return Outcome::Unreadable;
+  }
   const int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     why = db_ ? sqlite3_errmsg(db_) : "out of memory";

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -408,19 +409,31 @@ TEST(PrefsStore, ALockHeldDuringAGameIsWaitedOutAndTheChangesReachTheFileAfterIt
   EXPECT_EQ(again.getInt("DiffData"), 2);
 }
 
-TEST(PrefsStore, AFileThatCannotBeOpenedIsNotMovedAside) {
-  TempDir dir;
-  fs::create_directories(dir.file());  // a folder where the file should be
-  Log::clear();
-  Prefs p(dir.file());
-  EXPECT_TRUE(p.readOnly());
-  EXPECT_TRUE(p.quarantined().empty());
-  EXPECT_TRUE(fs::is_directory(dir.file()));
-  EXPECT_EQ(logCount("cannot be opened"), 1u);
-  p.setInt("DiffData", 2);
-  EXPECT_FALSE(p.save());
-  EXPECT_EQ(p.getInt("DiffData"), 2);
-  EXPECT_EQ(Log::lines().size(), 1u);
+TEST(PrefsStore, WhatCannotBeOpenedAsAFileIsNotMovedAsideNorWaitedOn) {
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path&);
+  };
+  const Case cases[] = {
+      {"a folder", [](const fs::path& f) { fs::create_directories(f); }},
+      {"a pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    c.make(dir.file());
+    const auto type = fs::status(dir.file()).type();
+    Log::clear();
+    Prefs p(dir.file());
+    EXPECT_TRUE(p.readOnly());
+    EXPECT_TRUE(p.quarantined().empty());
+    EXPECT_EQ(fs::status(dir.file()).type(), type) << "left where it was";
+    EXPECT_EQ(logCount("cannot be opened"), 1u);
+    p.setInt("DiffData", 2);
+    EXPECT_FALSE(p.save());
+    EXPECT_EQ(p.getInt("DiffData"), 2);
+    EXPECT_EQ(Log::lines().size(), 1u);
+  }
 }
 
 TEST(PrefsStore, AReadOnlyFileIsReadAndSaidOnceAtStart) {
