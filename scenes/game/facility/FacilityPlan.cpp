@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cmath>
 #include <fstream>
@@ -413,27 +414,33 @@ bool overPlan(const FacilityPlan& plan, const CellPos& cell, Vec2 offset) {
          at.z <= static_cast<float>(fp.height) * plan.cellSize;
 }
 
+std::string num(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+
 // The numbers of a placement against the plan: offsets stay over it, heights within a floor
 // of its own, volumes no larger than it.
 bool inPlanRange(const FacilityPlan& plan, const Placement& p, std::string& why) {
   const FloorPlan& fp = plan.floor(p.cell.floor);
   const float reach = plan.floorSpacing;
   if (!overPlan(plan, p.cell, p.offset)) {
-    why = "off=" + std::to_string(p.offset.x) + "," + std::to_string(p.offset.y) + " reaches outside the plan";
+    why = "off=" + num(p.offset.x) + "," + num(p.offset.y) + " reaches outside the plan";
     return false;
   }
   if (std::abs(p.height) > reach) {
-    why = "h=" + std::to_string(p.height) + " is more than a floor (" + std::to_string(reach) + " m) away";
+    why = "h=" + num(p.height) + " is more than a floor (" + num(reach) + " m) away";
     return false;
   }
   if (p.size.x > static_cast<float>(fp.width) * plan.cellSize || p.size.z > static_cast<float>(fp.height) * plan.cellSize ||
       p.size.y > static_cast<float>(FacilityPlan::kFloors) * plan.floorSpacing) {
-    why = "size=" + std::to_string(p.size.x) + "," + std::to_string(p.size.y) + "," + std::to_string(p.size.z) +
+    why = "size=" + num(p.size.x) + "," + num(p.size.y) + "," + num(p.size.z) +
           " is larger than the plan";
     return false;
   }
   if (p.hasHold && (!overPlan(plan, p.cell, Vec2(p.hold.x, p.hold.y)) || std::abs(p.hold.z) > reach)) {
-    why = "hold=" + std::to_string(p.hold.x) + "," + std::to_string(p.hold.y) + "," + std::to_string(p.hold.z) +
+    why = "hold=" + num(p.hold.x) + "," + num(p.hold.y) + "," + num(p.hold.z) +
           " reaches outside the plan";
     return false;
   }
