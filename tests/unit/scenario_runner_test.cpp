@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "facility/Interact.h"
 #include "platform/core/World.h"
@@ -292,7 +293,7 @@ TEST(Executable, BadOptionsAndMissingScriptsAreClearErrors) {
 
 TEST(Executable, HostileCommandLinesAreOneLineErrorsWithANonZeroExit) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "lockdown-exe-hostile";
+  const fs::path dir = fs::temp_directory_path() / ("lockdown-exe-hostile-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "folder");
   std::ofstream(dir / "nan.scn") << "scene 1\nmouse nan 0\nwait 1\n";
