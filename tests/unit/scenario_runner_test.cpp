@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -322,6 +323,33 @@ TEST(Executable, HostileCommandLinesAreOneLineErrorsWithANonZeroExit) {
     EXPECT_EQ(r.status, 2) << script << ": " << r.output;
   }
   fs::remove_all(dir);
+}
+
+// Another program holds the player's preference file for the whole run: the game plays on,
+// says so once, and leaves the file as it was.
+TEST(Executable, AGameOnALockedPreferenceFilePlaysOnAndLeavesItAlone) {
+  const std::string dir = dataDir("locked");
+  std::filesystem::remove_all(dir);
+  auto script = std::filesystem::temp_directory_path() / ("lockdown-locked-" + std::to_string(::getpid()) + ".scn");
+  std::ofstream(script) << "pref DiffData 4\n";
+  ASSERT_EQ(runExe("--script " + script.string() + " --data-dir " + dir).status, 0);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir + "/prefs.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::ofstream(script) << "pref DiffData 2\nscene 1\nwait 5\nexpect pref DiffData == 2\n";
+  Exec r = runExe("--script " + script.string() + " --data-dir " + dir);
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(r.status, 0) << r.output;
+  std::size_t said = 0;
+  for (std::size_t at = 0; (at = r.output.find("locked by another program", at)) != std::string::npos; ++at) ++said;
+  EXPECT_EQ(said, 1u) << r.output;
+  EXPECT_EQ(r.output.find("writing failed"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("corrupt"), std::string::npos) << r.output;
+  std::ofstream(script) << "expect pref DiffData == 4\n";
+  r = runExe("--script " + script.string() + " --data-dir " + dir);
+  EXPECT_EQ(r.status, 0) << "the locked file kept what it held: " << r.output;
+  std::filesystem::remove(script);
 }
 
 TEST(Executable, AHeadlessRunWithoutDataDirNeverTouchesThePlayersPreferences) {
