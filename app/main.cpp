@@ -9,7 +9,7 @@
 
 #include "app/Options.h"
 #include "app/Windowed.h"
-#include "facility/Interact.h"
+#include "facility/interaction/Interact.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"

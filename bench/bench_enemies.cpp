@@ -2,8 +2,8 @@
 // through the facility (a path to him planned every frame), against one while she patrols.
 #include <benchmark/benchmark.h>
 
-#include "enemies/DorvahAI.h"
-#include "enemies/EnemyEyes.h"
+#include "enemies/dorvah/DorvahAI.h"
+#include "enemies/brain/EnemyEyes.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"

@@ -4,8 +4,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "scenes/game/facility/FacilityBuilder.h"
-#include "scenes/game/facility/FacilityChain.h"
+#include "facility/plan/FacilityBuilder.h"
+#include "facility/plan/FacilityChain.h"
 
 namespace lk {
 namespace {

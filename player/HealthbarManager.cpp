@@ -1,9 +1,9 @@
 #include "player/HealthbarManager.h"
 
-#include "enemies/EnemyModel.h"
-#include "enemies/EnemySight.h"
-#include "enemies/YsmeraModel.h"
-#include "facility/InteractModel.h"
+#include "enemies/brain/EnemyModel.h"
+#include "enemies/brain/EnemySight.h"
+#include "enemies/ysmera/YsmeraModel.h"
+#include "facility/interaction/InteractModel.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/ui/Controls.h"

@@ -1,6 +1,6 @@
 #include "player/Hold.h"
 
-#include "facility/InteractModel.h"
+#include "facility/interaction/InteractModel.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"

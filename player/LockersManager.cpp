@@ -1,8 +1,8 @@
 #include "player/LockersManager.h"
 
 #include "effects/Fading.h"
-#include "enemies/EnemyModel.h"
-#include "enemies/EnemySight.h"
+#include "enemies/brain/EnemyModel.h"
+#include "enemies/brain/EnemySight.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Object.h"

@@ -1,9 +1,9 @@
 #include "player/MovementController.h"
 
 #include "effects/Fading.h"
-#include "enemies/ChaseMusicModel.h"
-#include "enemies/EnemyModel.h"
-#include "facility/InteractModel.h"
+#include "enemies/music/ChaseMusicModel.h"
+#include "enemies/brain/EnemyModel.h"
+#include "facility/interaction/InteractModel.h"
 #include "online/AdsModel.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioMixer.h"

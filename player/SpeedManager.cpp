@@ -1,8 +1,8 @@
 #include "player/SpeedManager.h"
 
 #include "effects/Fading.h"
-#include "enemies/EnemyModel.h"
-#include "enemies/YsmeraModel.h"
+#include "enemies/brain/EnemyModel.h"
+#include "enemies/ysmera/YsmeraModel.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Layout.h"
 #include "player/MovementController.h"

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "effects/Fading.h"
-#include "enemies/EnemyModel.h"
-#include "enemies/YsmeraModel.h"
-#include "facility/Door.h"
-#include "facility/InteractModel.h"
+#include "enemies/brain/EnemyModel.h"
+#include "enemies/ysmera/YsmeraModel.h"
+#include "facility/doors/Door.h"
+#include "facility/interaction/InteractModel.h"
 #include "online/AdsModel.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"

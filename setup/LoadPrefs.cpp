@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "enemies/EnemyModel.h"
-#include "enemies/YsmeraModel.h"
+#include "enemies/brain/EnemyModel.h"
+#include "enemies/ysmera/YsmeraModel.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "facility/Interact.h"
+#include "facility/interaction/Interact.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -18,8 +18,8 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/scenario/ScenarioRunner.h"
 #include "platform/ui/Ui.h"
-#include "scenes/game/facility/FacilityChain.h"
-#include "scenes/game/facility/FacilityDressing.h"
+#include "facility/plan/FacilityChain.h"
+#include "facility/plan/FacilityDressing.h"
 #include "setup/StoredKeys.h"
 
 namespace lk::fuzz {

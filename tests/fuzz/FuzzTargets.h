@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "scenes/game/facility/FacilityPlan.h"
+#include "facility/plan/FacilityPlan.h"
 
 namespace lk::fuzz {
 

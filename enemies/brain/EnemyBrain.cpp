@@ -1,0 +1,586 @@
+#include "enemies/brain/EnemyBrain.h"
+
+#include <cmath>
+#include <string>
+
+#include "enemies/brain/EnemySight.h"
+#include "enemies/brain/PlayerSees.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/HeadLookAt.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Inspector.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+#include "platform/debug/DebugDraw.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "player/FollowTransform.h"
+#include "player/MovementController.h"
+#include "setup/DaysManager.h"
+
+namespace lk {
+
+namespace {
+
+float distance(const Object& a, const Vec3& b) { return glm::length(a.transform().position() - b); }
+float distanceTo(const ObjectRef& o, const Vec3& from) { return o ? distance(*o, from) : 0.f; }
+
+}  // namespace
+
+// --- setup
+
+template <typename Model>
+void EnemyBrainOf<Model>::Start() {
+  // Not wired by the scene: the game controller carries the day cycle and the puzzles.
+  if (Object* gc = (!Days || !Puzzles) ? world().find("GameController") : nullptr) {
+    if (!Days) Days = gc->get<DaysManager>();
+    if (!Puzzles) Puzzles = Ref<Component>(gc->getByTypeName("PuzzlesManager"));
+  }
+  GoItemTimer = kNoiseSeconds;
+  number = randomWhole(world());
+}
+
+template <typename Model>
+EnemySight* EnemyBrainOf<Model>::sight() const { return DorvahVision.get(); }
+
+template <typename Model>
+float EnemyBrainOf<Model>::randomWhole(World& world) { return static_cast<float>(world.random().range(0, 8)); }
+
+template <typename Model>
+bool EnemyBrainOf<Model>::puzzleFlag(std::string_view name) const {
+  if (!Puzzles) return false;
+  InspectedValue v;
+  return readField(*Puzzles, name, v) && v.number != 0;
+}
+
+template <typename Model>
+bool EnemyBrainOf<Model>::isFree() const { return !Stunning && !ResetingAI && !ending(); }
+
+template <typename Model>
+bool EnemyBrainOf<Model>::arrived() const { return ai && ai->remainingDistance() <= ai->stoppingDistance; }
+
+template <typename Model>
+bool EnemyBrainOf<Model>::eyesSee() const { return DorvahVision && DorvahVision->Visible; }
+
+template <typename Model>
+Vec3 EnemyBrainOf<Model>::playerPosition() const { return Player ? Player->transform().position() : Vec3(0.f); }
+
+template <typename Model>
+void EnemyBrainOf<Model>::setSpeed(float s) {
+  if (ai) ai->speed = s;
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::setHead(bool on) {
+  if (HeadController) HeadController->active = on;
+}
+
+// --- the per-frame steps
+
+template <typename Model>
+void EnemyBrainOf<Model>::updateLocomotionAnimation() {
+  if (!aiAnim || Stunning || InJumpscare) return;
+  const Vec3 v = ai ? ai->velocity() : Vec3(0.f);
+  if (glm::dot(v, v) < 9.9999994e-11f) {
+    aiAnim->resetTrigger("sprint");
+    aiAnim->resetTrigger("walk");
+    aiAnim->setTrigger("idle");
+    return;
+  }
+  if (chasing || goitem) {
+    aiAnim->setTrigger("sprint");
+    aiAnim->resetTrigger("walk");
+  } else {
+    aiAnim->resetTrigger("sprint");
+    aiAnim->setTrigger("walk");
+  }
+  aiAnim->resetTrigger("idle");
+}
+
+// Zooms in from about 65 to 55 degrees in 0.1 s during a capture, and back out afterwards.
+template <typename Model>
+void EnemyBrainOf<Model>::zoomCaptureCamera() {
+  Camera* cam = JumpscareCam ? JumpscareCam->get<Camera>() : nullptr;
+  if (!cam) return;
+  const float dt = world().time().deltaTime;
+  if (InJumpscare && cam->fieldOfView >= 55.f) cam->fieldOfView -= dt * 100.f;
+  if (!InJumpscare && cam->fieldOfView <= 65.f) cam->fieldOfView += dt * 100.f;
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::clampTimers() {
+  chasetime = std::min(chasetime, 10.f);
+  GoItemTimer = std::min(GoItemTimer, kNoiseSeconds);
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::closedEyesGoToFirstPoint() {
+  if (DorvahVision && DorvahVision->Hiding && !chasing && !ending() && Path[0]) dest = Path[0]->transform().position();
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::standOnArrival() {
+  if (isFree() && arrived()) setSpeed(0.f);
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::updateCatchDistance() { catchDistance = (!Player || Player->Standing) ? 3.f : 2.5f; }
+
+// The player looks at a calm enemy from close by: it turns to face him without moving.
+template <typename Model>
+void EnemyBrainOf<Model>::facePlayer() {
+  if (aiDistance > 3.5f || chasing || goitem || !Player || Player->InCol) return;
+  if (!DorvahVision || DorvahVision->Hiding || !PlayerSee || !PlayerSee->Visible) return;
+  Vec3 d = playerPosition() - transform().position();
+  d.y = 0.f;
+  if (glm::dot(d, d) < 1e-8f) return;
+  const Quat want = lookRotation(glm::normalize(d));
+  transform().setRotation(glm::slerp(transform().rotation(), want, world().time().deltaTime * 5.f));
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::steer() {
+  if (!isFree() || !ai) return;
+  ai->setDestination(dest);
+  remaining = ai->remainingDistance();
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::measureDistances() {
+  const Vec3 me = transform().position();
+  aiDistance = Player ? glm::length(playerPosition() - me) : aiDistance;
+  for (int i = 0; i < kPatrolPoints; ++i) PathDest[static_cast<std::size_t>(i)] = distanceTo(Path[static_cast<std::size_t>(i)], me);
+  PathPlayerPos = distanceTo(PlayerLastLocation, me);
+  PathItemPos = distanceTo(ItemLastSeen, me);
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::decideChase() {
+  if (eyesSee()) {
+    chasing = true;
+    chaseStep();
+  } else if (chasing) {
+    chaseStep();
+  } else {
+    IdleChasing = false;
+    if (chasetime < 10.f) chasetime += world().time().deltaTime;
+    setHead(false);
+  }
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::patrolWalking() {
+  if (!walking) return;
+  setSpeed(walkSpeed);
+  if (!isFree()) return;
+  if (arrived()) {
+    PreparingForWalking = true;
+    setSpeed(0.f);
+    walking = false;
+    startIdlePause();
+  } else {
+    PreparingForWalking = false;
+  }
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::runToNoise() {
+  if (!goitem) {
+    GoItemTimer = kNoiseSeconds;
+    return;
+  }
+  if (isFree()) {
+    if (ItemLastSeen) dest = ItemLastSeen->transform().position();
+    if (GoItemTimer > 0.f) {
+      GoItemTimer -= world().time().deltaTime;
+    } else {
+      GoItemTimer = kNoiseSeconds;
+      giveUpNoise();
+    }
+  }
+  walking = false;
+  setSpeed(chaseSpeed);
+  if (PathItemPos <= kNear)
+    giveUpNoise();
+  else
+    PreparingForWalking = false;
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::giveUpNoise() {
+  PreparingForWalking = true;
+  setSpeed(0.f);
+  walking = false;
+  goitem = false;
+  startIdlePause();
+  RandomVoice();
+  invoke("RandomVoice", 3.f, [this] { RandomVoice(); });
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::refillSpentChaseTimer() {
+  if (chasetime <= 1.f) chasetime = 10.f;
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::trackLastPosition() {
+  const bool trackedLastFrame = tracking_;
+  tracking_ = false;
+  if (!DetectPlayerLocation) return;
+  if (goitem) {
+    if (!chasing) EndOfTrack();  // the noise wins
+    return;
+  }
+  if (chasing) return;
+  tracking_ = true;
+  setSpeed(walkSpeed);
+  if (PlayerDetector) PlayerDetector->setEnabled(false);
+  walking = false;
+  if (isFree() && PlayerLastLocation) dest = PlayerLastLocation->transform().position();
+  // Not cancelled when the tracking ends sooner: when it fires it ends whatever is going on.
+  if (!trackedLastFrame) invoke("EndOfTrack", kTrackSeconds, [this] { EndOfTrack(); });
+  if (PathPlayerPos <= kNear) EndOfTrack();
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::runChaseTimer() {
+  const float dt = world().time().deltaTime;
+  chasetime += eyesSee() ? 3.f * dt : -dt;
+}
+
+// --- the chase
+
+template <typename Model>
+void EnemyBrainOf<Model>::chaseStep() {
+  if (isFree() && ai) {
+    if (IsPlayerReachable()) {
+      dest = playerPosition();
+    } else {
+      // As far toward the player as the mesh allows. The path was just computed and nothing
+      // moved since, so it is used again rather than planned twice.
+      const NavPath& path = lastPath_;
+      if (lastPathOk_ && path.status == NavPath::Partial && !path.corners.empty())
+        ai->setDestination(path.corners.back());
+      else
+        ai->setDestination(playerPosition());
+    }
+  }
+  number = randomWhole(world());
+  setHead(true);
+  walking = false;
+  goitem = false;
+  setSpeed(chaseSpeed);
+  chaseRoutine();
+  if (Stunning || ResetingAI) {
+    IdleChasing = false;
+    return;
+  }
+  if (arrived()) {
+    setSpeed(0.f);
+    IdleChasing = true;
+  } else {
+    IdleChasing = false;
+  }
+  const bool canCatch = remaining <= 3.f && aiDistance <= catchDistance && eyesSee() && !(Days && Days->InProgress) &&
+                        !Stunning && !(Player && Player->InCol) && (!Player || Player->PlayerCanGetHit);
+  if (canCatch) startSequence("Jumpscare", Jumpscare());
+  DetectPlayerLocation = false;
+  if (PlayerDetector) PlayerDetector->setEnabled(true);
+  dest = playerPosition();
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::chaseRoutine() {
+  if (chasetime <= 1.f && !eyesSee()) {
+    stopChase();
+    startSequence("AfterChase", AfterChase());
+  } else {
+    chasing = true;
+  }
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::stopChase() {
+  walking = true;
+  chasing = false;
+  if (DorvahVision) DorvahVision->Visible = false;
+  if (object().activeInHierarchy()) startIdlePause();
+}
+
+template <typename Model>
+bool EnemyBrainOf<Model>::IsPlayerReachable() {
+  lastPathOk_ = ai && Player && ai->calculatePath(playerPosition(), lastPath_);
+  return lastPathOk_ && lastPath_.status == NavPath::Complete;
+}
+
+template <typename Model>
+bool EnemyBrainOf<Model>::IsItemReachable() {
+  NavPath path;
+  return ai && ItemLastSeen && ai->calculatePath(ItemLastSeen->transform().position(), path) &&
+         path.status == NavPath::Complete;
+}
+
+template <typename Model>
+Object* EnemyBrainOf<Model>::GetFarthestSpawnLocation() const {
+  if (SpawnLocations.empty()) {
+    logError(object().name(), ": no SpawnLocations");
+    return nullptr;
+  }
+  Object* best = SpawnLocations.front().get();
+  float bestDistance = 0.f;
+  const Vec3 player = playerPosition();
+  for (const ObjectRef& s : SpawnLocations) {
+    if (!s) continue;
+    const float d = distance(*s, player);
+    if (d > bestDistance) {
+      bestDistance = d;
+      best = s.get();
+    }
+  }
+  return best;
+}
+
+// --- calm behaviour
+
+template <typename Model>
+void EnemyBrainOf<Model>::startIdlePause() { startSequence("stayIdle", stayIdle()); }
+
+template <typename Model>
+Sequence EnemyBrainOf<Model>::stayIdle() {
+  co_await wait(5.f);
+  walking = true;
+  RandomDestNum = randomWhole(world());
+  startSequence("RandomDest", RandomDest());
+}
+
+template <typename Model>
+int EnemyBrainOf<Model>::PatrolChoice(int nearPoint, int randomDestNum) {
+  // Path1 for draws 0 and 1, the point of the draw's number for 2..7; the point the enemy
+  // stands at is replaced by the next one (7 by 1).
+  const int base = randomDestNum <= 1 ? 1 : randomDestNum;
+  if (nearPoint == 0 || base != nearPoint) return base;
+  return nearPoint == kPatrolPoints ? 1 : nearPoint + 1;
+}
+
+template <typename Model>
+Sequence EnemyBrainOf<Model>::RandomDest() {
+  if (chasing || !PreparingForWalking || !isFree()) co_return;
+  const int draw = static_cast<int>(RandomDestNum);
+  int nearPoint = 0;
+  for (int i = 0; i < kPatrolPoints && nearPoint == 0; ++i)
+    if (PathDest[static_cast<std::size_t>(i)] <= kNear) nearPoint = i + 1;
+  // At exactly 3 both rules apply; the near one is applied last and wins.
+  bool allFar = true;
+  for (float d : PathDest) allFar = allFar && d >= kNear;
+  if (allFar) {
+    if (const ObjectRef& p = Path[static_cast<std::size_t>(PatrolChoice(0, draw) - 1)]) dest = p->transform().position();
+  }
+  if (nearPoint != 0) {
+    if (const ObjectRef& p = Path[static_cast<std::size_t>(PatrolChoice(nearPoint, draw) - 1)]) dest = p->transform().position();
+  }
+  co_await wait(3.f);
+  walking = true;
+  PreparingForWalking = false;
+}
+
+template <typename Model>
+Sequence EnemyBrainOf<Model>::AfterChase() {
+  co_await wait(4.f);
+  RandomVoice();
+}
+
+// --- tracking
+
+template <typename Model>
+void EnemyBrainOf<Model>::CanTrack() {
+  if (!chasing) DetectPlayerLocation = true;
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::EndOfTrack() {
+  DetectPlayerLocation = false;
+  if (PlayerDetector) PlayerDetector->setEnabled(true);
+  stopChase();
+}
+
+// --- capture
+
+template <typename Model>
+Sequence EnemyBrainOf<Model>::Jumpscare() {
+  InJumpscare = true;
+  if (ai) ai->setEnabled(false);
+  setHead(false);
+  if (JumpscareCamHolder)
+    if (Collider* c = JumpscareCamHolder->get<Collider>()) c->setEnabled(true);
+  if (Audio && Sound) Audio->playOneShot(Sound);
+  if (Days) Days->InProgress = true;
+  if (JumpscareCam)
+    if (Camera* cam = JumpscareCam->get<Camera>()) cam->setEnabled(true);
+  chasing = false;
+  if (Player) {
+    Player->CanMove = false;
+    Player->CanSlide = false;
+    Player->Stand();
+  }
+  if (aiAnim) aiAnim->setBool("Jumpscare", true);
+  co_await wait(1.f);
+  if (JumpscareCam)
+    if (Animator* a = JumpscareCam->get<Animator>()) a->play("PlayerJumpscare", 0, 0.f);
+  if (JumpscareCamHolder)
+    if (Rigidbody* rb = JumpscareCamHolder->get<Rigidbody>()) rb->isKinematic = false;
+  if (Days) Days->NextDay();
+  InJumpscare = false;
+}
+
+// --- stun, reset, ending
+
+template <typename Model>
+void EnemyBrainOf<Model>::StunEnemy() {
+  Stunning = true;
+  if (ai) ai->setEnabled(false);
+  if (aiAnim) aiAnim->setBool("Stun", true);
+  walking = chasing = goitem = false;
+  if (DorvahVision) {
+    DorvahVision->Visible = false;
+    DorvahVision->Hiding = true;
+  }
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::ResetAI() {
+  setHead(false);
+  ResetingAI = true;
+  Stunning = false;
+  if (ai) ai->setEnabled(false);
+  if (Object* spawn = GetFarthestSpawnLocation()) transform().setPosition(spawn->transform().position());
+  invoke("Reseting", 0.5f, [this] { Reseting(); });
+  onReset();
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::Reseting() {
+  if (ai) ai->setEnabled(true);
+  InJumpscare = false;
+  if (DorvahVision) DorvahVision->Hiding = false;
+  if (!ending() && SpawnLocation) dest = SpawnLocation->transform().position();
+  chasetime = 1.f;
+  if (aiAnim) {
+    aiAnim->setBool("Jumpscare", false);
+    aiAnim->setBool("Stun", false);
+  }
+  stopChase();
+  ResetingAI = false;
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::EndingState() {
+  if (ai) ai->setEnabled(false);
+  chasing = goitem = false;
+  if (DorvahVision) DorvahVision->Hiding = true;
+  const auto takePose = [this](const ObjectRef& pose) {
+    if (!pose) return;
+    transform().setRotation(pose->transform().rotation());
+    transform().setPosition(pose->transform().position());
+  };
+  if (puzzleFlag("DoorEnd")) takePose(DorvahDoorPos);
+  if (puzzleFlag("TrainEnd")) takePose(DorvahTrainPos);
+}
+
+// A plank in the way falls when the enemy walks into it, and no longer blocks the player.
+template <typename Model>
+void EnemyBrainOf<Model>::OnTriggerEnter(Collider& other) {
+  Object& plank = other.object();
+  if (plank.name() != "Plank") return;
+  if (Rigidbody* rb = plank.get<Rigidbody>()) rb->isKinematic = false;
+  plank.setTag("Untagged");
+  if (!Player) return;
+  World& w = world();
+  PhysicsWorld& physics = w.service<PhysicsWorld>();
+  std::vector<Collider*> mine;
+  Player->object().getAllInChildren<Collider>(mine, true);
+  for (Collider* c : mine) physics.ignoreCollision(other, *c);
+}
+
+// --- debug
+
+template <typename Model>
+void EnemyBrainOf<Model>::drawDebug() {
+  World& w = world();
+  DebugDraw* draw = w.findService<DebugDraw>();
+  if (!draw) return;
+  const Vec3 me = transform().position();
+  if (draw->overlay("sight") && DorvahVision && Player) {
+    const Vec3 eye = DorvahVision->object().transform().position();
+    draw->line(eye, playerPosition(), DorvahVision->Visible ? Vec4(1.f, 0.1f, 0.1f, 1.f) : Vec4(0.4f, 0.4f, 0.4f, 1.f));
+  }
+  // The navmesh draws the agent's path itself; this marks where the brain wants to go, which
+  // differs from the path's end when the target is off the mesh or cut off.
+  if (draw->overlay("paths") && isFree()) draw->line(dest, dest + Vec3(0.f, 2.5f, 0.f), Vec4(1.f, 0.4f, 0.f, 1.f));
+  if (draw->overlay("enemies")) {
+    std::string flags = object().name();
+    const auto add = [&flags](bool on, const char* name) {
+      if (on) flags += std::string(" ") + name;
+    };
+    add(walking, "walking");
+    add(chasing, "chasing");
+    add(goitem, "goitem");
+    add(PreparingForWalking, "PreparingForWalking");
+    add(DetectPlayerLocation, "DetectPlayerLocation");
+    add(Stunning, "Stunning");
+    add(IdleChasing, "IdleChasing");
+    add(ResetingAI, "ResetingAI");
+    add(InJumpscare, "InJumpscare");
+    flags += " chasetime " + std::to_string(static_cast<int>(std::ceil(chasetime)));
+    draw->label(me + Vec3(0.f, 2.3f, 0.f), flags);
+  }
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::inspectBrain(Inspector& in) {
+  inspectModel(in);
+  in.field("GoItemTimer", GoItemTimer);
+  in.field("catchDistance", catchDistance);
+  in.field("aiDistance", aiDistance);
+  for (int i = 0; i < kPatrolPoints; ++i) {
+    const std::string n = std::to_string(i + 1);
+    in.field("Path" + n, Path[static_cast<std::size_t>(i)]);
+    in.field("Path" + n + "Dest", PathDest[static_cast<std::size_t>(i)]);
+  }
+  in.field("PathPlayerPos", PathPlayerPos);
+  in.field("PathItemPos", PathItemPos);
+  in.field("number", number);
+  in.field("RandomDestNum", RandomDestNum);
+  in.field("remaining", remaining);
+  in.field("DorvahVision", DorvahVision);
+  in.field("PlayerSee", PlayerSee);
+  in.field("PlayerDetector", PlayerDetector);
+  in.field("PlayerLastLocation", PlayerLastLocation);
+  in.field("HeadController", HeadController);
+  in.field("Days", Days);
+  in.field("Player", Player);
+  in.field("Puzzles", Puzzles);
+  in.field("JumpscareCamHolder", JumpscareCamHolder);
+  in.field("JumpscareCam", JumpscareCam);
+  in.field("SpawnLocations", SpawnLocations);
+  in.field("SpawnLocation", SpawnLocation);
+  in.field("DorvahDoorPos", DorvahDoorPos);
+  in.field("DorvahTrainPos", DorvahTrainPos);
+  in.field("ItemLastSeen", ItemLastSeen);
+  in.field("Audio", Audio);
+  in.op("StunEnemy", [this] { StunEnemy(); });
+  in.op("EndingState", [this] { EndingState(); });
+  in.op("CanTrack", [this] { CanTrack(); });
+  in.op("EndOfTrack", [this] { EndOfTrack(); });
+  in.op("RandomVoice", [this] { RandomVoice(); });
+  in.op("Reseting", [this] { Reseting(); });
+}
+
+template class EnemyBrainOf<EnemyModel>;
+template class EnemyBrainOf<GrandpaModel>;
+template class EnemyBrainOf<NosferatuModel>;
+template class EnemyBrainOf<PelliraModel>;
+template class EnemyBrainOf<ChildModel>;
+
+}  // namespace lk

@@ -1,0 +1,293 @@
+#include "enemies/dorvah/DorvahBuilder.h"
+
+#include <string>
+
+#include "enemies/dorvah/DorvahAI.h"
+#include "enemies/dorvah/DorvahFigure.h"
+#include "enemies/dorvah/DorvahFootsteps.h"
+#include "enemies/brain/EnemyEyes.h"
+#include "enemies/brain/PlayerSees.h"
+#include "enemies/brain/TrackOnChaseEnd.h"
+#include "facility/doors/DoorsKit.h"
+#include "facility/hazards/HazardsKit.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/HeadLookAt.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/SceneKit.h"
+#include "player/FollowTransform.h"
+#include "player/LockersManager.h"
+#include "player/MovementController.h"
+#include "setup/DaysManager.h"
+#include "setup/LoadPrefs.h"
+#include "weapons/KnockDownModel.h"
+
+namespace lk {
+namespace {
+
+constexpr float kHeight = 2.15f;  // she stands a head taller than the player
+constexpr float kEyeHeight = 1.95f;
+
+Object* childNamed(Object* parent, const std::string& name) { return parent ? parent->child(name) : nullptr; }
+
+AnimationClip stride(const char* name, float period, float swing, bool steps) {
+  AnimationClip c(name);
+  const float h = period * 0.5f;
+  for (auto [t, s] : {std::pair{0.f, 1.f}, {h, -1.f}, {period, 1.f}}) {
+    c.eulerAngles("LegL", t, Vec3(swing * s, 0.f, 0.f));
+    c.eulerAngles("LegR", t, Vec3(-swing * s, 0.f, 0.f));
+    c.eulerAngles("Torso/ArmL", t, Vec3(-swing * s * 0.8f, 0.f, 0.f));
+    c.eulerAngles("Torso/ArmR", t, Vec3(swing * s * 0.8f, 0.f, 0.f));
+  }
+  if (steps) c.event(h * 0.5f, "step").event(h * 1.5f, "step");
+  return c.looping();
+}
+
+std::shared_ptr<const AnimatorController> figureController() {
+  AnimatorController c;
+  AnimationClip idle("idle");
+  idle.eulerAngles("Torso", 0.f, Vec3(14.f, 0.f, 0.f))
+      .eulerAngles("Torso", 1.6f, Vec3(18.f, 0.f, 0.f))
+      .eulerAngles("Torso", 3.2f, Vec3(14.f, 0.f, 0.f))
+      .looping();
+  AnimationClip stun("stun");
+  stun.eulerAngles("Torso", 0.f, Vec3(14.f, 0.f, 0.f)).eulerAngles("Torso", 0.4f, Vec3(60.f, 0.f, 10.f));
+  stun.eulerAngles("Torso/ArmL", 0.4f, Vec3(0.f, 0.f, -8.f)).eulerAngles("Torso/ArmR", 0.4f, Vec3(0.f, 0.f, 8.f));
+  AnimationClip lunge("jumpscare");
+  lunge.eulerAngles("Torso", 0.f, Vec3(14.f, 0.f, 0.f)).eulerAngles("Torso", 0.15f, Vec3(30.f, 0.f, 0.f));
+  lunge.eulerAngles("Torso/ArmL", 0.f, Vec3(0.f, 0.f, 0.f)).eulerAngles("Torso/ArmL", 0.15f, Vec3(-150.f, 0.f, -20.f));
+  lunge.eulerAngles("Torso/ArmR", 0.f, Vec3(0.f, 0.f, 0.f)).eulerAngles("Torso/ArmR", 0.15f, Vec3(-150.f, 0.f, 20.f));
+  lunge.eulerAngles("Torso/Head", 0.f, Vec3(0.f)).eulerAngles("Torso/Head", 0.1f, Vec3(-25.f, 0.f, 0.f));
+  c.state("Idle", std::move(idle))
+      .state("Walk", stride("walk", 1.2f, 24.f, true))
+      .state("Sprint", stride("sprint", 0.6f, 42.f, true))
+      .state("Stun", std::move(stun))
+      .state("Jumpscare", std::move(lunge));
+  c.fromAnyState("Jumpscare").whenBool("Jumpscare", true);
+  c.fromAnyState("Stun").whenBool("Stun", true);
+  c.transition("Jumpscare", "Idle").whenBool("Jumpscare", false);
+  c.transition("Stun", "Idle").whenBool("Stun", false);
+  for (const char* from : {"Walk", "Sprint"}) c.transition(from, "Idle").when("idle");
+  for (const char* from : {"Idle", "Sprint"}) c.transition(from, "Walk").when("walk");
+  for (const char* from : {"Idle", "Walk"}) c.transition(from, "Sprint").when("sprint");
+  return std::make_shared<const AnimatorController>(std::move(c));
+}
+
+std::shared_ptr<const AnimatorController> captureCamController() {
+  AnimatorController c;
+  AnimationClip rest("Rest");
+  AnimationClip shake("PlayerJumpscare");
+  for (int i = 0; i <= 8; ++i) {
+    const float t = 0.05f * static_cast<float>(i);
+    const float a = (i % 2 ? 3.f : -3.f) * (1.f - static_cast<float>(i) / 8.f);
+    shake.eulerAngles("", t, Vec3(a, a * 0.5f, a));
+  }
+  c.state("Rest", std::move(rest)).state("PlayerJumpscare", std::move(shake));
+  return std::make_shared<const AnimatorController>(std::move(c));
+}
+
+// The view the player sees when caught: in front of her face, looking at it. It drops when the
+// capture hands over to the day cycle.
+void buildCaptureRig(World& world, Object& root, DorvahAI& ai) {
+  const Vec3 at(0.f, kEyeHeight - 0.1f, 0.9f);
+  const Quat facing = eulerDegrees(5.f, 180.f, 0.f);
+  Object& rest = world.create("DorvahJumpscareCamHolderTrans", &root);
+  rest.transform().setLocalPosition(at);
+  rest.transform().setLocalRotation(facing);
+  Object& holder = world.create("DorvahJumpscareCamHolder", &root);
+  holder.transform().setLocalPosition(at);
+  holder.transform().setLocalRotation(facing);
+  holder.setLayer(Layers::index("Enemy"));
+  BoxCollider& box = holder.add<BoxCollider>();
+  box.size = Vec3(0.25f);
+  box.setEnabled(false);
+  Rigidbody& rb = holder.add<Rigidbody>();
+  rb.isKinematic = true;
+  rb.mass = 2.f;
+  Camera& cam = addCamera(world, &holder, "DorvahJumpscareCam", Vec3(0.f), Quat(1.f, 0.f, 0.f, 0.f), 65.f);
+  cam.nearClipPlane = 0.05f;
+  cam.farClipPlane = 60.f;
+  cam.depth = 10.f;  // over the player's view
+  cam.setEnabled(false);
+  cam.object().add<Animator>().setController(captureCamController());
+  ai.JumpscareCamHolder = holder;
+  ai.JumpscareCam = cam.object();
+}
+
+Object& trapTemplate(World& world) { return buildBearTrapTemplate(world); }
+
+void wireOutside(World& world, Object& root, DorvahAI& ai, DorvahEyes& eyes, Object& hitbox) {
+  Object* playerObject = world.findPath("Player");
+  if (playerObject) {
+    ai.Player = playerObject->get<MovementController>();
+    eyes.Player = playerObject;
+    eyes.target = playerObject;
+    if (Object* cam = playerObject->child("MainCamera")) {
+      PlayerSeeDorvah& sees = cam->add<PlayerSeeDorvah>();
+      sees.target = hitbox;
+      sees.LayerMask = ~Layers::mask({"Player", "trig"});
+      ai.PlayerSee = &sees;
+      if (HeadLookAt* head = root.getInChildren<HeadLookAt>(true)) head->target = cam;
+    }
+  } else {
+    logWarning("buildDorvah: no Player; build the player first");
+  }
+  Object* gc = world.findPath("GameController");
+  DaysManager* days = gc ? gc->get<DaysManager>() : nullptr;
+  ai.Days = days;
+  eyes.Days = days;
+  if (gc) {
+    eyes.KillEnemies = gc->get<KnockDownModel>();
+    ai.Puzzles = Ref<Component>(gc->getByTypeName("PuzzlesManager"));
+  }
+  if (days) {
+    days->Dorvah = &root;
+    if (!days->Enemies) days->Enemies = root.parent();
+    days->DorvahJumpscareCamHolder = ai.JumpscareCamHolder;
+    days->DorvahJumpscareCamHolderTrans = root.child("DorvahJumpscareCamHolderTrans");
+    days->DorvahJumpscareCam = ai.JumpscareCam;
+  }
+  if (LoadPrefs* setup = gc ? gc->get<LoadPrefs>() : nullptr) {
+    setup->Dorvah = &root;
+    setup->DorvahAnim = ai.aiAnim;
+  }
+  for (LockersManager* l : world.findObjectsOfType<LockersManager>(true)) {
+    l->Dorvah = &ai;
+    l->DorvahVision = &eyes;
+  }
+}
+
+}  // namespace
+
+Object& buildDorvah(World& world) {
+  World::BuildScope build(world);
+  AudioMixer& mixer = world.service<AudioMixer>();
+  const int enemyLayer = Layers::index("Enemy");
+  Object* enemies = world.findPath("Enemies");
+  if (!enemies) enemies = &world.create("Enemies");
+  Object* points = world.findPath("DorvahPoints");
+
+  Object& root = world.create("DorvahParent", enemies);
+  root.setLayer(enemyLayer);
+  if (Object* spawn = childNamed(points, "SpawnLocation")) root.transform().setPosition(spawn->transform().position());
+
+  // The volume that meets the planks.
+  Rigidbody& rb = root.add<Rigidbody>();
+  rb.isKinematic = true;
+  rb.useGravity = false;
+  CapsuleCollider& volume = root.add<CapsuleCollider>();
+  volume.isTrigger = true;
+  volume.radius = 0.45f;
+  volume.height = kHeight;
+  volume.center = Vec3(0.f, kHeight * 0.5f, 0.f);
+
+  DorvahAI& ai = root.add<DorvahAI>();
+  // After the brain: the agent walks what this frame's steps asked for.
+  NavMeshAgent& agent = root.add<NavMeshAgent>();
+  agent.speed = 0.f;
+  agent.stoppingDistance = 0.5f;
+  agent.angularSpeed = 300.f;
+  agent.acceleration = 10.f;
+  AudioSource& audio = root.add<AudioSource>();
+  audio.playOnAwake = false;
+  audio.spatialBlend = 1.f;
+  audio.minDistance = 2.f;
+  audio.maxDistance = 30.f;
+  root.add<TrackOnChaseEnd>().Enemy = &ai;
+  ai.ai = &agent;
+  ai.Audio = &audio;
+  ai.Sound = mixer.clip("Scream2");
+  ai.Trap = mixer.clip("TrapSet");
+  ai.walkSpeed = 1.6f;
+  ai.chaseSpeed = 3.f;
+
+  Object& fig = buildDorvahFigure(world, root);
+  Animator& anim = fig.add<Animator>();
+  anim.setController(figureController());
+  ai.aiAnim = &anim;
+  ai.Animation = fig;
+  AudioSource& stepSource = fig.add<AudioSource>();
+  stepSource.playOnAwake = false;
+  stepSource.spatialBlend = 1.f;
+  stepSource.maxDistance = 25.f;
+  DorvahFootsteps& steps = fig.add<DorvahFootsteps>();
+  for (const char* n : {"FootstepHeavy1", "FootstepHeavy2", "FootstepHeavy3"}) steps.footstepDorvah.push_back(mixer.clip(n));
+  HeadLookAt& head = fig.add<HeadLookAt>();
+  head.bonePath = "Torso/Head";
+  ai.HeadController = &head;
+
+  // What the weapons hit and the player's eyes look for.
+  Object& hitbox = world.create("Hitbox", &root);
+  hitbox.setTag("dorvah");
+  hitbox.setLayer(enemyLayer);
+  hitbox.transform().setLocalPosition(Vec3(0.f, 1.3f, 0.f));
+  BoxCollider& hit = hitbox.add<BoxCollider>();
+  hit.size = Vec3(0.5f, 1.9f, 0.4f);
+  hit.center = Vec3(0.f, -0.3f, 0.f);
+
+  // The eyes look out of her head, a little down (with her stoop, 20 degrees) so that a player
+  // right in front of her is in view; their camera only measures (it is never drawn).
+  Object& eyeObject = world.create("DorvahEyes", fig.child("Torso/Head"));
+  eyeObject.transform().setLocalPosition(Vec3(0.f, 0.03f, 0.13f));
+  eyeObject.transform().setLocalRotation(eulerDegrees(6.f, 0.f, 0.f));
+  Camera& eyeCam = eyeObject.add<Camera>();
+  eyeCam.fieldOfView = 80.f;
+  eyeCam.nearClipPlane = 0.1f;
+  eyeCam.farClipPlane = 60.f;
+  eyeCam.setEnabled(false);
+  DorvahEyes& eyes = eyeObject.add<DorvahEyes>();
+  eyes.LayerMask = ~Layers::mask({"Enemy", "trig"});
+  ai.DorvahVision = &eyes;
+
+  buildCaptureRig(world, root, ai);
+
+  const char* voiceClips[6] = {"Whisper1", "Growl1", "Whisper2", "Growl2", "Whisper3", "Growl3"};
+  for (int i = 0; i < 6; ++i) {
+    Object& v = world.create("Voice" + std::to_string(i + 1), &root);
+    v.transform().setLocalPosition(Vec3(0.f, kEyeHeight, 0.f));
+    AudioSource& s = v.add<AudioSource>(mixer.clip(voiceClips[i]));
+    s.spatialBlend = 1.f;
+    s.minDistance = 2.f;
+    s.maxDistance = 35.f;
+    v.setActive(false);
+    ai.Voice[static_cast<std::size_t>(i)] = v;
+  }
+
+  // Opens the doors she walks up to.
+  addDoorActivator(world, root);
+
+  // The last known position: follows the player while she chases.
+  Object& last = world.create("DorvahPlayerLastLocation", enemies);
+  FollowTransform& follow = last.add<FollowTransform>();
+  follow.Target = world.findPath("Player");
+  ai.PlayerDetector = &follow;
+  ai.PlayerLastLocation = last;
+
+  // Her points.
+  if (points) {
+    for (int i = 0; i < EnemyBrain::kPatrolPoints; ++i)
+      ai.Path[static_cast<std::size_t>(i)] = childNamed(points, "Path" + std::to_string(i + 1));
+    for (int i = 1; Object* s = childNamed(points, "Spawn" + std::to_string(i)); ++i) ai.SpawnLocations.push_back(s);
+    ai.SpawnLocation = childNamed(points, "SpawnLocation");
+    ai.DorvahTrapPos = childNamed(points, "DorvahTrapPos");
+  } else {
+    logWarning("buildDorvah: no DorvahPoints; she has nowhere to patrol");
+  }
+  if (ai.SpawnLocations.empty() && ai.SpawnLocation) ai.SpawnLocations.push_back(ai.SpawnLocation);
+  ai.DorvahDoorPos = world.findPath("DorvahDoorPos");
+  ai.DorvahTrainPos = world.findPath("DorvahTrainPos");
+  ai.ItemLastSeen = world.findPath("ItemLastSeen");
+  ai.BearTrap = trapTemplate(world);
+
+  wireOutside(world, root, ai, eyes, hitbox);
+  return root;
+}
+
+}  // namespace lk

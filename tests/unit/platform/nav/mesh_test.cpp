@@ -1,0 +1,183 @@
+// The navmesh on small box levels: paths, partial paths, door obstacles, floors, the cache.
+#include <gtest/gtest.h>
+
+#include "tests/unit/platform/nav/nav_fixtures.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/nav/NavMeshObstacle.h"
+
+namespace lk {
+namespace {
+
+using navtest::twoRooms;
+
+TEST(NavMesh, APathAroundAWallIsCompleteAndLongerThanTheStraightLine) {
+  World w;
+  NavMesh& mesh = w.service<NavMesh>();
+  ASSERT_TRUE(mesh.build(twoRooms(8.f, 10.f)));
+  NavPath path;
+  ASSERT_TRUE(mesh.calculatePath(Vec3(5, 0, 2), Vec3(15, 0, 2), path));
+  EXPECT_EQ(path.status, NavPath::Complete);
+  ASSERT_GE(path.corners.size(), 3u) << "the path bends through the doorway";
+  EXPECT_NEAR(path.corners.front().x, 5.f, 0.01f);
+  EXPECT_NEAR(path.corners.back().x, 15.f, 0.01f);
+  // Through the gap at z 8..10: about 2 * sqrt(5^2 + 6.4^2).
+  EXPECT_GT(path.length(), 15.f);
+  EXPECT_LT(path.length(), 17.5f);
+  for (const Vec3& c : path.corners) EXPECT_NEAR(c.y, 0.f, 0.15f);
+}
+
+TEST(NavMesh, ATargetBehindAClosedWallGivesAPartialPathToTheWall) {
+  World w;
+  NavMesh& mesh = w.service<NavMesh>();
+  ASSERT_TRUE(mesh.build(twoRooms(0.f, 0.f)));
+  NavPath path;
+  ASSERT_TRUE(mesh.calculatePath(Vec3(5, 0, 5), Vec3(15, 0, 5), path));
+  EXPECT_EQ(path.status, NavPath::Partial);
+  ASSERT_GE(path.corners.size(), 2u);
+  const Vec3 end = path.corners.back();
+  EXPECT_LT(end.x, 10.f) << "stays on the near side";
+  EXPECT_GT(end.x, 9.f) << "but gets as close as the mesh allows";
+  EXPECT_NEAR(end.z, 5.f, 0.5f);
+}
+
+TEST(NavMesh, PointsFarFromTheMeshHaveNoPath) {
+  World w;
+  NavMesh& mesh = w.service<NavMesh>();
+  NavPath path;
+  EXPECT_FALSE(mesh.calculatePath(Vec3(1, 0, 1), Vec3(2, 0, 2), path)) << "nothing built yet";
+  ASSERT_TRUE(mesh.build(twoRooms(8.f, 10.f)));
+  EXPECT_FALSE(mesh.calculatePath(Vec3(5, 0, 5), Vec3(5, 30, 5), path));
+  EXPECT_EQ(path.status, NavPath::Invalid);
+  EXPECT_FALSE(mesh.samplePosition(Vec3(5, 3, 5), 1.f).has_value());
+  auto on = mesh.samplePosition(Vec3(5, 0.8f, 5), 1.f);
+  ASSERT_TRUE(on.has_value());
+  EXPECT_NEAR(on->y, 0.f, 0.15f);
+  EXPECT_FALSE(mesh.samplePosition(Vec3(10.2f, 0, 5), 0.3f).has_value()) << "inside the wall";
+}
+
+TEST(NavMesh, ARaycastStopsAtTheWallAndPassesThroughTheDoorway) {
+  World w;
+  NavMesh& mesh = w.service<NavMesh>();
+  ASSERT_TRUE(mesh.build(twoRooms(4.f, 6.f)));
+  NavHit hit;
+  EXPECT_TRUE(mesh.raycast(Vec3(5, 0, 2), Vec3(15, 0, 2), hit));
+  EXPECT_NEAR(hit.position.x, 10.f - 0.35f, 0.25f);
+  EXPECT_LT(hit.normal.x, -0.9f);
+  EXPECT_FALSE(mesh.raycast(Vec3(5, 0, 5), Vec3(15, 0, 5), hit));
+  EXPECT_NEAR(hit.position.x, 15.f, 0.01f);
+}
+
+TEST(NavMesh, FloorsAtDifferentHeightsAreSeparateAndStairsJoinThem) {
+  World w;
+  NavMesh& mesh = w.service<NavMesh>();
+  ASSERT_TRUE(mesh.build(navtest::gallery(false)));
+  auto upper = mesh.samplePosition(Vec3(5, 3.2f, 2), 1.f);
+  auto lower = mesh.samplePosition(Vec3(5, 0.5f, 2), 1.f);
+  ASSERT_TRUE(upper && lower);
+  EXPECT_NEAR(upper->y, 2.7f, 0.05f);
+  EXPECT_NEAR(lower->y, 0.f, 0.05f);
+  NavPath path;
+  ASSERT_TRUE(mesh.calculatePath(Vec3(5, 0, 8), Vec3(5, 2.7f, 2), path));
+  EXPECT_EQ(path.status, NavPath::Partial) << "no way up yet";
+
+  ASSERT_TRUE(mesh.build(navtest::gallery(true)));
+  ASSERT_TRUE(mesh.calculatePath(Vec3(5, 0, 8), Vec3(5, 2.7f, 2), path));
+  EXPECT_EQ(path.status, NavPath::Complete);
+  EXPECT_NEAR(path.corners.back().y, 2.7f, 0.05f);
+  EXPECT_GT(path.length(), 9.f) << "round by the stairs";
+}
+
+// A doorway 1.5 m wide at z 4..5.5 with a door leaf obstacle that fills it.
+struct Doorway {
+  World w;
+  NavMesh& mesh = w.service<NavMesh>();
+  Object& door = w.create("DoorParent");
+  NavMeshObstacle* obstacleSlot = nullptr;
+  Doorway() {
+    // Built as a scene builder would: fields are set before the obstacle wakes up.
+    World::BuildScope scope(w);
+    door.transform().setPosition(Vec3(10.2f, 1.f, 4.75f));
+    obstacleSlot = &door.add<NavMeshObstacle>();
+    obstacleSlot->size = Vec3(0.3f, 2.f, 1.5f);
+    mesh.build(twoRooms(4.f, 5.5f));
+  }
+  NavMeshObstacle& obstacle() { return *obstacleSlot; }
+  NavPath::Status through() {
+    NavPath path;
+    EXPECT_TRUE(mesh.calculatePath(Vec3(5, 0, 5), Vec3(15, 0, 5), path));
+    return path.status;
+  }
+};
+
+TEST(NavMeshObstacle, AnEnabledDoorBlocksTheDoorwayAndADisabledOneLetsThePathThrough) {
+  Doorway d;
+  EXPECT_TRUE(d.obstacle().carved());
+  EXPECT_EQ(d.through(), NavPath::Partial);
+  d.obstacle().setEnabled(false);
+  EXPECT_EQ(d.through(), NavPath::Complete) << "lifted at once, no frame needed";
+  d.obstacle().setEnabled(true);
+  EXPECT_EQ(d.through(), NavPath::Partial);
+  d.door.setActive(false);
+  EXPECT_EQ(d.through(), NavPath::Complete) << "an inactive object carves nothing";
+}
+
+TEST(NavMeshObstacle, AMovingObstacleIsLiftedAndCarvedAgainWhereItComesToRest) {
+  Doorway d;
+  d.w.step(navtest::kFrame);
+  // The leaf slides out of the doorway into the far room over a few frames.
+  for (int i = 1; i <= 10; ++i) {
+    d.door.transform().setPosition(Vec3(10.2f + 0.2f * static_cast<float>(i), 1.f, 4.75f));
+    d.w.step(navtest::kFrame);
+  }
+  EXPECT_FALSE(d.obstacle().carved()) << "lifted while it moves";
+  EXPECT_TRUE(d.mesh.samplePosition(Vec3(12.2f, 0, 4.75f), 0.2f).has_value());
+  navtest::run(d.w, 0.6f);
+  EXPECT_TRUE(d.obstacle().carved()) << "carved again once still";
+  EXPECT_FALSE(d.mesh.samplePosition(Vec3(12.2f, 0, 4.75f), 0.2f).has_value()) << "where the leaf rests is cut";
+  EXPECT_EQ(d.through(), NavPath::Complete) << "the doorway is clear";
+}
+
+TEST(NavMeshObstacle, ATurnedObstacleCutsAlongItsTurnedLength) {
+  NavInput in;
+  navtest::floorSlab(in, 0, 0, 10, 10);
+  World w;
+  NavMesh& mesh = w.service<NavMesh>();
+  ASSERT_TRUE(mesh.build(in));
+  Object& bar = w.create("Bar");
+  {
+    World::BuildScope scope(w);
+    bar.transform().setPosition(Vec3(5, 0.5f, 5));
+    bar.transform().setRotation(glm::angleAxis(glm::radians(45.f), kUp));  // forward = (+x, +z) diagonal
+    bar.add<NavMeshObstacle>().size = Vec3(0.2f, 1.f, 5.f);
+  }
+  EXPECT_FALSE(mesh.samplePosition(Vec3(6.4f, 0, 6.4f), 0.2f).has_value()) << "along its length";
+  EXPECT_TRUE(mesh.samplePosition(Vec3(6.4f, 0, 3.6f), 0.2f).has_value()) << "across it";
+}
+
+TEST(NavMesh, ARebuildOfChangedGeometryIsNotServedFromTheCache) {
+  World w;
+  NavMesh& mesh = w.service<NavMesh>();
+  // A doorway no other test uses, so that the first builds are fresh.
+  const NavInput open = twoRooms(3.3f, 6.1f);
+  NavInput closed = open;
+  navtest::wall(closed, 10.f, 3.3f, 10.4f, 6.1f);
+  NavPath path;
+  ASSERT_TRUE(mesh.build(open));
+  EXPECT_FALSE(mesh.lastBuild().fromCache);
+  ASSERT_TRUE(mesh.calculatePath(Vec3(5, 0, 5), Vec3(15, 0, 5), path));
+  EXPECT_EQ(path.status, NavPath::Complete);
+  ASSERT_TRUE(mesh.build(closed));
+  EXPECT_FALSE(mesh.lastBuild().fromCache);
+  ASSERT_TRUE(mesh.calculatePath(Vec3(5, 0, 5), Vec3(15, 0, 5), path));
+  EXPECT_EQ(path.status, NavPath::Partial);
+  Log::clear();
+  ASSERT_TRUE(mesh.build(open));
+  EXPECT_TRUE(mesh.lastBuild().fromCache);
+  EXPECT_TRUE(Log::contains("Navmesh built in "));
+  ASSERT_TRUE(mesh.calculatePath(Vec3(5, 0, 5), Vec3(15, 0, 5), path));
+  EXPECT_EQ(path.status, NavPath::Complete);
+}
+
+}  // namespace
+}  // namespace lk
