@@ -11,6 +11,8 @@
 #include <string>
 
 #include "facility/interaction/Interact.h"
+#include "facility/plan/FacilityChain.h"
+#include "facility/plan/FacilityDressing.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -18,8 +20,6 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/scenario/ScenarioRunner.h"
 #include "platform/ui/Ui.h"
-#include "facility/plan/FacilityChain.h"
-#include "facility/plan/FacilityDressing.h"
 #include "setup/StoredKeys.h"
 
 namespace lk::fuzz {
