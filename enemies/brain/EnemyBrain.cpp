@@ -1,10 +1,13 @@
 #include "enemies/brain/EnemyBrain.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "enemies/brain/EnemySight.h"
 #include "enemies/brain/PlayerSees.h"
+#include "facility/interaction/InteractModel.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/HeadLookAt.h"
 #include "platform/audio/AudioSource.h"
@@ -55,11 +58,26 @@ bool EnemyBrainOf<Model>::puzzleFlag(std::string_view name) const {
   return readField(*Puzzles, name, v) && v.number != 0;
 }
 
+// Asked several times a frame: read through the model, not the inspector.
+template <typename Model>
+bool EnemyBrainOf<Model>::ending() const {
+  if (const auto* puzzles = dynamic_cast<const PuzzlesModel*>(Puzzles.get())) return puzzles->Ending;
+  return puzzleFlag("Ending");
+}
+
 template <typename Model>
 bool EnemyBrainOf<Model>::isFree() const { return !Stunning && !ResetingAI && !ending(); }
 
 template <typename Model>
 bool EnemyBrainOf<Model>::arrived() const { return ai && ai->remainingDistance() <= ai->stoppingDistance; }
+
+// Waiting at the end of its path (a target out of reach, a pause) is not being stuck: the
+// give-up timers end that.
+template <typename Model>
+bool EnemyBrainOf<Model>::meantToMove() const {
+  if (!isFree() || InJumpscare || !ai || !ai->isActiveAndEnabled()) return false;
+  return (walking || chasing || goitem || DetectPlayerLocation) && !arrived();
+}
 
 template <typename Model>
 bool EnemyBrainOf<Model>::eyesSee() const { return DorvahVision && DorvahVision->Visible; }
@@ -176,6 +194,7 @@ void EnemyBrainOf<Model>::patrolWalking() {
   setSpeed(walkSpeed);
   if (!isFree()) return;
   if (arrived()) {
+    notePatrolArrival();
     PreparingForWalking = true;
     setSpeed(0.f);
     walking = false;
@@ -340,6 +359,50 @@ Object* EnemyBrainOf<Model>::GetFarthestSpawnLocation() const {
     }
   }
   return best;
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::notePatrolArrival() {
+  for (std::size_t i = 0; i < Path.size(); ++i) {
+    if (!Path[i] || reached_[i] || PathDest[i] > kNear) continue;
+    if (glm::length(Path[i]->transform().position() - dest) > 1e-3f) continue;  // walked somewhere else
+    reached_[i] = true;
+    ++this->patrolPointsReached;
+  }
+}
+
+// --- the watchdog
+
+template <typename Model>
+void EnemyBrainOf<Model>::LateUpdate() { watchdog(); }
+
+template <typename Model>
+void EnemyBrainOf<Model>::watchdog() {
+  const Vec3 here = transform().position();
+  if (!meantToMove() || glm::length(here - stillAt_) >= kStuckMetres) {
+    stillAt_ = here;
+    stillFor_ = 0.f;
+    return;
+  }
+  stillFor_ += world().time().deltaTime;
+  this->longestStandStill = std::max(this->longestStandStill, stillFor_);
+  if (stillFor_ >= kStuckSeconds) rescue();
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::rescue() {
+  const Vec3 here = transform().position();
+  const Vec3 target = ai->destination();
+  char text[160];
+  std::snprintf(text, sizeof text, " stuck at (%.1f, %.1f, %.1f) on the way to (%.1f, %.1f, %.1f)", here.x, here.y,
+                here.z, target.x, target.y, target.z);
+  logWarning(object().name(), text, ": put back on the navmesh");
+  ++this->watchdogFirings;
+  NavMesh& nav = world().template service<NavMesh>();
+  if (auto on = nav.samplePosition(here, kRescueReach)) ai->warp(*on);
+  ai->setDestination(target);
+  stillAt_ = transform().position();
+  stillFor_ = 0.f;
 }
 
 // --- calm behaviour

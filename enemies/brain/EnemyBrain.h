@@ -10,6 +10,11 @@
 //
 // The enemy is *free* when neither stunned, resetting nor in an ending; it has *arrived* when
 // the agent's remaining distance is within its stopping distance.
+//
+// A watchdog runs after every frame's movement (LateUpdate, so every hunter has it): an enemy
+// meant to move (free, walking, chasing, running to a noise or tracking, and not arrived) that
+// has not moved half a metre in 10 s is put back on the navmesh and re-plans, with a warning.
+// It should never fire; `watchdogFirings` counts it so that tests can say so.
 #pragma once
 
 #include <array>
@@ -46,8 +51,12 @@ class EnemyBrainOf : public Model {
   static constexpr float kNoiseSeconds = 60.f;  // a noise is given up after this long
   static constexpr float kTrackSeconds = 60.f;  // and so is tracking
   static constexpr float kNear = 3.f;           // metres: at a point, a noise, a last position
+  static constexpr float kStuckMetres = 0.5f;   // the watchdog: moved less than this ...
+  static constexpr float kStuckSeconds = 10.f;  // ... for this long while meant to move
+  static constexpr float kRescueReach = 2.f;    // metres searched for the navmesh around a stuck enemy
 
   void Start() override;
+  void LateUpdate() override;  // the watchdog
   void OnTriggerEnter(Collider& other) override;  // the planks
 
   EnemySight* sight() const override;
@@ -128,7 +137,8 @@ class EnemyBrainOf : public Model {
 
   bool isFree() const;
   bool arrived() const;
-  bool ending() const { return puzzleFlag("Ending"); }
+  bool meantToMove() const;
+  bool ending() const;
   bool puzzleFlag(std::string_view name) const;
   bool eyesSee() const;
   Vec3 playerPosition() const;
@@ -145,10 +155,16 @@ class EnemyBrainOf : public Model {
   Sequence RandomDest();
   Sequence AfterChase();
   Sequence Jumpscare();
+  void notePatrolArrival();
+  void watchdog();
+  void rescue();
 
   bool tracking_ = false;          // step 14 tracked on the last frame
   NavPath lastPath_;               // of the last reachability test
   bool lastPathOk_ = false;
+  std::array<bool, kPatrolPoints> reached_{};  // patrol points arrived at
+  Vec3 stillAt_{0.f};              // where the current stand-still began
+  float stillFor_ = 0.f;           // seconds meant to move within half a metre of stillAt_
 };
 
 extern template class EnemyBrainOf<EnemyModel>;

@@ -36,6 +36,11 @@ class EnemyModel : public Component {
   Ref<NavMeshAgent> ai;
   Ref<Animator> aiAnim;
 
+  // How the roam has gone since the scene started, kept by the brain for the console and tests.
+  int patrolPointsReached = 0;    // distinct patrol points arrived at, 0..7
+  float longestStandStill = 0.f;  // seconds: the longest time meant to move without moving half a metre
+  int watchdogFirings = 0;        // times the enemy was found stuck and put back on the navmesh
+
  protected:
   // The shared fields, for the deriving component's inspect().
   void inspectModel(Inspector& in) {
@@ -53,6 +58,9 @@ class EnemyModel : public Component {
     in.field("chasetime", chasetime);
     in.field("ai", ai);
     in.field("aiAnim", aiAnim);
+    in.field("patrolPointsReached", patrolPointsReached);
+    in.field("longestStandStill", longestStandStill);
+    in.field("watchdogFirings", watchdogFirings);
     in.op("ResetAI", [this] { ResetAI(); });
   }
 };

@@ -37,6 +37,7 @@ NavMeshObstacle& addLeafObstacle(Object& leaf, float sign) {
   auto& o = leaf.add<NavMeshObstacle>();
   o.center = Vec3(sign * kDoorWidth * 0.5f, kDoorHeight * 0.5f, 0.f);
   o.size = Vec3(kDoorWidth, kDoorHeight, 0.1f);
+  o.carveOnEnable = false;  // switched on as the leaf starts to swing: carved where it comes to rest
   return o;
 }
 

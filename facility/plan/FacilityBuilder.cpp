@@ -255,6 +255,7 @@ class Builder {
     auto& obstacle = o.add<NavMeshObstacle>();
     obstacle.center = center;
     obstacle.size = Vec3(width, height, 0.3f);
+    obstacle.carveOnEnable = false;  // switched on as the leaf starts to swing: carved where it comes to rest
     obstacle.setEnabled(false);
   }
 

@@ -18,6 +18,8 @@ constexpr float kArriveWithin = 1.5f;   // metres (horizontal) that count as the
 constexpr float kSameFloor = 2.5f;      // metres of height that still count as there
 constexpr double kGiveUpAfter = 120.0;  // seconds of game time
 constexpr double kReplanEvery = 1.0;    // seconds of game time
+constexpr int kSettleFrames = 30;       // at most, after arriving, for the body to come to rest
+constexpr float kAtRest = 1e-3f;        // metres moved in a frame that count as resting
 // How far below the player's origin its feet may be (a capsule's centre).
 const Vec3 kFeetExtents{0.5f, 2.5f, 0.5f};
 
@@ -161,7 +163,16 @@ CommandResult walktoCommand(ScenarioContext& ctx, const std::vector<std::string>
     if (!bodyRef || !targetRef) return CommandResult::failed("walkto " + args[1] + ": Player or target destroyed");
     const Vec3 here = body.transform().position();
     const Vec3 goal = targetRef->transform().position();
-    if (arrived(here, goal)) return CommandResult::ok();
+    if (arrived(here, goal)) {
+      // The body may still be settling (pushed off a wall it brushed, stepping down): what a
+      // following `face` aims from is where it comes to rest.
+      for (int f = 0; f < kSettleFrames && bodyRef; ++f) {
+        const Vec3 before = body.transform().position();
+        ctx.runFrames(1);
+        if (!bodyRef || glm::length(body.transform().position() - before) < kAtRest) break;
+      }
+      return CommandResult::ok();
+    }
     if (world.time().time - started > kGiveUpAfter)
       return CommandResult::failed("walkto " + args[1] + ": still " + fmt(flatDistance(here, goal)) +
                                    " m away after 120 s");

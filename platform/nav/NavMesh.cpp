@@ -570,7 +570,7 @@ std::optional<NavMesh::Located> NavMesh::locate(const Vec3& position, const Vec3
 
 bool NavMesh::validPolygon(std::uint64_t polygon) {
   flush();
-  return impl_->mesh && polygon && impl_->mesh->isValidPolyRef(static_cast<dtPolyRef>(polygon));
+  return impl_->query && polygon && impl_->query->isValidPolyRef(static_cast<dtPolyRef>(polygon), &impl_->filter);
 }
 
 Vec3 NavMesh::moveAlongSurface(std::uint64_t& polygon, const Vec3& from, const Vec3& to) {

@@ -142,6 +142,7 @@ class NavMesh : public Service {
   // Slides from `from` (on `polygon`) toward `to` over the surface; returns where it ended,
   // on the surface, and updates `polygon`.
   Vec3 moveAlongSurface(std::uint64_t& polygon, const Vec3& from, const Vec3& to);
+  // The polygon still exists (its tile was not rebuilt) and is open (no obstacle closes it).
   bool validPolygon(std::uint64_t polygon);
 
   // Polygon edges, for the "navmesh" overlay: pairs of points.

@@ -41,6 +41,7 @@ void NavMeshAgent::OnDisable() {
 
 bool NavMeshAgent::placeAt(const Vec3& feet) {
   auto at = mesh().locate(feet, kPlaceExtents);
+  placedVersion_ = mesh().version();
   if (!at) {
     onMesh_ = false;
     return false;
@@ -68,6 +69,7 @@ bool NavMeshAgent::warp(const Vec3& position) {
   onMesh_ = true;
   position_ = at->position;
   polygon_ = at->polygon;
+  placedVersion_ = mesh().version();
   velocity_ = Vec3(0.f);
   currentSpeed_ = 0.f;
   writeTransform();
@@ -127,17 +129,22 @@ void NavMeshAgent::Update() {
     velocity_ = Vec3(0.f);
     return;
   }
-  // Moved from outside (a reset, a cutscene) or the tiles under it were rebuilt: find the
-  // mesh again, and the way from there.
+  // Moved from outside (a reset, a cutscene), or the mesh under it changed (a tile rebuilt
+  // takes its polygon away, a door closes it): find the mesh again, and the way from there.
+  // Checked here, not only where the path is planned: the brain re-plans before the agent
+  // moves, and a polygon that is gone would hold it where it stands.
   const bool movedOutside = onMesh_ && glm::length(transform().position() - written_) > 1e-4f;
   const bool meshChanged = meshVersion_ != nav.version();
-  if (!onMesh_ || movedOutside || (meshChanged && !nav.validPolygon(polygon_))) {
+  const bool surfaceChanged = onMesh_ && (placedVersion_ != nav.version() || !nav.validPolygon(polygon_));
+  if (!onMesh_ || movedOutside || surfaceChanged) {
+    const Vec3 was = position_;
     if (!placeAt(movedOutside || !onMesh_ ? feetOfTransform() : position_)) {
       velocity_ = Vec3(0.f);
       return;
     }
+    if (surfaceChanged && !movedOutside && position_ != was) writeTransform();
   }
-  if (hasDestination_ && (meshChanged || movedOutside || replanSoon_)) replan();
+  if (hasDestination_ && (meshChanged || movedOutside || surfaceChanged || replanSoon_)) replan();
   else meshVersion_ = nav.version();
 
   const float dt = world().time().deltaTime;

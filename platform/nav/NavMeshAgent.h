@@ -72,7 +72,8 @@ class NavMeshAgent : public Behaviour<NavMeshAgent> {
   bool onMesh_ = false;
   Vec3 position_{0.f};            // on the surface
   std::uint64_t polygon_ = 0;
-  std::uint64_t meshVersion_ = 0; // of the mesh the path was planned on
+  std::uint64_t placedVersion_ = 0; // of the mesh `polygon_` was found on
+  std::uint64_t meshVersion_ = 0;   // of the mesh the path was planned on
   Vec3 written_{0.f};             // the transform position last written (to notice warps)
   bool replanSoon_ = false;
   float currentSpeed_ = 0.f;

@@ -15,7 +15,8 @@ NavMeshObstacle::NavMeshObstacle(const NavMeshObstacle& other)
       carving(other.carving),
       carveOnlyStationary(other.carveOnlyStationary),
       carvingMoveThreshold(other.carvingMoveThreshold),
-      carvingTimeToStationary(other.carvingTimeToStationary) {}
+      carvingTimeToStationary(other.carvingTimeToStationary),
+      carveOnEnable(other.carveOnEnable) {}
 
 NavObstacleShape NavMeshObstacle::worldShape() const {
   const Transform& t = transform();
@@ -47,10 +48,11 @@ void NavMeshObstacle::lift() {
 }
 
 void NavMeshObstacle::OnEnable() {
-  // Switching on takes effect at once: the next query already goes round it.
+  // Switching on takes effect at once, the next query already goes round it; or, told to
+  // wait, once it has stood still as after a move.
   lastShape_ = worldShape();
-  stillFor_ = carvingTimeToStationary;
-  if (carving) carve(lastShape_);
+  stillFor_ = carveOnEnable ? carvingTimeToStationary : 0.f;
+  if (carving && carveOnEnable) carve(lastShape_);
 }
 
 void NavMeshObstacle::OnDisable() { lift(); }
@@ -83,6 +85,7 @@ void NavMeshObstacle::inspect(Inspector& in) {
   in.field("carveOnlyStationary", carveOnlyStationary);
   in.field("carvingMoveThreshold", carvingMoveThreshold);
   in.field("carvingTimeToStationary", carvingTimeToStationary);
+  in.field("carveOnEnable", carveOnEnable);
   bool isCarved = carved();
   in.field("carved", isCarved);
 }

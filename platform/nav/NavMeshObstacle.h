@@ -1,6 +1,9 @@
 // A box that cuts its footprint out of the navmesh while it is enabled and active (a door
 // leaf standing open). A moving obstacle is lifted while it moves and carved again once it
 // has stood still for a moment, so a swinging door does not rebuild tiles every frame.
+// Switched on, it carves at once, unless told to wait until it has stood still: a door leaf
+// switched on as it starts to swing open would otherwise shut its doorway for a few frames,
+// and an agent walking through would find its way cut off at its feet.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -29,6 +32,7 @@ class NavMeshObstacle : public Behaviour<NavMeshObstacle> {
   bool carveOnlyStationary = true;      // lifted while moving
   float carvingMoveThreshold = 0.1f;    // metres (or a tenth of a radian of yaw) counted as a move
   float carvingTimeToStationary = 0.5f; // seconds still before it is carved again
+  bool carveOnEnable = true;            // off: switched on, it first stands still that long
 
  private:
   void carve(const NavObstacleShape& shape);

@@ -11,6 +11,8 @@
 #include "enemies/dorvah/DorvahBuilder.h"
 #include "enemies/brain/EnemyEyes.h"
 #include "enemies/brain/PlayerSees.h"
+#include "facility/doors/DoorManager.h"
+#include "facility/doors/DoorsKit.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
@@ -52,6 +54,7 @@ struct HallOptions {
   // no wall when `wall` is false, a closed wall when the gap is empty.
   bool wall = false;
   float gapFrom = 0.f, gapTo = 0.f;
+  bool door = false;  // a shut plain door hung in the gap, as wide as a door (1 m from gapFrom)
   Vec3 player{4.f, 0.f, 4.f};  // feet
   float playerYaw = 0.f;
 };
@@ -97,6 +100,11 @@ struct Hall {
       point(points, "SpawnLocation", Vec3(4, 0, 9));
       point(points, "DorvahTrapPos", Vec3(5, 0, 5));
       world.create("ItemLastSeen").transform().setPosition(Vec3(1, 0, 1));
+      // Hinged at gapFrom, the leaf across the gap toward +z; built before her, as in the game.
+      if (options.door)
+        door = buildSingleDoor(world, nullptr, "Door1", {Vec3(10.2f, 0.f, options.gapFrom), glm::angleAxis(glm::radians(-90.f), kUp)},
+                               SingleDoorKind::Plain)
+                   .door;
     }
     buildPlayer(world, PlayerSpawn{options.player, options.playerYaw});
     buildGameController(world);
@@ -110,6 +118,7 @@ struct Hall {
     dorvah = dorvahObject->get<DorvahAI>();
     eyes = dorvahObject->getInChildren<DorvahEyes>(true);
     agent = dorvahObject->get<NavMeshAgent>();
+    if (door) linkDoors(world, {Ref<Component>(days), kill, dorvahObject, {}, {}, {}});
   }
 
   // Builds, then lets the day cycle's first reset run out (she stands at a spawn point, free).
@@ -154,6 +163,7 @@ struct Hall {
   DorvahAI* dorvah = nullptr;
   DorvahEyes* eyes = nullptr;
   NavMeshAgent* agent = nullptr;
+  DoorManager* door = nullptr;
 };
 
 }  // namespace lk::enemies_test

@@ -78,6 +78,31 @@ TEST(DorvahPatrol, ArrivingNearAPointSheIdlesAndThenWalksToItsRowsEntry) {
   EXPECT_TRUE(stepped);
 }
 
+TEST(DorvahPatrol, SheWalksThroughADoorSheOpensWithoutStopping) {
+  HallOptions o;
+  o.wall = true;
+  o.gapFrom = 9.f;
+  o.gapTo = 10.f;
+  o.door = true;
+  Hall h(o);
+  h.settle();
+  h.blindfold(false);
+  // From the farthest spawn point, Spawn3 (18, 18), to SpawnLocation (4, 9) on the door's far side.
+  ASSERT_GT(h.dorvahObject->transform().position().x, 10.4f);
+  bool opened = false;
+  float slowest = 1e9f;  // metres per second, from when she reached the door until she is through
+  for (int i = 0; i < 60 * 30 && !h.dorvah->PreparingForWalking; ++i) {
+    h.world.step(kFrame);
+    opened = opened || !h.door->Open;
+    const float x = h.dorvahObject->transform().position().x;
+    if (opened && x > 9.f) slowest = std::min(slowest, glm::length(h.agent->velocity()));
+  }
+  EXPECT_TRUE(opened) << "she opened the door";
+  ASSERT_TRUE(h.dorvah->PreparingForWalking) << "she arrived somewhere";
+  EXPECT_LE(flat(h.dorvahObject->transform().position(), h.pointAt("SpawnLocation")), 0.6f) << "arrived where she went, not in the door";
+  EXPECT_GT(slowest, 0.5f) << "kept walking through the doorway";
+}
+
 struct CatchCase {
   const char* what;
   float gap;  // metres along the floor; the player's centre is 1 m up, so the distance is more
@@ -249,6 +274,44 @@ TEST(DorvahNoise, ANoiseSheCannotGetNearIsGivenUpAfterSixtySeconds) {
   run(h.world, 0.6f);
   EXPECT_FALSE(h.dorvah->goitem);
   EXPECT_EQ(h.dorvah->GoItemTimer, 60.f);
+  EXPECT_EQ(h.dorvah->watchdogFirings, 0) << "waiting at the end of a cut-off path is not being stuck";
+}
+
+TEST(DorvahWatchdog, SheIsPutBackOnTheNavmeshAfterTenSecondsStuckAndGoesOn) {
+  // Pushed off the floor's edge, beyond where her agent looks for the mesh, while she walks,
+  // runs to a noise or chases: her path is left but she cannot follow it.
+  struct Case {
+    const char* what;
+    bool noise, sees;
+  };
+  const Case cases[] = {{"walking", false, false}, {"running to a noise", true, false}, {"chasing", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Hall h;
+    h.settle();
+    h.blindfold(c.sees);
+    h.dorvah->goitem = c.noise;
+    run(h.world, 1.f);
+    ASSERT_TRUE(h.dorvah->walking || h.dorvah->goitem || h.dorvah->chasing);
+    const Vec3 target = h.agent->destination();
+    Log::clear();
+    h.placeDorvah(Vec3(20.8f, 0.f, 12.f));
+    run(h.world, 9.8f);
+    EXPECT_EQ(flat(h.dorvahObject->transform().position(), Vec3(20.8f, 0.f, 12.f)), 0.f) << "stuck";
+    EXPECT_EQ(h.dorvah->watchdogFirings, 0);
+    EXPECT_GE(h.dorvah->longestStandStill, 9.7f);
+    run(h.world, 0.4f);
+    EXPECT_EQ(h.dorvah->watchdogFirings, 1);
+    char says[120];
+    std::snprintf(says, sizeof says, "DorvahParent stuck at (20.8, 0.0, 12.0) on the way to (%.1f, %.1f, %.1f)", target.x,
+                  target.y, target.z);
+    EXPECT_TRUE(Log::contains(says)) << says;
+    EXPECT_LE(h.dorvahObject->transform().position().x, 19.7f) << "on the navmesh";
+    const Vec3 rescued = h.dorvahObject->transform().position();
+    run(h.world, 3.f);
+    EXPECT_GT(flat(h.dorvahObject->transform().position(), rescued), 2.f) << "and on her way";
+    EXPECT_EQ(h.dorvah->watchdogFirings, 1);
+  }
 }
 
 TEST(DorvahTracking, TrackingEndsWithinThreeOfTheLastPosition) {

@@ -100,6 +100,64 @@ TEST(NavMeshAgent, ADoorSwitchedOnMidWalkStopsItAtTheDoorAndSwitchedOffLetsItThr
   EXPECT_LT(flat(a.transform().position(), target), 0.05f) << "through the doorway to the target";
 }
 
+// Hands the agent its destination every frame before the agent moves, as an enemy's brain does.
+class Steer : public Behaviour<Steer> {
+ public:
+  void Update() override {
+    if (agent) agent->setDestination(target);
+  }
+  NavMeshAgent* agent = nullptr;
+  Vec3 target{0.f};
+};
+
+TEST(NavMeshAgent, ADoorSwitchedOnUnderAWalkingAgentDoesNotStopIt) {
+  // A door first switched on carves its footprint: the tiles under it are rebuilt, and the
+  // polygon the agent stood on is gone. A door switched on again only closes its polygons.
+  // Off its way in the tile it walks through, or right where it stands: it is put on the
+  // open mesh beside the door and walks round it.
+  struct Case {
+    const char* what;
+    float ahead;      // metres from the agent along z when the door is switched on
+    bool seenBefore;  // its footprint was carved once already
+  };
+  const Case cases[] = {
+      {"new, off its way", 4.f, false},
+      {"new, where it stands", 0.f, false},
+      {"seen before, where it stands", 0.f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Level l(twoRooms(4.f, 5.5f));
+    Steer& steer = l.w.create("Brain").add<Steer>();
+    Object& door = l.w.create("DoorParent");
+    NavMeshObstacle& obstacle = door.add<NavMeshObstacle>();
+    obstacle.size = Vec3(1.f, 2.f, 0.1f);  // closes 0.05 + 0.35 (the agent's radius) each side
+    obstacle.setEnabled(false);
+    NavMeshAgent& a = l.agent(Vec3(2, 0, 5));
+    const Vec3 target(18, 0, 5);
+    steer.agent = &a;
+    steer.target = target;
+    run(l.w, 0.5f);
+    const std::uint64_t before = l.mesh.version();
+    door.transform().setPosition(a.transform().position() + Vec3(0.f, 1.f, c.ahead));
+    if (c.seenBefore) {
+      obstacle.setEnabled(true);
+      l.w.step(navtest::kFrame);
+      obstacle.setEnabled(false);
+      l.w.step(navtest::kFrame);
+    }
+    obstacle.setEnabled(true);
+    l.w.step(navtest::kFrame);
+    ASSERT_NE(l.mesh.version(), before) << "the mesh changed";
+    const Vec3 at = a.transform().position();
+    EXPECT_GE(std::abs(at.z - door.transform().position().z), 0.39f) << "not on a closed polygon";
+    run(l.w, 0.5f);
+    EXPECT_GT(flat(a.transform().position(), at), 0.5f) << "it walks on";
+    run(l.w, 10.f);
+    EXPECT_LT(flat(a.transform().position(), target), 0.05f) << "through the doorway to the target";
+  }
+}
+
 TEST(NavMeshAgent, ADisabledAgentStandsStillAndAWarpedOneStartsOver) {
   Level l(twoRooms(8.f, 10.f));
   NavMeshAgent& a = l.agent(Vec3(5, 0, 2));
@@ -240,6 +298,31 @@ TEST(NavCommands, WalktoWalksThePlayerRoundTheWallThroughTheMover) {
   EXPECT_GT(calls, 0);
   EXPECT_GT(walked, 13.f) << "round by the doorway, not through the wall";
   EXPECT_NEAR(s.w.time().time - start, walked / 3.f, 0.1f) << "at 3 m/s";
+}
+
+// Pushes its object a centimetre a frame for a few frames, as a controller pushed off a wall does.
+class Drift : public Behaviour<Drift> {
+ public:
+  void Update() override {
+    if (frames > 0 && object().transform().position().x > 13.f) {
+      object().transform().translate(Vec3(0.f, 0.f, 0.01f));
+      --frames;
+    }
+  }
+  int frames = 12;
+};
+
+TEST(NavCommands, WalktoEndsWithTheBodyAtRestSoThatAFaceAimsFromWhereItStands) {
+  Stage s;
+  s.mesh.build(twoRooms(8.f, 10.f));
+  s.player.transform().setPosition(Vec3(5, 0, 2));
+  Drift& drift = s.player.add<Drift>();
+  s.w.create("Target").transform().setPosition(Vec3(15, 0, 2));
+  ASSERT_EQ(s.run({"walkto", "Target"}).status, CommandResult::Status::Ok);
+  EXPECT_EQ(drift.frames, 0) << "still drifting when the walk ended";
+  const Vec3 at = s.player.transform().position();
+  s.w.step(navtest::kFrame);
+  EXPECT_EQ(s.player.transform().position(), at);
 }
 
 TEST(NavCommands, FailuresSayWhatIsWrong) {

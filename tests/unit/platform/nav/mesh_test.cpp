@@ -138,6 +138,33 @@ TEST(NavMeshObstacle, AMovingObstacleIsLiftedAndCarvedAgainWhereItComesToRest) {
   EXPECT_EQ(d.through(), NavPath::Complete) << "the doorway is clear";
 }
 
+TEST(NavMeshObstacle, ALeafToldToWaitCarvesOnlyOnceItHasStoodStillAfterBeingSwitchedOn) {
+  Doorway d;
+  d.obstacle().setEnabled(false);
+  d.obstacle().carveOnEnable = false;
+  d.w.step(navtest::kFrame);
+  // Switched on and left where it is: the doorway stays open until it has stood still.
+  d.obstacle().setEnabled(true);
+  EXPECT_EQ(d.through(), NavPath::Complete) << "not cut at once";
+  navtest::run(d.w, 0.6f);
+  EXPECT_TRUE(d.obstacle().carved());
+  EXPECT_EQ(d.through(), NavPath::Partial);
+  // Switched on as it starts to swing out of the doorway: the doorway is never cut.
+  d.obstacle().setEnabled(false);
+  d.w.step(navtest::kFrame);
+  d.obstacle().setEnabled(true);
+  for (int i = 1; i <= 10; ++i) {
+    EXPECT_EQ(d.through(), NavPath::Complete) << "frame " << i;
+    d.door.transform().setPosition(Vec3(10.2f + 0.2f * static_cast<float>(i), 1.f, 4.75f));
+    d.w.step(navtest::kFrame);
+  }
+  EXPECT_FALSE(d.obstacle().carved());
+  navtest::run(d.w, 0.6f);
+  EXPECT_TRUE(d.obstacle().carved()) << "carved once still";
+  EXPECT_FALSE(d.mesh.samplePosition(Vec3(12.2f, 0, 4.75f), 0.2f).has_value()) << "where the leaf rests is cut";
+  EXPECT_EQ(d.through(), NavPath::Complete);
+}
+
 TEST(NavMeshObstacle, ATurnedObstacleCutsAlongItsTurnedLength) {
   NavInput in;
   navtest::floorSlab(in, 0, 0, 10, 10);

@@ -1,0 +1,179 @@
+// The hunters of the game scene, as the game builds it, played for ten game minutes: each one
+// roams its patrol through the doors in its way, and none is ever found stuck. Written over
+// the hunters found in the scene, so that every hunter the game gains is held to the same.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "enemies/brain/EnemyModel.h"
+#include "facility/doors/DoorBase.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/prefs/Prefs.h"
+#include "player/PlayerBuilder.h"
+#include "scenes/Scenes.h"
+#include "setup/DaysManager.h"
+#include "setup/StoredKeys.h"
+#include "tests/unit/test_frames.h"
+
+namespace lk {
+namespace {
+
+constexpr float kRoamSeconds = 600.f;
+constexpr int kPointsAtLeast = 4;          // of the seven
+constexpr float kStandStillAtMost = 30.f;  // seconds meant to move without moving
+// On the roof, over the top floor's dormitory: no way leads up there and the ceilings hide
+// him from every floor, so it holds for any hunter on any floor.
+const Vec3 kOutOfReach{11.f, 13.8f, 7.f};
+// The middle of the lobby, on the ground floor, where the Dorvah enemy comes by.
+const Vec3 kInTheOpen{37.f, 0.f, 23.f};
+
+float flat(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
+// What a hunter did that its own fields do not keep.
+struct Watch {
+  int stopsShort = 0;  // patrol stops more than 3 m short of where it was going
+  bool chased = false;
+  bool pausing = false;
+};
+
+struct GameRun {
+  explicit GameRun(std::uint64_t seed) {
+    Log::setEcho(false);
+    Prefs::setCurrent(&prefs);
+    keys::installKeyTypes();
+    w.random().seed(seed);
+    registerScenes(w);
+    w.loadScene(kGameScene);
+    w.applyPendingSceneLoad();
+    player = w.findPath("Player");
+    all_ = w.findObjectsOfType<EnemyModel>(true);
+    for (DoorBase* d : w.findObjectsOfType<DoorBase>(true)) shut[d] = d->Open;
+  }
+  ~GameRun() {
+    Prefs::setCurrent(nullptr);
+    Log::setEcho(true);
+  }
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
+
+  // The hunters taking part: every enemy model active in the scene.
+  std::vector<EnemyModel*> hunters() const {
+    std::vector<EnemyModel*> out;
+    for (EnemyModel* e : all_)
+      if (e->object().activeInHierarchy()) out.push_back(e);
+    return out;
+  }
+
+  // Puts him there as the day cycle does at a wake-up.
+  void movePlayer(const Vec3& feet) {
+    const Vec3 at = feet + Vec3(0.f, kPlayerHalfHeight + 0.02f, 0.f);
+    if (CharacterController* cc = player->get<CharacterController>()) cc->teleport(at);
+    player->transform().setPosition(at);
+  }
+
+  // Frame by frame, watching every hunter and door; stops early once `until` holds.
+  void play(float seconds, const std::function<bool()>& until = nullptr) {
+    const int frames = static_cast<int>(seconds / kFrame + 0.5f);
+    for (int i = 0; i < frames && !(until && until()); ++i) {
+      w.step(kFrame);
+      for (EnemyModel* e : hunters()) {
+        Watch& seen = watch[e];
+        seen.chased = seen.chased || e->chasing;
+        const bool pausing = e->PreparingForWalking && !e->walking && !e->chasing;
+        if (pausing && !seen.pausing && e->ai &&
+            flat(e->transform().position(), e->ai->destination()) > 3.f)
+          ++seen.stopsShort;
+        seen.pausing = pausing;
+      }
+      for (auto& [door, wasShut] : shut) {
+        if (wasShut && !door->Open) ++doorsOpened;
+        wasShut = door->Open;
+      }
+    }
+  }
+
+  // Every hunter roamed its patrol and was never stuck.
+  void expectRoamed() {
+    const std::vector<EnemyModel*> all = hunters();
+    ASSERT_FALSE(all.empty()) << "no hunter in the game scene";
+    for (EnemyModel* e : all) {
+      SCOPED_TRACE(e->object().name());
+      EXPECT_GE(e->patrolPointsReached, kPointsAtLeast);
+      EXPECT_LE(e->longestStandStill, kStandStillAtMost);
+      EXPECT_EQ(e->watchdogFirings, 0) << "found stuck and put back";
+      EXPECT_EQ(watch[e].stopsShort, 0) << "stopped on the way, as if arrived";
+    }
+    EXPECT_GT(doorsOpened, 0) << "the doors in their way opened";
+  }
+
+  Prefs prefs;
+  World w;
+  Object* player = nullptr;
+  std::map<EnemyModel*, Watch> watch;
+  std::map<DoorBase*, bool> shut;
+  int doorsOpened = 0;
+
+ private:
+  std::vector<EnemyModel*> all_;  // the scene builds its hunters once; some sit this game out
+};
+
+class HuntersRoam : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(HuntersRoam, TenMinutesWithThePlayerOutOfReachTakeEveryHunterRoundItsPatrol) {
+  GameRun run(GetParam());
+  run.movePlayer(kOutOfReach);
+  run.play(kRoamSeconds);
+  run.expectRoamed();
+  for (EnemyModel* e : run.hunters()) EXPECT_FALSE(run.watch[e].chased) << e->object().name() << " never saw him";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, HuntersRoam, ::testing::Values(1u, 2u, 3u));
+
+TEST(HuntersChase, AHunterChasesThePlayerGivesUpWhenHeGetsAwayCatchesHimLaterAndRoamsOnAfterTheNewDay) {
+  GameRun run(4);
+  DaysManager& days = *run.w.findPath("GameController")->get<DaysManager>();
+  const auto chaser = [&]() -> EnemyModel* {
+    for (EnemyModel* e : run.hunters())
+      if (e->chasing) return e;
+    return nullptr;
+  };
+  // He waits in the open until a hunter comes by and sees him, then gets away upstairs.
+  run.movePlayer(kInTheOpen);
+  run.play(300.f, [&] { return chaser() != nullptr; });
+  EnemyModel* hunter = chaser();
+  ASSERT_NE(hunter, nullptr) << "nobody came by the lobby in five minutes";
+  SCOPED_TRACE(hunter->object().name());
+  run.movePlayer(kOutOfReach);
+  run.play(20.f, [&] { return !hunter->chasing; });
+  EXPECT_FALSE(hunter->chasing) << "gave up";
+  EXPECT_EQ(days.DaysCounter, 1.f);
+  // Later he steps into her way and is caught; the new day wakes him and puts the hunters
+  // back on patrol.
+  const auto aheadOfHer = [&] {
+    return hunter->ai ? glm::length(hunter->ai->steeringTarget() - hunter->transform().position()) : 0.f;
+  };
+  run.play(120.f, [&] { return hunter->walking && aheadOfHer() > 5.f; });
+  ASSERT_GT(aheadOfHer(), 5.f) << "walking on";
+  run.movePlayer(hunter->ai->steeringTarget());
+  run.play(60.f, [&] { return days.DaysCounter == 2.f; });
+  ASSERT_EQ(days.DaysCounter, 2.f) << "caught";
+  run.play(15.f);
+  EXPECT_FALSE(days.InProgress) << "the new day has begun";
+  // The day cycle shut every door: she opens them again on her way (half a roam keeps the
+  // test short; the roams above are the full ten minutes).
+  run.movePlayer(kOutOfReach);
+  run.doorsOpened = 0;
+  run.play(kRoamSeconds / 2.f);
+  run.expectRoamed();
+}
+
+}  // namespace
+}  // namespace lk
