@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "scenes/Scenes.h"
 #include "facility/plan/FacilityPlan.h"
+#include "tests/unit/test_paths.h"
 
 namespace lk {
 namespace {
@@ -43,7 +44,7 @@ TEST(GameScene, ABrokenFacilityPlanIsReportedAndTheGameGoesBackToTheMenu) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.replace);
-    fs::path dir = fs::temp_directory_path() / "lockdown-broken-assets";
+    fs::path dir = testTempPath("lockdown-broken-assets");
     fs::remove_all(dir);
     fs::create_directories(dir / "facility");
     for (const char* f : {"floor1.txt", "floor2.txt", "floor3.txt", "placements.txt"})

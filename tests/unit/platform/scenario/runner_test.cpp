@@ -21,6 +21,7 @@
 #include "platform/ui/Ui.h"
 #include "platform/scenario/ScenarioRunner.h"
 #include "setup/StoredKeys.h"
+#include "tests/unit/test_paths.h"
 
 namespace lk {
 namespace {
@@ -143,7 +144,7 @@ TEST_F(RunnerFixture, ACommandCalledDirectlyChecksItsShapeToo) {
 // messages, and a bad line anywhere stops the whole script before it runs.
 TEST_F(RunnerFixture, IncludedScriptsRunInPlaceAndReportTheirOwnLines) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "lockdown-include-test";
+  fs::path dir = testTempPath("lockdown-include-test");
   fs::remove_all(dir);
   fs::create_directories(dir / "parts");
   auto write = [&](const fs::path& p, const std::string& text) { std::ofstream(p) << text; };
@@ -211,7 +212,7 @@ TEST_F(RunnerFixture, PrefTypesItsValueByTheKeyTable) {
 }
 
 TEST_F(RunnerFixture, DumpWritesEveryObjectWithItsFields) {
-  auto path = std::filesystem::temp_directory_path() / "lockdown-dump-test.json";
+  auto path = testTempPath("lockdown-dump-test.json");
   ASSERT_EQ(run("scene 1\nwait 0.1\ndump " + path.string() + "\n"), 0) << out.str();
   std::ifstream in(path);
   auto doc = nlohmann::json::parse(in);
@@ -225,7 +226,7 @@ TEST_F(RunnerFixture, DumpWritesEveryObjectWithItsFields) {
 }
 
 TEST_F(RunnerFixture, DumpWithObjectsWritesOnlyThemAndTheirChildren) {
-  auto path = std::filesystem::temp_directory_path() / "lockdown-dump-some.json";
+  auto path = testTempPath("lockdown-dump-some.json");
   ASSERT_EQ(run("scene 1\nwait 0.1\n"), 0) << out.str();
   Object& other = world.create("Other");
   world.create("Leaf", &other);
@@ -265,7 +266,7 @@ Exec runExe(const std::string& args, const std::string& env = "") {
 }
 
 std::string dataDir(const char* name) {
-  return (std::filesystem::temp_directory_path() / ("lockdown-exe-" + std::string(name))).string();
+  return testTempPath("lockdown-exe-" + std::string(name)).string();
 }
 
 TEST(Executable, ADeliberatelyFailingScenarioExitsOneNamingItsLine) {
@@ -353,7 +354,7 @@ TEST(Executable, AGameOnALockedPreferenceFilePlaysOnAndLeavesItAlone) {
 }
 
 TEST(Executable, AHeadlessRunWithoutDataDirNeverTouchesThePlayersPreferences) {
-  auto home = std::filesystem::temp_directory_path() / "lockdown-exe-xdg";
+  auto home = testTempPath("lockdown-exe-xdg");
   std::filesystem::remove_all(home);
   std::filesystem::create_directories(home);
   auto script = home / "write.scn";
@@ -370,7 +371,7 @@ TEST(Executable, AHeadlessRunWithoutDataDirNeverTouchesThePlayersPreferences) {
 
 TEST(Executable, PreferencesSurviveARestart) {
   std::string dir = dataDir("restart");
-  auto script = std::filesystem::temp_directory_path() / "lockdown-restart-write.scn";
+  auto script = testTempPath("lockdown-restart-write.scn");
   std::ofstream(script) << "pref DiffData 4\npref Coins 75\n";
   ASSERT_EQ(runExe("--script " + script.string() + " --data-dir " + dir + " --fresh-data").status, 0);
   std::ofstream(script) << "expect pref DiffData == 4\nexpect pref Coins == 75\n";
