@@ -45,12 +45,15 @@ class PuzzlesModel : public Component {
   virtual void TextFadeOut() = 0;
 
   bool Ending = false;  // an ending is under way
+  bool DoorEnd = false, TrainEnd = false;  // which escape it is: the enemies take its pose
   ObjectRef TempCam;    // the cutscene camera; while active no blood is shown at a capture
   ObjectRef WarnMessage, WarnMessage2;
 
  protected:
   void inspectPuzzles(Inspector& in) {
     in.field("Ending", Ending);
+    in.field("DoorEnd", DoorEnd);
+    in.field("TrainEnd", TrainEnd);
     in.field("TempCam", TempCam);
     in.field("WarnMessage", WarnMessage);
     in.field("WarnMessage2", WarnMessage2);

@@ -605,9 +605,7 @@ void PuzzlesManager::poseEnemies(const ObjectRef& ysmeraPos) {
   auto pose = [](const ObjectRef& enemy, bool exists) {
     if (!exists || !enemy) return;
     enemy->setActive(true);
-    if (auto* model = enemy->get<EnemyModel>()) {
-      if (!callOp(*model, "EndingState")) logWarning("PuzzlesManager: ", model->typeName(), " has no EndingState");
-    }
+    if (auto* model = enemy->get<EnemyModel>()) model->EndingState();
   };
   pose(Dorvah, prefs && prefs->DorvahExist);
   pose(Grandpa, prefs && prefs->GrandpaExist);
@@ -885,8 +883,6 @@ void PuzzlesManager::inspect(Inspector& in) {
   in.field("GasOff", GasOff);
   in.field("CosmicGunBroken", CosmicGunBroken);
   in.field("DeliveringTrain", DeliveringTrain);
-  in.field("DoorEnd", DoorEnd);
-  in.field("TrainEnd", TrainEnd);
   in.field("AmbulanceEnd", AmbulanceEnd);
   in.field("CanSkipCutscene", CanSkipCutscene);
   in.field("ReduceTrainSound", ReduceTrainSound);

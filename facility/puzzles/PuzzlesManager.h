@@ -107,8 +107,8 @@ class PuzzlesManager : public Behaviour<PuzzlesManager, PuzzlesModel>, public Pu
        PanelKeyPlaced = false, SafeOpened = false, RedDoorOpened = false, BlueDoorOpened = false,
        SecurityLockRemoved = false, HandwheelPlaced = false, LockRemoved = false, GarageOpened = false,
        CarWheelPlaced = false, GasOff = false, CosmicGunBroken = false, DeliveringTrain = false;
-  bool DoorEnd = false, TrainEnd = false, AmbulanceEnd = false, CanSkipCutscene = false,
-       ReduceTrainSound = false, ReduceDoorSound = false;
+  // (DoorEnd and TrainEnd are the base's: the enemies read them.)
+  bool AmbulanceEnd = false, CanSkipCutscene = false, ReduceTrainSound = false, ReduceDoorSound = false;
   // Test switches: nothing in the game sets them.
   bool EscapeByDoor = false, EscapeByAmbulance = false;
   bool Count = false;     // a message is showing
