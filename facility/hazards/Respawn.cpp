@@ -27,7 +27,7 @@ Sequence Respawn::SlowDown() {
   co_await wait(kSettle);
   if (object().name() != "Player") {
     if (auto* body = object().get<Rigidbody>()) body->setVelocity(body->velocity() * kBrake);
-    if (puzzles_) callOp(*puzzles_, "ItemFellPopUp");
+    if (puzzles_) puzzles_->ItemFellPopUp();
   }
   if (RespawnPos) {
     const Vec3 to = RespawnPos->transform().position();

@@ -509,6 +509,8 @@ namespace {
 class PuzzlesManager : public Behaviour<PuzzlesManager, PuzzlesModel> {
  public:
   void TextFadeOut() override {}
+  void ItemFellPopUp() override {}
+  void EnterGasZone() override {}
   void inspect(Inspector& in) override { inspectPuzzles(in); }
 };
 

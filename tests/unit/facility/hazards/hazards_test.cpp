@@ -48,11 +48,9 @@ class Kill : public Behaviour<Kill, KnockDownModel> {
 class Puzzles : public Behaviour<Puzzles, PuzzlesModel> {
  public:
   void TextFadeOut() override {}
-  void inspect(Inspector& in) override {
-    inspectPuzzles(in);
-    in.op("ItemFellPopUp", [this] { ++itemFell; });
-    in.op("EnterGasZone", [this] { ++gasWarnings; });
-  }
+  void ItemFellPopUp() override { ++itemFell; }
+  void EnterGasZone() override { ++gasWarnings; }
+  void inspect(Inspector& in) override { inspectPuzzles(in); }
   int itemFell = 0, gasWarnings = 0;
 };
 class Dorvah : public Behaviour<Dorvah, EnemyModel> {

@@ -84,6 +84,8 @@ class FakePuzzles : public Behaviour<FakePuzzles, PuzzlesModel>, public PuzzleCa
  public:
   void inspect(Inspector& in) override { inspectPuzzles(in); }
   void TextFadeOut() override { ++fadeOuts; }
+  void ItemFellPopUp() override {}
+  void EnterGasZone() override {}
 
   void PlaceWheel() override { note("PlaceWheel"); }
   void OpenGarage() override { note("OpenGarage"); }
