@@ -28,6 +28,7 @@
 #include "setup/DaysManager.h"
 #include "setup/LoadPrefs.h"
 #include "weapons/KnockDownModel.h"
+#include "weapons/knockdown/KillDorvah.h"
 
 namespace lk {
 namespace {
@@ -143,6 +144,11 @@ void wireOutside(World& world, Object& root, DorvahAI& ai, DorvahEyes& eyes, Obj
   DaysManager* days = gc ? gc->get<DaysManager>() : nullptr;
   ai.Days = days;
   eyes.Days = days;
+  if (KillDorvah* kill = gc ? gc->get<KillDorvah>() : nullptr) {
+    kill->DorvahParent = &root;
+    kill->DorvahVision = &eyes;
+    kill->DorvahRagdoll = &buildRagdollTemplate(world, "DorvahRagdollShoot", dorvahRagdoll());
+  }
   if (gc) {
     eyes.KillEnemies = gc->get<KnockDownModel>();
     ai.Puzzles = Ref<Component>(gc->getByTypeName("PuzzlesManager"));

@@ -11,6 +11,7 @@
 #include "facility/plan/FacilityBuilder.h"
 #include "facility/plan/FacilityPlan.h"
 #include "setup/GameControllerBuilder.h"
+#include "weapons/knockdown/KnockDownKit.h"
 
 namespace lk {
 
@@ -40,6 +41,7 @@ void buildGameScene(World& world) {
   // The ambulance's seat hides like a locker: it must stand before the lockers are wired.
   buildAmbulanceSeat(world);
   buildGameController(world);
+  buildKnockDown(world);
   // The enemies wire themselves into the player, the day cycle and the lockers; the doors
   // then learn which enemies may open them.
   buildDorvah(world);
