@@ -1,4 +1,5 @@
 #include "enemies/dorvah/DorvahBuilder.h"
+#include "enemies/grandpa/GrandpaBuilder.h"
 #include "facility/elevator/ElevatorKit.h"
 #include "facility/endings/EndingsKit.h"
 #include "facility/interaction/FacilityUse.h"
@@ -45,6 +46,7 @@ void buildGameScene(World& world) {
   // The enemies wire themselves into the player, the day cycle and the lockers; the doors
   // then learn which enemies may open them.
   buildDorvah(world);
+  buildGrandpa(world);
   linkFacilityUse(world);
   buildPuzzles(world);
   buildElevator(world);
