@@ -11,7 +11,6 @@
 #include "enemies/grandpa/GrandpaRagdolKey.h"
 #include "enemies/grandpa/GrandpaShootAnim.h"
 #include "facility/doors/DoorsKit.h"
-#include "facility/interaction/DestroyTarget.h"
 #include "facility/interaction/InteractionKit.h"
 #include "facility/interaction/Inventory.h"
 #include "platform/anim/Animator.h"
@@ -34,6 +33,7 @@
 #include "setup/LoadPrefs.h"
 #include "weapons/KnockDownModel.h"
 #include "weapons/knockdown/KillDorvah.h"
+#include "weapons/shotgun/ShotgunKit.h"
 
 namespace lk {
 namespace {
@@ -105,20 +105,6 @@ std::shared_ptr<const AnimatorController> figureController() {
   for (const char* from : {"Idle", "Sprint"}) c.transition(from, "Walk").when("walk");
   for (const char* from : {"Idle", "Walk"}) c.transition(from, "Sprint").when("sprint");
   return std::make_shared<const AnimatorController>(std::move(c));
-}
-
-// A short-lived flash at the muzzle.
-Object& muzzleFlashTemplate(World& world) {
-  Object& flash = world.create("GrandpaMuzzleFlash");
-  flash.setActive(false);
-  auto m = makeMaterial(MaterialKind::Plain);
-  m->setColor(Vec4(1.f, 0.8f, 0.4f, 1.f));
-  m->setColor("_EmissionColor", Vec4(6.f, 4.f, 1.5f, 1.f));
-  m->enableKeyword("_EMISSION");
-  addBox(world, &flash, "Flash", Vec3(0.f, 0.f, 0.1f), Vec3(0.12f, 0.12f, 0.2f), m);
-  addPointLight(world, &flash, "Light", Vec3(0.f, 0.f, 0.2f), Vec4(1.f, 0.75f, 0.4f, 1.f), 4.f, 8.f);
-  flash.add<DestroyTarget>().Timer = 0.08f;
-  return flash;
 }
 
 Object& sound(World& world, Object& root, const std::string& name, AudioClipPtr clip, bool loop = false) {
@@ -276,7 +262,7 @@ Object& buildGrandpa(World& world) {
   gun.Grandpa = &ai;
   gun.attackPoint = muzzle;
   gun.Shootpoint = muzzle;
-  gun.MuzzleFlash = muzzleFlashTemplate(world);
+  gun.MuzzleFlash = buildMuzzleFlashTemplate(world, "GrandpaMuzzleFlash");
   AudioSource& blast = fig.add<AudioSource>(mixer.clip("ShotgunBlast"));
   blast.playOnAwake = false;
   blast.spatialBlend = 1.f;

@@ -20,6 +20,7 @@ namespace lk {
 class AudioSource;
 class Image;
 class Inventory;
+class Shotgun;
 
 class Interact : public Behaviour<Interact, InteractModel> {
  public:
@@ -55,7 +56,8 @@ class Interact : public Behaviour<Interact, InteractModel> {
   std::string Flush = "Flush";
   Ref<Component> TimedModeController;  // `RepairGenerator`
   Ref<Inventory> InventoryScript;
-  Ref<Component> SyringeGunScript, ShotgunScript;  // `bulletsLeft`, `Reload`
+  Ref<Component> SyringeGunScript;  // `bulletsLeft`, `Reload`
+  Ref<Shotgun> ShotgunScript;
   Ref<PuzzlesModel> Puzzles;                       // also a PuzzleCalls
   Ref<Component> ControlRoomScript;                // `CheckControlRoom`
   Ref<Component> CodeScript;                       // the keypad, a KeypadCalls
@@ -95,7 +97,6 @@ class Interact : public Behaviour<Interact, InteractModel> {
   bool timedAtStart_ = false;
   int trigLayer_ = -1;
   LinkedField pc_{"PC"};
-  LinkedField shotgunShells_{"bulletsLeft"};
   LinkedField syringeDarts_{"bulletsLeft"};
 };
 

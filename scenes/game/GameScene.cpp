@@ -13,6 +13,7 @@
 #include "facility/plan/FacilityPlan.h"
 #include "setup/GameControllerBuilder.h"
 #include "weapons/knockdown/KnockDownKit.h"
+#include "weapons/shotgun/ShotgunKit.h"
 
 namespace lk {
 
@@ -47,6 +48,7 @@ void buildGameScene(World& world) {
   // then learn which enemies may open them.
   buildDorvah(world);
   buildGrandpa(world);
+  buildShotgun(world);
   linkFacilityUse(world);
   buildPuzzles(world);
   buildElevator(world);
