@@ -21,6 +21,7 @@ class AudioSource;
 class Image;
 class Inventory;
 class MovementController;
+class Shotgun;
 
 class Interact : public Behaviour<Interact, InteractModel> {
  public:
@@ -54,10 +55,11 @@ class Interact : public Behaviour<Interact, InteractModel> {
   ObjectRef Noise;  // template of the flush's noise
   Ref<AudioSource> Audio;
   std::string Flush = "Flush";
-  // Called and read by name until the Timed mode's controller and the weapons land; typed then.
-  Ref<Component> TimedModeController;              // `RepairGenerator`
-  Ref<Component> SyringeGunScript, ShotgunScript;  // `bulletsLeft`, `Reload`
+  // Called and read by name until the Timed mode's controller and the syringe gun land; typed then.
+  Ref<Component> TimedModeController;  // `RepairGenerator`
+  Ref<Component> SyringeGunScript;     // `bulletsLeft`, `Reload`
   Ref<Inventory> InventoryScript;
+  Ref<Shotgun> ShotgunScript;
   Ref<PuzzlesModel> Puzzles;                       // also a PuzzleCalls
   Ref<Component> ControlRoomScript;                // `CheckControlRoom`
   Ref<Component> CodeScript;                       // the keypad, a KeypadCalls
@@ -96,7 +98,6 @@ class Interact : public Behaviour<Interact, InteractModel> {
   bool timed_ = false;           // a Timed-mode game: only "TimedInteractable" reacts
   bool timedAtStart_ = false;
   int trigLayer_ = -1;
-  LinkedField shotgunShells_{"bulletsLeft"};
   LinkedField syringeDarts_{"bulletsLeft"};
 };
 
