@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
@@ -203,7 +205,10 @@ struct NavMesh::Impl {
   bool flagsDirty = false;
   std::uint64_t version = 0;
 
-  bool buildTile(const NavBuildSettings& s, int tx, int tz);
+  std::uint64_t tileKey(const NavBuildSettings& s, int tx, int tz, std::vector<const NavObstacleShape*>& here) const;
+  bool voxelise(const NavBuildSettings& s, int tx, int tz, const std::vector<const NavObstacleShape*>& here,
+                unsigned char*& navData, int& navSize) const;
+  bool buildTiles(const NavBuildSettings& s, const std::vector<std::pair<int, int>>& which);
   void tilesUnder(const NavObstacleShape& shape, float radius, std::set<std::pair<int, int>>& out) const;
   void refreshFlags(float radius, float climb);
 };
@@ -223,9 +228,37 @@ void NavMesh::Impl::tilesUnder(const NavObstacleShape& shape, float radius, std:
     for (int x = x0; x <= x1; ++x) out.emplace(x, z);
 }
 
-// Voxelises one tile (its triangles and the footprints over it) into Detour polygons; the
-// standard Recast pipeline, with detail meshes so heights follow stairs.
-bool NavMesh::Impl::buildTile(const NavBuildSettings& s, int tx, int tz) {
+// A tile's content key (the input, the settings, where it is, the footprints over it) and
+// those footprints.
+std::uint64_t NavMesh::Impl::tileKey(const NavBuildSettings& s, int tx, int tz,
+                                     std::vector<const NavObstacleShape*>& here) const {
+  const float cs = s.cellSize;
+  const float border = static_cast<float>(static_cast<int>(std::ceil(s.agentRadius / cs - 1e-3f)) + 3) * cs;
+  const Vec2 tmin(lo.x + static_cast<float>(tx) * tileWorld - border, lo.z + static_cast<float>(tz) * tileWorld - border);
+  const Vec2 tmax(tmin.x + tileWorld + 2.f * border, tmin.y + tileWorld + 2.f * border);
+  here.clear();
+  std::uint64_t key = fnv(inputKey, &tx, sizeof tx);
+  key = fnv(key, &tz, sizeof tz);
+  for (const NavObstacleShape& m : marks) {
+    Vec2 a(1e30f), b(-1e30f);
+    for (const Vec2& c : footprint(m, s.agentRadius)) {
+      a = glm::min(a, c);
+      b = glm::max(b, c);
+    }
+    if (b.x < tmin.x || a.x > tmax.x || b.y < tmin.y || a.y > tmax.y) continue;
+    here.push_back(&m);
+    key = fnv(key, &m, sizeof m);
+  }
+  return key;
+}
+
+// Voxelises one tile (its triangles and the footprints over it) into Detour tile data; the
+// standard Recast pipeline, with detail meshes so heights follow stairs. Reads only the
+// input, so tiles build side by side; null data when nothing is walkable there.
+bool NavMesh::Impl::voxelise(const NavBuildSettings& s, int tx, int tz, const std::vector<const NavObstacleShape*>& here,
+                             unsigned char*& navData, int& navSize) const {
+  navData = nullptr;
+  navSize = 0;
   const float cs = s.cellSize, ch = s.cellHeight;
   const int walkableHeight = static_cast<int>(std::ceil(s.agentHeight / ch - 1e-3f));
   const int walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / ch + 1e-3f));
@@ -238,37 +271,6 @@ bool NavMesh::Impl::buildTile(const NavBuildSettings& s, int tx, int tz) {
   const float bmax[3] = {tmin.x + tileWorld + static_cast<float>(border) * cs, hi.y + 1.f,
                          tmin.z + tileWorld + static_cast<float>(border) * cs};
 
-  // Footprints over this tile (with the border) decide its shape as much as the triangles.
-  std::vector<const NavObstacleShape*> here;
-  std::uint64_t key = fnv(inputKey, &tx, sizeof tx);
-  key = fnv(key, &tz, sizeof tz);
-  for (const NavObstacleShape& m : marks) {
-    Vec2 a(1e30f), b(-1e30f);
-    for (const Vec2& c : footprint(m, s.agentRadius)) {
-      a = glm::min(a, c);
-      b = glm::max(b, c);
-    }
-    if (b.x < bmin[0] || a.x > bmax[0] || b.y < bmin[2] || a.y > bmax[2]) continue;
-    here.push_back(&m);
-    key = fnv(key, &m, sizeof m);
-  }
-
-  const dtTileRef old = mesh->getTileRefAt(tx, tz, 0);
-  if (old) mesh->removeTile(old, nullptr, nullptr);
-
-  auto& cache = tileStore();
-  if (s.useCache)
-    if (auto it = cache.tiles.find(key); it != cache.tiles.end()) {
-      const auto size2 = it->second.size();
-      auto* data = static_cast<unsigned char*>(dtAlloc(size2, DT_ALLOC_PERM));
-      std::memcpy(data, it->second.data(), size2);
-      if (dtStatusFailed(mesh->addTile(data, static_cast<int>(size2), DT_TILE_FREE_DATA, 0, nullptr))) {
-        dtFree(data);
-        return false;
-      }
-      return true;
-    }
-
   const std::vector<int>& bucket = buckets[static_cast<std::size_t>(tz * tilesX + tx)];
   if (bucket.empty()) return true;
   std::vector<int> tileTris;
@@ -279,15 +281,12 @@ bool NavMesh::Impl::buildTile(const NavBuildSettings& s, int tx, int tz) {
     for (int k = 0; k < 3; ++k) tileTris.push_back(tris[static_cast<std::size_t>(t * 3 + k)]);
     tileAreas.push_back(triArea[static_cast<std::size_t>(t)]);
   }
-
   rcContext ctx(false);
   rcHeightfield* solid = rcAllocHeightfield();
   rcCompactHeightfield* chf = rcAllocCompactHeightfield();
   rcContourSet* cset = rcAllocContourSet();
   rcPolyMesh* pmesh = rcAllocPolyMesh();
   rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
-  unsigned char* navData = nullptr;
-  int navSize = 0;
   bool ok = solid && chf && cset && pmesh && dmesh &&
             rcCreateHeightfield(&ctx, *solid, size, size, bmin, bmax, cs, ch) &&
             rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tileTris.data(),
@@ -351,14 +350,66 @@ bool NavMesh::Impl::buildTile(const NavBuildSettings& s, int tx, int tz) {
   rcFreeContourSet(cset);
   rcFreeCompactHeightfield(chf);
   rcFreeHeightField(solid);
-  if (!ok) return false;
-  if (!navData) return true;  // nothing walkable here
-  if (s.useCache) cache.put(key, navData, navSize);
-  if (dtStatusFailed(mesh->addTile(navData, navSize, DT_TILE_FREE_DATA, 0, nullptr))) {
-    dtFree(navData);
-    return false;
+  return ok;
+}
+
+// Builds the tiles (each from the store of finished tiles when it is there, the others side
+// by side on every core) and puts them into the mesh in order, so the mesh is the same
+// however the work was shared.
+bool NavMesh::Impl::buildTiles(const NavBuildSettings& s, const std::vector<std::pair<int, int>>& which) {
+  struct Job {
+    int x, z;
+    std::uint64_t key;
+    std::vector<const NavObstacleShape*> here;
+    const std::vector<unsigned char>* cached = nullptr;
+    unsigned char* data = nullptr;
+    int size = 0;
+    bool ok = true;
+  };
+  std::vector<Job> jobs(which.size());
+  std::vector<std::size_t> toBuild;
+  auto& cache = tileStore();
+  for (std::size_t i = 0; i < which.size(); ++i) {
+    Job& j = jobs[i];
+    j.x = which[i].first;
+    j.z = which[i].second;
+    j.key = tileKey(s, j.x, j.z, j.here);
+    if (s.useCache)
+      if (auto it = cache.tiles.find(j.key); it != cache.tiles.end()) j.cached = &it->second;
+    if (!j.cached) toBuild.push_back(i);
   }
-  return true;
+  const unsigned workers = std::min<unsigned>(s.parallel ? std::max(1u, std::thread::hardware_concurrency()) : 1u,
+                                              static_cast<unsigned>(toBuild.size()));
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t n; (n = next.fetch_add(1)) < toBuild.size();) {
+      Job& j = jobs[toBuild[n]];
+      j.ok = voxelise(s, j.x, j.z, j.here, j.data, j.size);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned t = 1; t < workers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+
+  bool ok = true;
+  for (Job& j : jobs) {
+    if (const dtTileRef old = mesh->getTileRefAt(j.x, j.z, 0)) mesh->removeTile(old, nullptr, nullptr);
+    if (j.cached) {
+      j.size = static_cast<int>(j.cached->size());
+      j.data = static_cast<unsigned char*>(dtAlloc(j.cached->size(), DT_ALLOC_PERM));
+      std::memcpy(j.data, j.cached->data(), j.cached->size());
+    } else if (j.ok && j.data && s.useCache) {
+      cache.put(j.key, j.data, j.size);
+    }
+    ok = ok && j.ok;
+    if (!j.data) continue;
+    if (!ok || dtStatusFailed(mesh->addTile(j.data, j.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(j.data);
+      ok = false;
+    }
+  }
+  return ok;
 }
 
 // A polygon under an enabled obstacle is closed to every query.
@@ -476,8 +527,10 @@ bool NavMesh::build(const NavInput& input, const NavBuildSettings& settings) {
   bool ok = m.mesh && m.query && dtStatusSucceed(m.mesh->init(&nmp)) &&
             dtStatusSucceed(m.query->init(m.mesh, kMaxQueryNodes));
   const std::size_t cachedBefore = tileStore().tiles.size();
-  for (int z = 0; ok && z < m.tilesZ; ++z)
-    for (int x = 0; ok && x < m.tilesX; ++x) ok = m.buildTile(settings, x, z);
+  std::vector<std::pair<int, int>> all;
+  for (int z = 0; z < m.tilesZ; ++z)
+    for (int x = 0; x < m.tilesX; ++x) all.emplace_back(x, z);
+  ok = ok && m.buildTiles(settings, all);
   if (!ok) {
     logError("Navmesh not built: Recast failed on a tile");
     clear();
@@ -512,8 +565,8 @@ void NavMesh::flush() {
   Impl& m = *impl_;
   if (!m.mesh) return;
   if (m.dirtyTiles.empty() && !m.flagsDirty) return;
-  for (const auto& [x, z] : m.dirtyTiles)
-    if (!m.buildTile(settings_, x, z)) logError("Navmesh tile ", x, ",", z, " failed to rebuild");
+  if (!m.buildTiles(settings_, std::vector<std::pair<int, int>>(m.dirtyTiles.begin(), m.dirtyTiles.end())))
+    logError("Navmesh tiles failed to rebuild");
   m.dirtyTiles.clear();
   m.refreshFlags(settings_.agentRadius, settings_.agentMaxClimb);
   ++m.version;

@@ -51,6 +51,8 @@ struct NavBuildSettings {
   // Reuse finished tiles of an earlier build of the same input in this process (a scene
   // reload, a door footprint seen before).
   bool useCache = true;
+  // Build tiles on every core (off: one after another, the same mesh).
+  bool parallel = true;
 };
 
 // A path as corners: the first is the start, the last the end the mesh allows.
