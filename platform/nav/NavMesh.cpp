@@ -4,6 +4,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +13,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <thread>
 #include <unordered_map>
@@ -61,23 +65,135 @@ std::uint64_t settingsKey(std::uint64_t h, const NavBuildSettings& s) {
 }
 
 // Finished tiles of earlier builds in this process, by content: a scene reload, or a door
-// footprint seen before, costs no voxelisation.
+// footprint seen before, costs no voxelisation. Each remembers the input it belongs to, for
+// the cache file of that input.
 struct TileStore {
-  std::unordered_map<std::uint64_t, std::vector<unsigned char>> tiles;
+  struct Tile {
+    std::uint64_t input;
+    std::vector<unsigned char> bytes;
+  };
+  std::unordered_map<std::uint64_t, Tile> tiles;
+  std::set<std::uint64_t> loadedInputs;  // cache files read in this process
   std::size_t bytes = 0;
   static constexpr std::size_t kMaxBytes = 64u << 20;
-  void put(std::uint64_t key, const unsigned char* data, int size) {
-    if (bytes + static_cast<std::size_t>(size) > kMaxBytes) {
+  void put(std::uint64_t input, std::uint64_t key, const unsigned char* data, std::size_t size) {
+    if (bytes + size > kMaxBytes) {
       tiles.clear();
+      loadedInputs.clear();
       bytes = 0;
     }
-    auto [it, added] = tiles.try_emplace(key, data, data + size);
-    if (added) bytes += static_cast<std::size_t>(size);
+    auto [it, added] = tiles.try_emplace(key, Tile{input, std::vector<unsigned char>(data, data + size)});
+    if (added) bytes += size;
   }
 };
 TileStore& tileStore() {
   static TileStore cache;
   return cache;
+}
+
+std::string& cacheFolderSetting() {
+  static std::string folder;
+  return folder;
+}
+
+// The cache file: a magic, the format and Detour versions, the input key, the tiles (key,
+// size, bytes) and a checksum of all that.
+constexpr char kCacheMagic[8] = {'L', 'K', 'N', 'A', 'V', 'T', 'I', 'L'};
+constexpr std::uint32_t kCacheFormat = 1;
+
+std::filesystem::path cacheFile(std::uint64_t input) {
+  char name[40];
+  std::snprintf(name, sizeof name, "navmesh-%016llx.tiles", static_cast<unsigned long long>(input));
+  return std::filesystem::path(cacheFolderSetting()) / name;
+}
+
+template <typename T>
+void putValue(std::vector<unsigned char>& out, const T& v) {
+  const auto* p = reinterpret_cast<const unsigned char*>(&v);
+  out.insert(out.end(), p, p + sizeof v);
+}
+
+template <typename T>
+bool getValue(const std::vector<unsigned char>& in, std::size_t& at, T& v) {
+  if (in.size() - at < sizeof v) return false;
+  std::memcpy(&v, in.data() + at, sizeof v);
+  at += sizeof v;
+  return true;
+}
+
+// Reads the input's cache file into the store; false when there is none or it does not read
+// (then it is rebuilt and written anew).
+bool readCacheFile(std::uint64_t input) {
+  TileStore& store = tileStore();
+  std::ifstream f(cacheFile(input), std::ios::binary);
+  if (!f) return false;
+  std::vector<unsigned char> in((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const std::uint64_t empty = 14695981039346656037ull;
+  std::uint64_t sum = 0;
+  if (in.size() < sizeof kCacheMagic + sizeof sum) return false;
+  std::memcpy(&sum, in.data() + in.size() - sizeof sum, sizeof sum);
+  in.resize(in.size() - sizeof sum);
+  if (fnv(empty, in.data(), in.size()) != sum || std::memcmp(in.data(), kCacheMagic, sizeof kCacheMagic) != 0)
+    return false;
+  std::size_t at = sizeof kCacheMagic;
+  std::uint32_t format = 0, detour = 0, count = 0;
+  std::uint64_t key = 0;
+  if (!getValue(in, at, format) || !getValue(in, at, detour) || !getValue(in, at, key) || !getValue(in, at, count) ||
+      format != kCacheFormat || detour != DT_NAVMESH_VERSION || key != input)
+    return false;
+  std::vector<std::pair<std::uint64_t, std::pair<std::size_t, std::uint32_t>>> found;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::uint64_t tile = 0;
+    std::uint32_t size = 0;
+    if (!getValue(in, at, tile) || !getValue(in, at, size) || in.size() - at < size) return false;
+    found.push_back({tile, {at, size}});
+    at += size;
+  }
+  if (at != in.size()) return false;
+  for (const auto& [tile, where] : found) store.put(input, tile, in.data() + where.first, where.second);
+  return true;
+}
+
+// Writes every stored tile of the input to its file, through a temporary file renamed over
+// it, so a reader never sees half a file.
+void writeCacheFile(std::uint64_t input) {
+  std::vector<unsigned char> out(kCacheMagic, kCacheMagic + sizeof kCacheMagic);
+  std::vector<const std::pair<const std::uint64_t, TileStore::Tile>*> tiles;
+  for (const auto& entry : tileStore().tiles)
+    if (entry.second.input == input) tiles.push_back(&entry);
+  // In key order: the same tiles make the same file.
+  std::sort(tiles.begin(), tiles.end(), [](auto* a, auto* b) { return a->first < b->first; });
+  putValue(out, kCacheFormat);
+  putValue(out, static_cast<std::uint32_t>(DT_NAVMESH_VERSION));
+  putValue(out, input);
+  putValue(out, static_cast<std::uint32_t>(tiles.size()));
+  for (const auto* t : tiles) {
+    putValue(out, t->first);
+    putValue(out, static_cast<std::uint32_t>(t->second.bytes.size()));
+    out.insert(out.end(), t->second.bytes.begin(), t->second.bytes.end());
+  }
+  putValue(out, fnv(14695981039346656037ull, out.data(), out.size()));
+
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path target = cacheFile(input);
+  fs::create_directories(target.parent_path(), ec);
+  fs::path temp = target;
+  temp += ".tmp" + std::to_string(static_cast<long long>(::getpid()));
+  {
+    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    if (!f.flush()) {
+      logWarning("Navmesh cache not written: ", temp.string());
+      fs::remove(temp, ec);
+      return;
+    }
+  }
+  fs::rename(temp, target, ec);
+  if (ec) {
+    logWarning("Navmesh cache not written: ", target.string(), ": ", ec.message());
+    fs::remove(temp, ec);
+  }
 }
 
 // The four footprint corners of an obstacle carved as a wall would be: widened by the
@@ -375,7 +491,7 @@ bool NavMesh::Impl::buildTiles(const NavBuildSettings& s, const std::vector<std:
     j.z = which[i].second;
     j.key = tileKey(s, j.x, j.z, j.here);
     if (s.useCache)
-      if (auto it = cache.tiles.find(j.key); it != cache.tiles.end()) j.cached = &it->second;
+      if (auto it = cache.tiles.find(j.key); it != cache.tiles.end()) j.cached = &it->second.bytes;
     if (!j.cached) toBuild.push_back(i);
   }
   const unsigned workers = std::min<unsigned>(s.parallel ? std::max(1u, std::thread::hardware_concurrency()) : 1u,
@@ -393,6 +509,7 @@ bool NavMesh::Impl::buildTiles(const NavBuildSettings& s, const std::vector<std:
   for (std::thread& t : threads) t.join();
 
   bool ok = true;
+  int newTiles = 0;
   for (Job& j : jobs) {
     if (const dtTileRef old = mesh->getTileRefAt(j.x, j.z, 0)) mesh->removeTile(old, nullptr, nullptr);
     if (j.cached) {
@@ -400,7 +517,8 @@ bool NavMesh::Impl::buildTiles(const NavBuildSettings& s, const std::vector<std:
       j.data = static_cast<unsigned char*>(dtAlloc(j.cached->size(), DT_ALLOC_PERM));
       std::memcpy(j.data, j.cached->data(), j.cached->size());
     } else if (j.ok && j.data && s.useCache) {
-      cache.put(j.key, j.data, j.size);
+      cache.put(inputKey, j.key, j.data, static_cast<std::size_t>(j.size));
+      ++newTiles;
     }
     ok = ok && j.ok;
     if (!j.data) continue;
@@ -409,6 +527,7 @@ bool NavMesh::Impl::buildTiles(const NavBuildSettings& s, const std::vector<std:
       ok = false;
     }
   }
+  if (ok && newTiles > 0 && s.useCache && !cacheFolderSetting().empty()) writeCacheFile(inputKey);
   return ok;
 }
 
@@ -447,6 +566,15 @@ NavMesh::NavMesh(World& world) : world_(world), impl_(std::make_unique<Impl>()) 
 }
 
 NavMesh::~NavMesh() = default;
+
+void NavMesh::setCacheFolder(std::string folder) { cacheFolderSetting() = std::move(folder); }
+const std::string& NavMesh::cacheFolder() { return cacheFolderSetting(); }
+
+void NavMesh::forgetStoredTiles() {
+  tileStore().tiles.clear();
+  tileStore().loadedInputs.clear();
+  tileStore().bytes = 0;
+}
 
 bool NavMesh::built() const { return impl_->mesh != nullptr; }
 
@@ -526,6 +654,13 @@ bool NavMesh::build(const NavInput& input, const NavBuildSettings& settings) {
   m.query = dtAllocNavMeshQuery();
   bool ok = m.mesh && m.query && dtStatusSucceed(m.mesh->init(&nmp)) &&
             dtStatusSucceed(m.query->init(m.mesh, kMaxQueryNodes));
+  if (settings.useCache && !cacheFolderSetting().empty() && !tileStore().loadedInputs.count(m.inputKey)) {
+    stats_.fromDisk = readCacheFile(m.inputKey);
+    std::error_code ec;
+    if (!stats_.fromDisk && std::filesystem::exists(cacheFile(m.inputKey), ec))
+      logInfo("Navmesh cache file does not read; rebuilding it: ", cacheFile(m.inputKey).string());
+    tileStore().loadedInputs.insert(m.inputKey);
+  }
   const std::size_t cachedBefore = tileStore().tiles.size();
   std::vector<std::pair<int, int>> all;
   for (int z = 0; z < m.tilesZ; ++z)
@@ -537,6 +672,7 @@ bool NavMesh::build(const NavInput& input, const NavBuildSettings& settings) {
     return false;
   }
   stats_.fromCache = settings.useCache && tileStore().tiles.size() == cachedBefore;
+  stats_.fromDisk = stats_.fromDisk && stats_.fromCache;
   m.refreshFlags(settings.agentRadius, settings.agentMaxClimb);
   ++m.version;
 
@@ -553,7 +689,7 @@ bool NavMesh::build(const NavInput& input, const NavBuildSettings& settings) {
   char ms[32];
   std::snprintf(ms, sizeof ms, "%.1f", stats_.milliseconds);
   logInfo("Navmesh built in ", ms, " ms (", stats_.tilesX, "x", stats_.tilesZ, " tiles, ", stats_.polygons,
-          " polygons", stats_.fromCache ? ", from cache" : "", ")");
+          " polygons", stats_.fromDisk ? ", from the cache folder" : stats_.fromCache ? ", from cache" : "", ")");
   if (stats_.polygons == 0) {
     logError("Navmesh has no walkable polygons");
     return false;
