@@ -9,13 +9,17 @@
 namespace lk {
 
 void registerUiCommands() {
-  ScenarioCommands::add("ui", [](ScenarioContext& ctx, const std::vector<std::string>& a) {
-    if (a.size() != 2 && a.size() != 3) return CommandResult::malformed("usage: ui NAME [VALUE]");
-    std::string error;
-    const bool done = a.size() == 2 ? Ui::press(ctx.world, a[1], &error) : Ui::choose(ctx.world, a[1], a[2], &error);
-    if (!done) return CommandResult::failed("ui " + a[1] + ": " + error);
-    return CommandResult::ok();
-  });
+  ScenarioCommands::add(
+      "ui",
+      [](ScenarioContext& ctx, const std::vector<std::string>& a) {
+        std::string error;
+        const bool done = a.size() == 2 ? Ui::press(ctx.world, a[1], &error) : Ui::choose(ctx.world, a[1], a[2], &error);
+        if (!done) return CommandResult::failed("ui " + a[1] + ": " + error);
+        return CommandResult::ok();
+      },
+      [](const std::vector<std::string>& a) {
+        return a.size() == 2 || a.size() == 3 ? std::string() : std::string("usage: ui NAME [VALUE]");
+      });
 }
 
 }  // namespace lk

@@ -1,4 +1,5 @@
 #include "enemies/dorvah/DorvahBuilder.h"
+#include "enemies/grandpa/GrandpaBuilder.h"
 #include "facility/elevator/ElevatorKit.h"
 #include "facility/endings/EndingsKit.h"
 #include "facility/interaction/FacilityUse.h"
@@ -13,6 +14,8 @@
 #include "facility/plan/FacilityBuilder.h"
 #include "facility/plan/FacilityPlan.h"
 #include "setup/GameControllerBuilder.h"
+#include "weapons/knockdown/KnockDownKit.h"
+#include "weapons/shotgun/ShotgunKit.h"
 
 namespace lk {
 
@@ -42,6 +45,7 @@ void buildGameScene(World& world) {
   // The ambulance's seat hides like a locker: it must stand before the lockers are wired.
   buildAmbulanceSeat(world);
   buildGameController(world);
+  buildKnockDown(world);
   // The arrangement of this game and who has the padlock key, decided when the scene starts.
   buildPresets(world);
   // The pause menu holds the settings the game setup keeps stored.
@@ -49,6 +53,8 @@ void buildGameScene(World& world) {
   // The enemies wire themselves into the player, the day cycle and the lockers; the doors
   // then learn which enemies may open them.
   buildDorvah(world);
+  buildGrandpa(world);
+  buildShotgun(world);
   linkFacilityUse(world);
   linkPresets(world);
   buildPuzzles(world);
