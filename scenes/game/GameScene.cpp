@@ -1,6 +1,6 @@
 #include "enemies/dorvah/DorvahBuilder.h"
 #include "facility/elevator/ElevatorKit.h"
-#include "facility/endings/EndingsKit.h"
+#include "facility/endings/EndingsBuilder.h"
 #include "facility/interaction/FacilityUse.h"
 #include "facility/hazards/HazardsKit.h"
 #include "facility/puzzles/PuzzlesKit.h"
@@ -44,7 +44,8 @@ void buildGameScene(World& world) {
   // then learn which enemies may open them.
   buildDorvah(world);
   linkFacilityUse(world);
-  buildPuzzles(world);
+  PuzzlesManager& puzzles = buildPuzzles(world);
+  buildEndings(world, puzzles);
   buildElevator(world);
   // Sensors, the gas zone's way out and the recovery of fallen things, on the finished scene.
   buildHazards(world);
