@@ -58,28 +58,45 @@ Object& cutsceneCamera(World& world, const char* name, Object* lookFrom) {
   return holder;
 }
 
-// The car and the departure shot are laid out where the train stands at the platform, before
-// its animator sends it away to wait down the track.
-void buildTrain(World& world, PuzzlesManager& pm, const FacilityFinder& f) {
-  Object* train = f.any("Train");
-  if (!train || !pm.TrainCoundown) return;
+// The car and the departure shot, laid out where the train stands at the platform, and its
+// comings and goings down the track.
+void buildTrainSet(World& world, PuzzlesManager& pm, Countdown& c, const FacilityFinder& f, Object& train) {
   std::vector<Object*> doors;
   for (const char* name : {"TrainDoors1", "TrainDoors2"})
     if (Object* d = f.any(name)) doors.push_back(d);
-  const Vec3 platformSide = buildTrainCar(world, *train, doors);
+  const Vec3 platformSide = buildTrainCar(world, train, doors);
   // The boarding volume rides in the car: one boards only while the train stands here.
-  if (Object* in = f.any("InTrain")) in->setParent(train);
-  pm.TrainEscapeCam = buildTrainEscapeShot(world, train->transform(), platformSide);
-  const Vec3 at = train->transform().localPosition();
-  const Vec3 along = train->transform().forward();  // it faces down the track
+  if (Object* in = f.any("InTrain")) in->setParent(&train);
+  pm.TrainEscapeCam = buildTrainEscapeShot(world, train.transform(), platformSide);
+  const Vec3 at = train.transform().localPosition();
+  const Vec3 along = train.transform().forward();  // it faces down the track
   AnimatorController tc;
   tc.state("Away", AnimationClip("Away").position("", 0.f, at - along * 80.f).lengthAtLeast(0.1f));
   tc.state("TrainComing", AnimationClip::move("", at - along * 80.f, at, 10.f));
   tc.state("TrainLeaving", AnimationClip::move("", at, at + along * 80.f, 8.f));
-  Animator& a = train->add<Animator>();
+  Animator& a = train.add<Animator>();
   a.setController(std::move(tc));
-  pm.TrainCoundown->Train = &a;
-  pm.Train = *train;
+  c.Train = &a;
+  pm.Train = train;
+}
+
+// The train and the platform's doors, which the station's countdown moves. The car is laid out
+// around the doors while they stand shut and the train at the platform: their animators, added
+// after it, send the train away down the track and slide the doors aside.
+void buildTrain(World& world, PuzzlesManager& pm, const FacilityFinder& f) {
+  if (!pm.TrainCoundown) return;
+  Countdown& c = *pm.TrainCoundown;
+  if (Object* train = f.any("Train")) buildTrainSet(world, pm, c, f, *train);
+  for (auto [name, slot] : {std::pair{"TrainDoors1", &c.TrainDoors1}, std::pair{"TrainDoors2", &c.TrainDoors2}})
+    if (Object* d = f.any(name)) {
+      const Vec3 shut = d->transform().localPosition();
+      AnimatorController dc;
+      dc.state("Close", AnimationClip::move("", shut + Vec3(1.f, 0.f, 0.f), shut, 1.f));
+      dc.state("Open", AnimationClip::move("", shut, shut + Vec3(1.f, 0.f, 0.f), 1.f));
+      Animator& a = d->add<Animator>();
+      a.setController(std::move(dc));
+      *slot = &a;
+    }
 }
 
 // What the seat shows (`UnhideButton`): `StartButton` (W on a desktop) and the way out.

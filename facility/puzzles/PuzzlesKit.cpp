@@ -306,16 +306,6 @@ PuzzlesManager& buildPuzzles(World& world) {
       c.timerText = &addWorldLabel(world, *pm.Timer, "TimerText", "00:00", 0.24f, Vec4(1.f, 0.16f, 0.08f, 1.f),
                                    Vec3(0.f, 0.f, 0.03f), Vec4(0.02f, 0.02f, 0.02f, 1.f));
     }
-    for (auto [name, slot] : {std::pair{"TrainDoors1", &c.TrainDoors1}, std::pair{"TrainDoors2", &c.TrainDoors2}})
-      if (Object* d = f.any(name)) {
-        const Vec3 shut = d->transform().localPosition();
-        AnimatorController dc;
-        dc.state("Close", AnimationClip::move("", shut + Vec3(1.f, 0.f, 0.f), shut, 1.f));
-        dc.state("Open", AnimationClip::move("", shut, shut + Vec3(1.f, 0.f, 0.f), 1.f));
-        Animator& a = d->add<Animator>();
-        a.setController(std::move(dc));
-        *slot = &a;
-      }
     c.ColliderTrain = f.any("ColliderTrain");
     pm.TrainCoundown = &c;
   }
