@@ -59,7 +59,9 @@ class Interact : public Behaviour<Interact, InteractModel> {
   Ref<Component> SyringeGunScript, ShotgunScript;  // `bulletsLeft`, `Reload`
   Ref<Inventory> InventoryScript;
   Ref<PuzzlesModel> Puzzles;                       // also a PuzzleCalls
-  Ref<Component> ControlRoomScript;                // `CheckControlRoom`
+  // `CheckControlRoom` by name still: the room answers through the real puzzle manager,
+  // which the ray's room fixture stands a recorder in for.
+  Ref<Component> ControlRoomScript;
   Ref<Component> CodeScript;                       // the keypad, a KeypadCalls
   Ref<MovementController> Player;
   unsigned layerMask = ~0u;
@@ -96,6 +98,7 @@ class Interact : public Behaviour<Interact, InteractModel> {
   bool timed_ = false;           // a Timed-mode game: only "TimedInteractable" reacts
   bool timedAtStart_ = false;
   int trigLayer_ = -1;
+  // The weapons' counts, read by field name until the weapons land; typed then.
   LinkedField shotgunShells_{"bulletsLeft"};
   LinkedField syringeDarts_{"bulletsLeft"};
 };
