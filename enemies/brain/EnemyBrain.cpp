@@ -91,6 +91,7 @@ void EnemyBrainOf<Model>::updateLocomotionAnimation() {
   if (!aiAnim || Stunning || InJumpscare) return;
   const Vec3 v = ai ? ai->velocity() : Vec3(0.f);
   if (glm::dot(v, v) < 9.9999994e-11f) {
+    if (holdsPose()) return;
     aiAnim->resetTrigger("sprint");
     aiAnim->resetTrigger("walk");
     aiAnim->setTrigger("idle");
@@ -210,7 +211,7 @@ void EnemyBrainOf<Model>::runToNoise() {
   }
   walking = false;
   setSpeed(chaseSpeed);
-  if (PathItemPos <= kNear)
+  if (PathItemPos <= noiseNear)
     giveUpNoise();
   else
     PreparingForWalking = false;
@@ -262,19 +263,7 @@ void EnemyBrainOf<Model>::runChaseTimer() {
 
 template <typename Model>
 void EnemyBrainOf<Model>::chaseStep() {
-  if (isFree() && ai) {
-    if (IsPlayerReachable()) {
-      dest = playerPosition();
-    } else {
-      // As far toward the player as the mesh allows. The path was just computed and nothing
-      // moved since, so it is used again rather than planned twice.
-      const NavPath& path = lastPath_;
-      if (lastPathOk_ && path.status == NavPath::Partial && !path.corners.empty())
-        ai->setDestination(path.corners.back());
-      else
-        ai->setDestination(playerPosition());
-    }
-  }
+  steerTowardPlayer();
   number = randomWhole(world());
   setHead(true);
   walking = false;
@@ -293,11 +282,31 @@ void EnemyBrainOf<Model>::chaseStep() {
   }
   const bool canCatch = remaining <= 3.f && aiDistance <= catchDistance && eyesSee() && !(Days && Days->InProgress) &&
                         !Stunning && !(Player && Player->InCol) && (!Player || Player->PlayerCanGetHit);
-  if (canCatch) startSequence("Jumpscare", Jumpscare());
+  if (canCatch) startCapture();
   DetectPlayerLocation = false;
   if (PlayerDetector) PlayerDetector->setEnabled(true);
   dest = playerPosition();
 }
+
+template <typename Model>
+void EnemyBrainOf<Model>::steerTowardPlayer() {
+  if (isFree() && ai) {
+    if (IsPlayerReachable()) {
+      dest = playerPosition();
+    } else {
+      // As far toward the player as the mesh allows. The path was just computed and nothing
+      // moved since, so it is used again rather than planned twice.
+      const NavPath& path = lastPath_;
+      if (lastPathOk_ && path.status == NavPath::Partial && !path.corners.empty())
+        ai->setDestination(path.corners.back());
+      else
+        ai->setDestination(playerPosition());
+    }
+  }
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::startCapture() { startSequence("Jumpscare", Jumpscare()); }
 
 template <typename Model>
 void EnemyBrainOf<Model>::chaseRoutine() {
@@ -311,6 +320,7 @@ void EnemyBrainOf<Model>::chaseRoutine() {
 
 template <typename Model>
 void EnemyBrainOf<Model>::stopChase() {
+  onStopChase();
   walking = true;
   chasing = false;
   if (DorvahVision) DorvahVision->Visible = false;
@@ -429,7 +439,7 @@ Sequence EnemyBrainOf<Model>::RandomDest() {
   if (allFar) {
     if (const ObjectRef& p = Path[static_cast<std::size_t>(PatrolChoice(0, draw) - 1)]) dest = p->transform().position();
   }
-  if (nearPoint != 0) {
+  if (nearPoint != 0 && !patrolFrom(nearPoint)) {
     if (const ObjectRef& p = Path[static_cast<std::size_t>(PatrolChoice(nearPoint, draw) - 1)]) dest = p->transform().position();
   }
   co_await wait(3.f);
@@ -522,6 +532,7 @@ void EnemyBrainOf<Model>::Reseting() {
     aiAnim->setBool("Jumpscare", false);
     aiAnim->setBool("Stun", false);
   }
+  onReseting();
   stopChase();
   ResetingAI = false;
 }

@@ -130,11 +130,18 @@ class EnemyBrainOf : public Model {
 
   // Parts of the steps.
   void chaseStep();
+  void steerTowardPlayer();  // the chase's path: the player, or as near as the mesh allows
   void chaseRoutine();
   void stopChase();
+  void startCapture();  // the capture sequence
   void giveUpNoise();
   void startIdlePause();
   virtual void onReset() {}  // what a member adds to ResetAI()
+  virtual void onReseting() {}  // ... to Reseting(), before the chase stops
+  virtual void onStopChase() {}  // ... to stopChase(), first
+  virtual bool holdsPose() const { return false; }  // standing, but not idle (aiming, dancing)
+  // A member's own patrol choice at the near point (1..7); false leaves it to the table.
+  virtual bool patrolFrom(int /*nearPoint*/) { return false; }
 
   bool isFree() const;
   bool arrived() const;
@@ -149,6 +156,7 @@ class EnemyBrainOf : public Model {
   using Model::inspectModel;
 
   Vec3 dest{0.f};  // the destination handed to the agent while free
+  float noiseNear = kNear;  // metres: a noise this close is reached
 
  private:
   Sequence stayIdle();

@@ -77,8 +77,10 @@ class GrandpaModel : public EnemyModel {
   bool Shooting = false;
   bool CanShoot = false;
   bool GrandpaHasShotgun = false;
-  float ShootTime = 5.f;  // seconds between shots
+  float ShootTime = 5.f;  // charging rate factor: a full charge takes 100 / (7 x ShootTime) s
+  float Power = 0.f;      // the shot's charge, 0..100
   ObjectRef GrandpaShotgun;
+  ObjectRef PlayerHitbox;  // active exactly while he shoots and sees the player
 
  protected:
   void inspectGrandpa(Inspector& in) {
@@ -87,7 +89,9 @@ class GrandpaModel : public EnemyModel {
     in.field("CanShoot", CanShoot);
     in.field("GrandpaHasShotgun", GrandpaHasShotgun);
     in.field("ShootTime", ShootTime);
+    in.field("Power", Power);
     in.field("GrandpaShotgun", GrandpaShotgun);
+    in.field("PlayerHitbox", PlayerHitbox);
   }
 };
 

@@ -21,6 +21,7 @@ class AudioSource;
 class Image;
 class Inventory;
 class MovementController;
+class Shotgun;
 
 class Interact : public Behaviour<Interact, InteractModel> {
  public:
@@ -54,10 +55,11 @@ class Interact : public Behaviour<Interact, InteractModel> {
   ObjectRef Noise;  // template of the flush's noise
   Ref<AudioSource> Audio;
   std::string Flush = "Flush";
-  // Called and read by name until the Timed mode's controller and the weapons land; typed then.
-  Ref<Component> TimedModeController;              // `RepairGenerator`
-  Ref<Component> SyringeGunScript, ShotgunScript;  // `bulletsLeft`, `Reload`
+  // Called and read by name until the Timed mode's controller and the syringe gun land; typed then.
+  Ref<Component> TimedModeController;  // `RepairGenerator`
+  Ref<Component> SyringeGunScript;     // `bulletsLeft`, `Reload`
   Ref<Inventory> InventoryScript;
+  Ref<Shotgun> ShotgunScript;
   Ref<PuzzlesModel> Puzzles;                       // also a PuzzleCalls
   // `CheckControlRoom` by name still: the room answers through the real puzzle manager,
   // which the ray's room fixture stands a recorder in for.
@@ -98,8 +100,7 @@ class Interact : public Behaviour<Interact, InteractModel> {
   bool timed_ = false;           // a Timed-mode game: only "TimedInteractable" reacts
   bool timedAtStart_ = false;
   int trigLayer_ = -1;
-  // The weapons' counts, read by field name until the weapons land; typed then.
-  LinkedField shotgunShells_{"bulletsLeft"};
+  // The syringe gun's count, read by field name until it lands; typed then.
   LinkedField syringeDarts_{"bulletsLeft"};
 };
 

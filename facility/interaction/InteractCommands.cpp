@@ -13,8 +13,7 @@
 namespace lk {
 
 void registerInteractCommands() {
-  ScenarioCommands::add("click", [](ScenarioContext& ctx, const std::vector<std::string>& a) {
-    if (a.size() != 1) return CommandResult::malformed("usage: click");
+  ScenarioCommands::add("click", [](ScenarioContext& ctx, const std::vector<std::string>&) {
     Interact* interact = ctx.world.findObjectOfType<Interact>();
     if (!interact) return CommandResult::failed("click: there is no Interact in the scene");
     // The view may have turned this frame (`face`): act on what is aimed at now, not on what
@@ -29,7 +28,7 @@ void registerInteractCommands() {
       return CommandResult::failed("click: nothing interactable is aimed at (" + error + ")");
     interact->Click();
     return CommandResult::ok();
-  });
+  }, fixedShape(1, "click"));
 }
 
 }  // namespace lk

@@ -1,4 +1,5 @@
 #include "enemies/dorvah/DorvahBuilder.h"
+#include "enemies/grandpa/GrandpaBuilder.h"
 #include "facility/elevator/ElevatorKit.h"
 #include "facility/endings/EndingsBuilder.h"
 #include "facility/interaction/FacilityUse.h"
@@ -11,6 +12,8 @@
 #include "facility/plan/FacilityBuilder.h"
 #include "facility/plan/FacilityPlan.h"
 #include "setup/GameControllerBuilder.h"
+#include "weapons/knockdown/KnockDownKit.h"
+#include "weapons/shotgun/ShotgunKit.h"
 
 namespace lk {
 
@@ -40,9 +43,12 @@ void buildGameScene(World& world) {
   // The ambulance's seat hides like a locker: it must stand before the lockers are wired.
   buildAmbulanceSeat(world);
   buildGameController(world);
+  buildKnockDown(world);
   // The enemies wire themselves into the player, the day cycle and the lockers; the doors
   // then learn which enemies may open them.
   buildDorvah(world);
+  buildGrandpa(world);
+  buildShotgun(world);
   linkFacilityUse(world);
   PuzzlesManager& puzzles = buildPuzzles(world);
   buildEndings(world, puzzles);

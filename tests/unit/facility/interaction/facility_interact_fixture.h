@@ -36,6 +36,7 @@
 #include "setup/DaysManager.h"
 #include "setup/StoredKeys.h"
 #include "weapons/KnockDownModel.h"
+#include "weapons/shotgun/Shotgun.h"
 
 namespace lk::test {
 
@@ -182,7 +183,7 @@ struct FacilityFixture : ::testing::Test {
     Interaction parts = buildInteraction(world, {controller, canvas, eye, &hand, &drop});
     inventory = parts.inventory;
     interact = parts.interact;
-    shotgun = &world.create("Shotgun").add<FakeGun>();
+    shotgun = &world.create("Shotgun").add<Shotgun>();
     syringeGun = &world.create("SyringeGun").add<FakeGun>();
     puzzles->Inventory = inventory;
     puzzles->Audio = &controller->add<AudioSource>();
@@ -241,7 +242,7 @@ struct FacilityFixture : ::testing::Test {
   Inventory* inventory = nullptr;
   FakePuzzles* puzzles = nullptr;
   Interact* interact = nullptr;
-  FakeGun* shotgun = nullptr;
+  Shotgun* shotgun = nullptr;
   FakeGun* syringeGun = nullptr;
 };
 
