@@ -117,6 +117,15 @@ int main(int argc, char** argv) {
   lk::Prefs::setCurrent(&prefs);
   lk::keys::installKeyTypes();
   lk::NavMesh::setCacheFolder(defaultCacheDir().string());
+  if (o.resetSettings) {
+    // For a setting that keeps the game from starting: what was earned stays.
+    lk::keys::resetSettings(prefs);
+    if (!prefs.save()) {
+      std::cerr << "lockdown: the settings could not be reset in " << (dataDir / "prefs.db").string() << "\n";
+      return 1;
+    }
+    std::cout << "lockdown: every setting is back to its default; coins, purchases and completions are kept\n";
+  }
   // A desktop plays with keys and the mouse unless --touch asks for the touch controls; a
   // headless run with --touch plays the touch controls too, so touch play is tested alike.
   lk::DeviceProfile::current().desktop = !o.touch;

@@ -6,6 +6,8 @@
 #include "facility/hazards/HazardsKit.h"
 #include "facility/puzzles/PuzzlesKit.h"
 #include "platform/core/Log.h"
+#include "menus/pause/PauseMenuBuilder.h"
+#include "menus/presets/PresetsBuilder.h"
 #include "platform/core/World.h"
 #include "player/PlayerBuilder.h"
 #include "scenes/Scenes.h"
@@ -44,12 +46,17 @@ void buildGameScene(World& world) {
   buildAmbulanceSeat(world);
   buildGameController(world);
   buildKnockDown(world);
+  // The arrangement of this game and who has the padlock key, decided when the scene starts.
+  buildPresets(world);
+  // The pause menu holds the settings the game setup keeps stored.
+  buildPauseMenu(world);
   // The enemies wire themselves into the player, the day cycle and the lockers; the doors
   // then learn which enemies may open them.
   buildDorvah(world);
   buildGrandpa(world);
   buildShotgun(world);
   linkFacilityUse(world);
+  linkPresets(world);
   PuzzlesManager& puzzles = buildPuzzles(world);
   buildEndings(world, puzzles);
   buildElevator(world);
