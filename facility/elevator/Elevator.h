@@ -106,6 +106,7 @@ class Elevator : public Behaviour<Elevator> {
   void placePlayer(const Vec3& position, const Quat& rotation);
   static bool parseFloor(const std::string& text, int& out);
 
+  // The Timed mode's controller, read by field name until it lands; typed then.
   LinkedField generatorFixed_{"GeneratorFixed"};
 };
 

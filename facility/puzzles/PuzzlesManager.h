@@ -230,7 +230,7 @@ class PuzzlesManager : public Behaviour<PuzzlesManager, PuzzlesModel>, public Pu
   bool pc() const;
 
   bool timed_ = false;
-  LinkedField generatorFixed_{"GeneratorFixed"};
+  LinkedField generatorFixed_{"GeneratorFixed"};  // of TimedModeController
 };
 
 }  // namespace lk

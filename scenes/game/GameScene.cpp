@@ -1,7 +1,7 @@
 #include "enemies/dorvah/DorvahBuilder.h"
 #include "enemies/grandpa/GrandpaBuilder.h"
 #include "facility/elevator/ElevatorKit.h"
-#include "facility/endings/EndingsKit.h"
+#include "facility/endings/EndingsBuilder.h"
 #include "facility/interaction/FacilityUse.h"
 #include "facility/hazards/HazardsKit.h"
 #include "facility/puzzles/PuzzlesKit.h"
@@ -57,7 +57,8 @@ void buildGameScene(World& world) {
   buildShotgun(world);
   linkFacilityUse(world);
   linkPresets(world);
-  buildPuzzles(world);
+  PuzzlesManager& puzzles = buildPuzzles(world);
+  buildEndings(world, puzzles);
   buildElevator(world);
   // Sensors, the gas zone's way out and the recovery of fallen things, on the finished scene.
   buildHazards(world);
