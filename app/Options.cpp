@@ -10,7 +10,8 @@ const char* usageText() {
          "                [--screenshot FILE.png --seconds S] [--data-dir DIR] [--seed N]\n"
          "                [--script FILE.scn]   (plays the script, then hands over the window)\n"
          "       lockdown --headless [--script FILE.scn] [--seconds S] [--scene N] [--seed N] [--touch]\n"
-         "                [--data-dir DIR [--fresh-data]] [--dump FILE.json]\n";
+         "                [--data-dir DIR [--fresh-data]] [--dump FILE.json]\n"
+         "       lockdown --headless --bench-frames N [--scene N] [--seed N]   (load and frame times)\n";
 }
 
 namespace {
@@ -54,6 +55,9 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--seconds") {
       if (!value(v) || !number(v, o.seconds) || o.seconds < 0)
         return error = error.empty() ? "--seconds takes a number >= 0" : error, false;
+    } else if (a == "--bench-frames") {
+      if (!value(v) || !number(v, o.benchFrames) || o.benchFrames < 1)
+        return error = error.empty() ? "--bench-frames takes a number >= 1" : error, false;
     } else if (a == "--width") {
       if (!value(v) || !number(v, o.width) || o.width < 320) return error = error.empty() ? "--width takes a number >= 320" : error, false;
     } else if (a == "--height") {

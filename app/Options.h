@@ -24,6 +24,7 @@ struct Options {
   bool touch = false;
   bool dev = false;        // the debug console for everyone, not only developer accounts
   bool help = false;
+  int benchFrames = 0;     // headless: play the game scene this many frames and print their times
 };
 
 // False with `error` set on an unknown flag or a bad value.
