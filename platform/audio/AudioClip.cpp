@@ -36,7 +36,10 @@ AudioClipPtr ClipLibrary::make(const std::string& name, Entry& e) {
   if (e.clip) return e.clip;
   auto clip = std::make_shared<AudioClip>();
   clip->name = name;
-  std::packaged_task<void()> job([this, clip, recipe = e.recipe] {
+  // The task's state outlives its run inside the clip's `ready`: it holds the clip weakly.
+  std::packaged_task<void()> job([this, weak = std::weak_ptr<AudioClip>(clip), recipe = e.recipe] {
+    const std::shared_ptr<AudioClip> clip = weak.lock();
+    if (!clip) return;
     const auto start = std::chrono::steady_clock::now();
     AudioClip made = recipe();
     clip->sampleRate = made.sampleRate;
