@@ -25,6 +25,7 @@ struct Options {
   bool dev = false;        // the debug console for everyone, not only developer accounts
   bool help = false;
   int benchFrames = 0;     // headless: play the game scene this many frames and print their times
+  bool resetSettings = false;  // every setting back to its default before the game starts
 };
 
 // False with `error` set on an unknown flag or a bad value.

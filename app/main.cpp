@@ -95,12 +95,13 @@ int benchFrames(lk::World& world, const lk::Options& o) {
 
 int runHeadless(lk::World& world, const lk::Options& o) {
   if (o.benchFrames > 0) return benchFrames(world, o);
+  // The whole script is checked before the first scene loads: a bad one costs nothing.
+  lk::ScenarioRunner runner(world, std::cout);
+  if (!o.script.empty() && !runner.loadFile(o.script)) return 2;
   world.loadScene(o.scene.value_or(lk::kMenuScene));
   world.applyPendingSceneLoad();
   int rc = 0;
   if (!o.script.empty()) {
-    lk::ScenarioRunner runner(world, std::cout);
-    if (!runner.loadFile(o.script)) return 2;
     rc = runner.run();
   } else {
     int frames = static_cast<int>(o.seconds * 60.f + 0.5f);
@@ -122,7 +123,7 @@ int main(int argc, char** argv) {
   lk::Options o;
   std::string error;
   if (!lk::parseOptions(argc, argv, o, error)) {
-    std::cerr << "lockdown: " << error << "\n" << lk::usageText();
+    std::cerr << "lockdown: " << error << " (lockdown --help lists the options)\n";
     return 2;
   }
   if (o.help) {
@@ -148,6 +149,15 @@ int main(int argc, char** argv) {
   lk::Prefs::setCurrent(&prefs);
   lk::keys::installKeyTypes();
   lk::NavMesh::setCacheFolder(defaultCacheDir().string());
+  if (o.resetSettings) {
+    // For a setting that keeps the game from starting: what was earned stays.
+    lk::keys::resetSettings(prefs);
+    if (!prefs.save()) {
+      std::cerr << "lockdown: the settings could not be reset in " << (dataDir / "prefs.db").string() << "\n";
+      return 1;
+    }
+    std::cout << "lockdown: every setting is back to its default; coins, purchases and completions are kept\n";
+  }
   // A desktop plays with keys and the mouse unless --touch asks for the touch controls; a
   // headless run with --touch plays the touch controls too, so touch play is tested alike.
   lk::DeviceProfile::current().desktop = !o.touch;
@@ -159,6 +169,10 @@ int main(int argc, char** argv) {
     // Settings screens write every frame; the store reaches the disk at most once a second.
     world.addStageHook(lk::Stage::EndOfFrame, [&](float) { prefs.tick(world.time().unscaledTime); });
     lk::registerScenes(world);
+    if (o.scene && !world.hasScene(*o.scene)) {
+      std::cerr << "lockdown: there is no scene " << *o.scene << " (0 is the menu, 1 the game)\n";
+      return 2;
+    }
     lk::registerCoreCommands();
     lk::registerInputCommands();
     lk::registerUiCommands();

@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/debug/DebugDraw.h"
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace lk {
@@ -64,6 +65,14 @@ void Collider::removeFromWorld(PhysicsWorld& physics) {
     if (btRigidBody* b = body_->bullet()) {
       body_->pendingVelocity_ = toGlm(b->getLinearVelocity());
       body_->pendingAngular_ = toGlm(b->getAngularVelocity());
+      // A joint must not outlive its body: it lets go and reconnects to the rebuilt one.
+      while (b->getNumConstraintRefs() > 0) {
+        btTypedConstraint* c = b->getConstraintRef(0);
+        if (c->getUserConstraintType() == Joint::kConstraintType)
+          static_cast<Joint*>(c->getUserConstraintPtr())->release(physics);
+        else
+          physics.bullet().removeConstraint(c);
+      }
     }
     body_->attach(nullptr);
     body_ = nullptr;

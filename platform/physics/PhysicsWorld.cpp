@@ -379,8 +379,10 @@ void PhysicsWorld::collectContacts() {
     }
   }
   // What is left in `previous` stopped touching.
-  for (const auto& [k, touch] : previous) {
-    if (!touch.trigger) continue;
+  // Named, not structured, bindings: lambdas may capture them in every compiler we build with.
+  for (const auto& left : previous) {
+    const PairKey& k = left.first;
+    if (!left.second.trigger) continue;
     toAll(k.a->object(), [&](Component& c) { c.OnTriggerExit(*k.b); });
     toAll(k.b->object(), [&](Component& c) { c.OnTriggerExit(*k.a); });
   }
@@ -415,7 +417,9 @@ void PhysicsWorld::collectContacts() {
   dispatching_ = false;
   const auto exits = std::move(deferredExits_);
   deferredExits_.clear();
-  for (const auto& [gone, other] : exits) {
+  for (const auto& exit : exits) {
+    Collider* gone = exit.first;
+    Collider* other = exit.second;
     toAll(gone->object(), [&](Component& c) { c.OnTriggerExit(*other); });
     toAll(other->object(), [&](Component& c) { c.OnTriggerExit(*gone); });
   }
@@ -431,8 +435,9 @@ void PhysicsWorld::dropPairsOf(Collider& gone) {
       ++it;
     }
   }
-  for (auto [other, trigger] : others) {
-    if (!trigger) continue;
+  for (const auto& pair : others) {
+    Collider* other = pair.first;
+    if (!pair.second) continue;
     if (dispatching_) {
       deferredExits_.emplace_back(&gone, other);
       continue;
