@@ -173,6 +173,7 @@ void wireOutside(World& world, Object& root, GrandpaAI& ai, GrandpaEyes& eyes, O
   }
   if (gc) {
     eyes.KillEnemies = gc->get<KnockDownModel>();
+    ai.KillEnemies = eyes.KillEnemies;
     ai.Puzzles = Ref<Component>(gc->getByTypeName("PuzzlesManager"));
   }
   if (days) {
