@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace lk {
@@ -14,6 +15,10 @@ const char* usageText() {
 }
 
 namespace {
+// The longest run a command line may ask for: a day of game time.
+constexpr float kMaxSeconds = 86400.f;
+constexpr int kMaxSide = 16384;  // pixels
+
 template <typename T>
 bool number(const char* text, T& out) {
   const char* end = text + std::strlen(text);
@@ -41,7 +46,11 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--dev") o.dev = true;
     else if (a == "--fresh-data") o.freshData = true;
     else if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--script") { if (!value(v)) return false; o.script = v; }
+    else if (a == "--script") {
+      if (!value(v)) return false;
+      o.script = v;
+      if (o.script.empty()) return error = "--script needs a file name", false;
+    }
     else if (a == "--data-dir") { if (!value(v)) return false; o.dataDir = v; }
     else if (a == "--dump") { if (!value(v)) return false; o.dumpPath = v; }
     else if (a == "--screenshot") { if (!value(v)) return false; o.screenshot = v; }
@@ -52,12 +61,14 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(v) || !number(v, s)) return error = error.empty() ? "--scene takes a number" : error, false;
       o.scene = s;
     } else if (a == "--seconds") {
-      if (!value(v) || !number(v, o.seconds) || o.seconds < 0)
-        return error = error.empty() ? "--seconds takes a number >= 0" : error, false;
+      if (!value(v) || !number(v, o.seconds) || !std::isfinite(o.seconds) || o.seconds < 0 || o.seconds > kMaxSeconds)
+        return error = error.empty() ? "--seconds takes seconds from 0 to 86400" : error, false;
     } else if (a == "--width") {
-      if (!value(v) || !number(v, o.width) || o.width < 320) return error = error.empty() ? "--width takes a number >= 320" : error, false;
+      if (!value(v) || !number(v, o.width) || o.width < 320 || o.width > kMaxSide)
+        return error = error.empty() ? "--width takes a number from 320 to 16384" : error, false;
     } else if (a == "--height") {
-      if (!value(v) || !number(v, o.height) || o.height < 240) return error = error.empty() ? "--height takes a number >= 240" : error, false;
+      if (!value(v) || !number(v, o.height) || o.height < 240 || o.height > kMaxSide)
+        return error = error.empty() ? "--height takes a number from 240 to 16384" : error, false;
     } else {
       error = "unknown option " + a;
       return false;

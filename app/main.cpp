@@ -14,6 +14,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavCommands.h"
+#include "platform/nav/NavMesh.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scenario/ScenarioRunner.h"
 #include "platform/ui/Ui.h"
@@ -30,6 +31,13 @@ fs::path defaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "lockdown";
   if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/lockdown";
   return fs::current_path() / ".lockdown-data";
+}
+
+// $XDG_CACHE_HOME/lockdown, else ~/.cache/lockdown: what can be made again (the navmesh).
+fs::path defaultCacheDir() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return fs::path(xdg) / "lockdown";
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".cache/lockdown";
+  return {};
 }
 
 // A headless run is a test or a bug report: unless --data-dir names a folder, it plays on a
@@ -55,12 +63,13 @@ class ThrowawayDataDir {
 };
 
 int runHeadless(lk::World& world, const lk::Options& o) {
+  // The whole script is checked before the first scene loads: a bad one costs nothing.
+  lk::ScenarioRunner runner(world, std::cout);
+  if (!o.script.empty() && !runner.loadFile(o.script)) return 2;
   world.loadScene(o.scene.value_or(lk::kMenuScene));
   world.applyPendingSceneLoad();
   int rc = 0;
   if (!o.script.empty()) {
-    lk::ScenarioRunner runner(world, std::cout);
-    if (!runner.loadFile(o.script)) return 2;
     rc = runner.run();
   } else {
     int frames = static_cast<int>(o.seconds * 60.f + 0.5f);
@@ -82,7 +91,7 @@ int main(int argc, char** argv) {
   lk::Options o;
   std::string error;
   if (!lk::parseOptions(argc, argv, o, error)) {
-    std::cerr << "lockdown: " << error << "\n" << lk::usageText();
+    std::cerr << "lockdown: " << error << " (lockdown --help lists the options)\n";
     return 2;
   }
   if (o.help) {
@@ -107,6 +116,7 @@ int main(int argc, char** argv) {
   lk::Prefs prefs(dataDir / "prefs.db");
   lk::Prefs::setCurrent(&prefs);
   lk::keys::installKeyTypes();
+  lk::NavMesh::setCacheFolder(defaultCacheDir().string());
   // A desktop plays with keys and the mouse unless --touch asks for the touch controls; a
   // headless run with --touch plays the touch controls too, so touch play is tested alike.
   lk::DeviceProfile::current().desktop = !o.touch;
@@ -118,6 +128,10 @@ int main(int argc, char** argv) {
     // Settings screens write every frame; the store reaches the disk at most once a second.
     world.addStageHook(lk::Stage::EndOfFrame, [&](float) { prefs.tick(world.time().unscaledTime); });
     lk::registerScenes(world);
+    if (o.scene && !world.hasScene(*o.scene)) {
+      std::cerr << "lockdown: there is no scene " << *o.scene << " (0 is the menu, 1 the game)\n";
+      return 2;
+    }
     lk::registerCoreCommands();
     lk::registerInputCommands();
     lk::registerUiCommands();

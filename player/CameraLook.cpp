@@ -1,6 +1,7 @@
 #include "player/CameraLook.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
@@ -69,6 +70,8 @@ void CameraLook::Update() {
 }
 
 void CameraLook::LateUpdate() {
+  // A pitch that is no number would stay one for good (clamping keeps NaN): look level again.
+  if (!std::isfinite(verticalRotation)) verticalRotation = 0.f;
   verticalRotation = std::clamp(verticalRotation, -m_BottomClamp, m_TopClamp);
   if (!player_ || !player_->CanSlide) return;
   // Mouse and drag motion is a distance, not a rate: a pixel turns by one angle at any frame

@@ -39,7 +39,7 @@ void EnemyBrainOf<Model>::Start() {
   // Not wired by the scene: the game controller carries the day cycle and the puzzles.
   if (Object* gc = (!Days || !Puzzles) ? world().find("GameController") : nullptr) {
     if (!Days) Days = gc->get<DaysManager>();
-    if (!Puzzles) Puzzles = Ref<Component>(gc->getByTypeName("PuzzlesManager"));
+    if (!Puzzles) Puzzles = gc->get<PuzzlesModel>();
   }
   GoItemTimer = kNoiseSeconds;
   number = randomWhole(world());
@@ -52,18 +52,7 @@ template <typename Model>
 float EnemyBrainOf<Model>::randomWhole(World& world) { return static_cast<float>(world.random().range(0, 8)); }
 
 template <typename Model>
-bool EnemyBrainOf<Model>::puzzleFlag(std::string_view name) const {
-  if (!Puzzles) return false;
-  InspectedValue v;
-  return readField(*Puzzles, name, v) && v.number != 0;
-}
-
-// Asked several times a frame: read through the model, not the inspector.
-template <typename Model>
-bool EnemyBrainOf<Model>::ending() const {
-  if (const auto* puzzles = dynamic_cast<const PuzzlesModel*>(Puzzles.get())) return puzzles->Ending;
-  return puzzleFlag("Ending");
-}
+bool EnemyBrainOf<Model>::ending() const { return Puzzles && Puzzles->Ending; }
 
 template <typename Model>
 bool EnemyBrainOf<Model>::isFree() const { return !Stunning && !ResetingAI && !ending(); }
@@ -558,8 +547,8 @@ void EnemyBrainOf<Model>::EndingState() {
     transform().setRotation(pose->transform().rotation());
     transform().setPosition(pose->transform().position());
   };
-  if (puzzleFlag("DoorEnd")) takePose(DorvahDoorPos);
-  if (puzzleFlag("TrainEnd")) takePose(DorvahTrainPos);
+  if (Puzzles && Puzzles->DoorEnd) takePose(DorvahDoorPos);
+  if (Puzzles && Puzzles->TrainEnd) takePose(DorvahTrainPos);
 }
 
 // A plank in the way falls when the enemy walks into it, and no longer blocks the player.

@@ -37,6 +37,7 @@ class FollowTransform;
 class HeadLookAt;
 class MovementController;
 class PlayerSees;
+class PuzzlesModel;
 
 template <typename Model>
 class EnemyBrainOf : public Model {
@@ -64,8 +65,8 @@ class EnemyBrainOf : public Model {
   void ResetAI() override;
   void Reseting();
   void StunEnemy();
-  void EndingState();
-  void CanTrack();
+  void EndingState() override;
+  void CanTrack() override;
   void EndOfTrack();
   // A voice line now (nothing while chasing). Members with voices override it.
   virtual void RandomVoice() {}
@@ -87,7 +88,7 @@ class EnemyBrainOf : public Model {
   Ref<HeadLookAt> HeadController;
   Ref<DaysManager> Days;
   Ref<MovementController> Player;
-  Ref<Component> Puzzles;             // the puzzle manager: Ending, DoorEnd, TrainEnd
+  Ref<PuzzlesModel> Puzzles;          // the puzzle manager: Ending, DoorEnd, TrainEnd
   ObjectRef JumpscareCamHolder;       // collider and rigid body: the capture view falls
   ObjectRef JumpscareCam;             // camera and animator ("PlayerJumpscare")
   std::vector<ObjectRef> SpawnLocations;  // at least one
@@ -146,7 +147,6 @@ class EnemyBrainOf : public Model {
   bool arrived() const;
   bool meantToMove() const;
   bool ending() const;
-  bool puzzleFlag(std::string_view name) const;
   bool eyesSee() const;
   Vec3 playerPosition() const;
   static float randomWhole(World& world);  // 0..7

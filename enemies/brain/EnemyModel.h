@@ -17,6 +17,12 @@ class EnemyModel : public Component {
   // Back to the farthest spawn point, on patrol again shortly after (a new day, a return from
   // a knock-down).
   virtual void ResetAI() = 0;
+  // The escape's pose at the exit, called by the puzzle manager as an ending starts; an enemy
+  // that takes no part in the endings has none.
+  virtual void EndingState() {}
+  // A lost chase: go and look where the player was last (scene wiring calls it); an enemy that
+  // does not track ignores it.
+  virtual void CanTrack() {}
   // The enemy's eyes, when it has them.
   virtual EnemySight* sight() const { return nullptr; }
 

@@ -11,6 +11,7 @@
 #include "enemies/brain/TrackOnChaseEnd.h"
 #include "facility/doors/DoorsKit.h"
 #include "facility/hazards/HazardsKit.h"
+#include "facility/interaction/InteractModel.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/HeadLookAt.h"
 #include "platform/audio/AudioMixer.h"
@@ -111,7 +112,7 @@ void wireOutside(World& world, Object& root, DorvahAI& ai, DorvahEyes& eyes, Obj
   }
   if (gc) {
     eyes.KillEnemies = gc->get<KnockDownModel>();
-    ai.Puzzles = Ref<Component>(gc->getByTypeName("PuzzlesManager"));
+    ai.Puzzles = gc->get<PuzzlesModel>();
   }
   if (days) {
     days->Dorvah = &root;

@@ -11,6 +11,7 @@
 #include "enemies/grandpa/GrandpaRagdolKey.h"
 #include "enemies/grandpa/GrandpaShootAnim.h"
 #include "facility/doors/DoorsKit.h"
+#include "facility/interaction/InteractModel.h"
 #include "facility/interaction/InteractionKit.h"
 #include "facility/interaction/Inventory.h"
 #include "platform/anim/Animator.h"
@@ -174,7 +175,7 @@ void wireOutside(World& world, Object& root, GrandpaAI& ai, GrandpaEyes& eyes, O
   if (gc) {
     eyes.KillEnemies = gc->get<KnockDownModel>();
     ai.KillEnemies = eyes.KillEnemies;
-    ai.Puzzles = Ref<Component>(gc->getByTypeName("PuzzlesManager"));
+    ai.Puzzles = gc->get<PuzzlesModel>();
   }
   if (days) {
     days->Grandpa = &root;

@@ -1,5 +1,7 @@
 #include "facility/hazards/Respawn.h"
 
+#include <cmath>
+
 #include "facility/interaction/InteractModel.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
@@ -18,19 +20,29 @@ void Respawn::Start() {
   if (!MaxPos || !RespawnPos) logWarning("Respawn: no MaxPos or RespawnPos, ", object().name(), " is not kept");
 }
 
+namespace {
+bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const Quat& q) { return std::isfinite(q.w) && finite(Vec3(q.x, q.y, q.z)); }
+}  // namespace
+
 void Respawn::Update() {
-  // Every frame below starts another: the first ones overlap while the object still falls.
-  if (MaxPos && transform().position().y < MaxPos->transform().position().y) startSequence("SlowDown", SlowDown());
+  // A position gone NaN or infinite (from anywhere) is as far out of the level as a fall.
+  const Vec3 at = transform().position();
+  const bool out = !finite(at) || (MaxPos && at.y < MaxPos->transform().position().y);
+  // Every frame out starts another: the first ones overlap while the object still falls.
+  if (out) startSequence("SlowDown", SlowDown());
 }
 
 Sequence Respawn::SlowDown() {
   co_await wait(kSettle);
   if (object().name() != "Player") {
-    if (auto* body = object().get<Rigidbody>()) body->setVelocity(body->velocity() * kBrake);
-    if (puzzles_) callOp(*puzzles_, "ItemFellPopUp");
+    if (auto* body = object().get<Rigidbody>())
+      body->setVelocity(finite(body->velocity()) ? body->velocity() * kBrake : Vec3(0.f));
+    if (puzzles_) puzzles_->ItemFellPopUp();
   }
   if (RespawnPos) {
     const Vec3 to = RespawnPos->transform().position();
+    if (!finite(transform().rotation())) transform().setRotation(RespawnPos->transform().rotation());
     // The player's capsule is its own body: move that, not just the transform.
     if (auto* capsule = object().get<CharacterController>()) capsule->teleport(to);
     else transform().setPosition(to);

@@ -1,5 +1,6 @@
-// Keeps an object in the level: once it drops below the marker "MaxPos" it is put back at
-// "RespawnPos" nearly at rest, with the item-fell message (not for the player).
+// Keeps an object in the level: once it drops below the marker "MaxPos" (or its position is no
+// longer a number) it is put back at "RespawnPos" nearly at rest, with the item-fell message
+// (not for the player).
 #pragma once
 
 #include "platform/core/Component.h"

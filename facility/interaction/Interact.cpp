@@ -7,6 +7,7 @@
 #include "facility/doors/DoorManager.h"
 #include "facility/doors/DoubleDoorManager.h"
 #include "facility/interaction/Inventory.h"
+#include "player/MovementController.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -228,7 +229,7 @@ void Interact::holdObstacles(float dt) {
 }
 
 void Interact::desktopKeys() {
-  if (!pc_.flag(Player)) return;
+  if (!Player || !Player->PC) return;
   const Input& input = world().service<Input>();
   if ((input.getKeyUp(Key::Q) || input.getKeyUp(Key::Space)) && InventoryScript) InventoryScript->Drop();
   const bool e = input.getKey(Key::E);

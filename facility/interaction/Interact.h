@@ -20,6 +20,7 @@ namespace lk {
 class AudioSource;
 class Image;
 class Inventory;
+class MovementController;
 class Shotgun;
 
 class Interact : public Behaviour<Interact, InteractModel> {
@@ -54,14 +55,15 @@ class Interact : public Behaviour<Interact, InteractModel> {
   ObjectRef Noise;  // template of the flush's noise
   Ref<AudioSource> Audio;
   std::string Flush = "Flush";
+  // Called and read by name until the Timed mode's controller and the syringe gun land; typed then.
   Ref<Component> TimedModeController;  // `RepairGenerator`
+  Ref<Component> SyringeGunScript;     // `bulletsLeft`, `Reload`
   Ref<Inventory> InventoryScript;
-  Ref<Component> SyringeGunScript;  // `bulletsLeft`, `Reload`
   Ref<Shotgun> ShotgunScript;
   Ref<PuzzlesModel> Puzzles;                       // also a PuzzleCalls
   Ref<Component> ControlRoomScript;                // `CheckControlRoom`
   Ref<Component> CodeScript;                       // the keypad, a KeypadCalls
-  Ref<Component> Player;                           // the movement controller: `PC`
+  Ref<MovementController> Player;
   unsigned layerMask = ~0u;
   ObjectRef Locker, FoldingChair;  // each with an animator
   Ref<Image> ProgressBar, ProgressBar2;
@@ -96,7 +98,6 @@ class Interact : public Behaviour<Interact, InteractModel> {
   bool timed_ = false;           // a Timed-mode game: only "TimedInteractable" reacts
   bool timedAtStart_ = false;
   int trigLayer_ = -1;
-  LinkedField pc_{"PC"};
   LinkedField syringeDarts_{"bulletsLeft"};
 };
 

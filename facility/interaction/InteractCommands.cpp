@@ -8,12 +8,12 @@
 #include "platform/core/World.h"
 #include "platform/scenario/Commands.h"
 #include "platform/ui/Ui.h"
+#include "player/MovementController.h"
 
 namespace lk {
 
 void registerInteractCommands() {
-  ScenarioCommands::add("click", [](ScenarioContext& ctx, const std::vector<std::string>& a) {
-    if (a.size() != 1) return CommandResult::malformed("usage: click");
+  ScenarioCommands::add("click", [](ScenarioContext& ctx, const std::vector<std::string>&) {
     Interact* interact = ctx.world.findObjectOfType<Interact>();
     if (!interact) return CommandResult::failed("click: there is no Interact in the scene");
     // The view may have turned this frame (`face`): act on what is aimed at now, not on what
@@ -22,14 +22,13 @@ void registerInteractCommands() {
     std::string error = "there is no interact button";
     if (interact->Hand && Ui::press(ctx.world, interact->Hand->path(), &error)) return CommandResult::ok();
     // A desktop hides the touch button: E does what it would, and only there.
-    const LinkedField pc("PC");
-    if (interact->Player && !pc.flag(interact->Player))
+    if (interact->Player && !interact->Player->PC)
       return CommandResult::failed("click: the interact button cannot be pressed: " + error);
     if (!interact->Interacting)
       return CommandResult::failed("click: nothing interactable is aimed at (" + error + ")");
     interact->Click();
     return CommandResult::ok();
-  });
+  }, fixedShape(1, "click"));
 }
 
 }  // namespace lk

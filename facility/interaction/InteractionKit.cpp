@@ -432,7 +432,9 @@ void buildInteractHud(World& world, Object& canvas, Interact& interact, Inventor
   const bool desktop = touch && !touch->activeSelf();
   if (desktop) {
     Object& hint = addUiObject(world, "HoldHint", canvas, RectTransform(centre, Vec2(0.f, 160.f), Vec2(600.f, 50.f)));
-    hint.add<Text>("Hold E", 34.f).setEnabled(false);
+    Text& holdE = hint.add<Text>("Hold E", 34.f);
+    holdE.shadow = true;
+    holdE.setEnabled(false);
     hint.add<ShowWhileActive>().Targets = {interact.HoldToMove, interact.HoldToMove2};
   }
   interact.ProgressBar = &bar("ProgressBar", Vec2(0.f, 120.f));
@@ -451,7 +453,9 @@ void buildInteractHud(World& world, Object& canvas, Interact& interact, Inventor
   if (desktop) {
     // F does what the button would: the hold is a prompt there, and its Hold reads the key.
     Object& prompt = addUiObject(world, "HoldToRemove", trapCanvas, RectTransform(centre, Vec2(0.f, 200.f), Vec2(600.f, 50.f)));
-    prompt.add<Text>("Hold F", 34.f).setEnabled(false);
+    Text& holdF = prompt.add<Text>("Hold F", 34.f);
+    holdF.shadow = true;
+    holdF.setEnabled(false);
     interact.HoldToRemove = prompt;
   } else {
     Object& remove = addUiObject(world, "HoldToRemove", trapCanvas,

@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cmath>
 #include <fstream>
@@ -227,6 +228,7 @@ bool parseFloorPlan(std::string_view text, const std::string& file, FloorPlan& o
       } else if (w[0] == "room" && w.size() == 4) {
         Room room;
         room.name = w[1];
+        room.line = lineNo;
         if (!toPair(w[2], room.col0, room.row0) || !toPair(w[3], room.col1, room.row1) ||
             room.col1 < room.col0 || room.row1 < room.row0) {
           error = where(file, lineNo) + "a room is \"room Name c0,r0 c1,r1\" with c0 <= c1, r0 <= r1";
@@ -261,7 +263,7 @@ bool parseFloorPlan(std::string_view text, const std::string& file, FloorPlan& o
   }
   out.height = static_cast<int>(rows.size());
   out.width = static_cast<int>(rows.front().second.size());
-  out.cells.reserve(static_cast<std::size_t>(out.width * out.height));
+  out.cells.reserve(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
   for (int r = 0; r < out.height; ++r) {
     const auto& [ln, cells] = rows[static_cast<std::size_t>(r)];
     if (static_cast<int>(cells.size()) != out.width) {
@@ -289,8 +291,9 @@ bool parseFloorPlan(std::string_view text, const std::string& file, FloorPlan& o
     }
   }
   for (const Room& room : out.rooms)
-    if (!out.inside(room.col1, room.row1)) {
-      error = file + ": room " + room.name + " reaches outside the plan";
+    if (!out.inside(room.col0, room.row0) || !out.inside(room.col1, room.row1)) {
+      error = where(file, room.line) + "room " + room.name + " reaches outside the plan (columns 0.." +
+              std::to_string(out.width - 1) + ", rows 0.." + std::to_string(out.height - 1) + ")";
       return false;
     }
   // Markers, lockers and doors take the floor of the cells around them.
@@ -366,6 +369,7 @@ bool applyOption(std::string_view word, Placement& p, std::string& why) {
     ok = toFloat(v, p.height);
   } else if (key == "face") {
     p.yawDegrees = yawFromFace(v, ok);
+    ok = ok && std::abs(p.yawDegrees) <= 360.f;
   } else if (key == "tag") {
     p.tag = std::string(v);
   } else if (key == "layer") {
@@ -400,6 +404,47 @@ bool applyOption(std::string_view word, Placement& p, std::string& why) {
   }
   if (!ok) why = "bad value for " + std::string(key) + ": \"" + std::string(v) + "\"";
   return ok;
+}
+
+// Whether a spot `offset` metres from a cell's centre still lies over its floor's plan.
+bool overPlan(const FacilityPlan& plan, const CellPos& cell, Vec2 offset) {
+  const FloorPlan& fp = plan.floor(cell.floor);
+  const Vec3 at = plan.cellCenter(cell) + Vec3(offset.x, 0.f, offset.y);
+  return at.x >= 0.f && at.z >= 0.f && at.x <= static_cast<float>(fp.width) * plan.cellSize &&
+         at.z <= static_cast<float>(fp.height) * plan.cellSize;
+}
+
+std::string num(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+
+// The numbers of a placement against the plan: offsets stay over it, heights within a floor
+// of its own, volumes no larger than it.
+bool inPlanRange(const FacilityPlan& plan, const Placement& p, std::string& why) {
+  const FloorPlan& fp = plan.floor(p.cell.floor);
+  const float reach = plan.floorSpacing;
+  if (!overPlan(plan, p.cell, p.offset)) {
+    why = "off=" + num(p.offset.x) + "," + num(p.offset.y) + " reaches outside the plan";
+    return false;
+  }
+  if (std::abs(p.height) > reach) {
+    why = "h=" + num(p.height) + " is more than a floor (" + num(reach) + " m) away";
+    return false;
+  }
+  if (p.size.x > static_cast<float>(fp.width) * plan.cellSize || p.size.z > static_cast<float>(fp.height) * plan.cellSize ||
+      p.size.y > static_cast<float>(FacilityPlan::kFloors) * plan.floorSpacing) {
+    why = "size=" + num(p.size.x) + "," + num(p.size.y) + "," + num(p.size.z) +
+          " is larger than the plan";
+    return false;
+  }
+  if (p.hasHold && (!overPlan(plan, p.cell, Vec2(p.hold.x, p.hold.y)) || std::abs(p.hold.z) > reach)) {
+    why = "hold=" + num(p.hold.x) + "," + num(p.hold.y) + "," + num(p.hold.z) +
+          " reaches outside the plan";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -470,6 +515,10 @@ bool parsePlacements(std::string_view text, const std::string& file, FacilityPla
         error = where(file, lineNo) + p.name + ": " + why;
         return false;
       }
+    if (!inPlanRange(plan, p, why)) {
+      error = where(file, lineNo) + p.name + ": " + why;
+      return false;
+    }
     for (CellPos& b : p.blocks) {
       b.floor = p.cell.floor;
       if (!plan.floor(b.floor).inside(b.col, b.row)) {
@@ -569,14 +618,22 @@ bool lockerWall(const FloorPlan& fp, int c, int r, int& dc, int& dr) {
 
 }  // namespace
 
+std::string floorFileName(int f) { return "floor" + std::to_string(f) + ".txt"; }
+
 bool loadFacilityPlan(const std::filesystem::path& dir, FacilityPlan& plan, std::string& error) {
+  FacilityTexts texts;
+  for (int f = 1; f <= FacilityPlan::kFloors; ++f)
+    if (!readFile(dir / floorFileName(f), texts.floors[f - 1], error)) return false;
+  if (!readFile(dir / "placements.txt", texts.placements, error)) return false;
+  return parseFacilityPlan(texts, plan, error);
+}
+
+bool parseFacilityPlan(const FacilityTexts& texts, FacilityPlan& plan, std::string& error) {
   plan = FacilityPlan{};
   for (int f = 1; f <= FacilityPlan::kFloors; ++f) {
-    std::string name = "floor" + std::to_string(f) + ".txt";
-    std::string text;
-    if (!readFile(dir / name, text, error)) return false;
+    const std::string name = floorFileName(f);
     FloorPlan& fp = plan.floors[f - 1];
-    if (!parseFloorPlan(text, name, fp, error)) return false;
+    if (!parseFloorPlan(texts.floors[f - 1], name, fp, error)) return false;
     if (fp.floor != f) {
       error = name + ": says \"floor " + std::to_string(fp.floor) + "\"";
       return false;
@@ -598,9 +655,7 @@ bool loadFacilityPlan(const std::filesystem::path& dir, FacilityPlan& plan, std:
       return false;
     }
   }
-  std::string text;
-  if (!readFile(dir / "placements.txt", text, error)) return false;
-  if (!parsePlacements(text, "placements.txt", plan, error)) return false;
+  if (!parsePlacements(texts.placements, "placements.txt", plan, error)) return false;
   std::set<std::string> ids;
   for (const Placement& p : plan.placements) ids.insert(p.id);
   for (const Placement& p : plan.placements) {

@@ -48,6 +48,7 @@ struct CellPos {
 struct Room {
   std::string name;
   int col0 = 0, row0 = 0, col1 = 0, row1 = 0;  // inclusive
+  int line = 0;  // where the plan names it
   bool contains(int c, int r) const { return c >= col0 && c <= col1 && r >= row0 && r <= row1; }
 };
 
@@ -124,14 +125,24 @@ struct FacilityPlan {
   std::vector<const Placement*> inGroup(std::string_view group, int floor = 0) const;
 };
 
-// Reading. Errors name the file and line ("floor2.txt:14: ...") and never throw.
+// Reading. Errors name the file and line ("floor2.txt:14: ...") and never throw. Every number
+// is checked against the plan: nothing reaches outside it, so no later step can overflow a
+// cell index or loop over a far-away rectangle.
 bool parseFloorPlan(std::string_view text, const std::string& file, FloorPlan& out,
                     std::string& error);
 bool parsePlacements(std::string_view text, const std::string& file, FacilityPlan& plan,
                      std::string& error);
-// floor1.txt, floor2.txt, floor3.txt and placements.txt from `dir`, checked against each
-// other (every placement on a floor cell, markers defined, containers known).
+// The three floors' texts and the placements' text, checked against each other (every
+// placement on a floor cell, markers defined, containers known).
+struct FacilityTexts {
+  std::string floors[FacilityPlan::kFloors];
+  std::string placements;
+};
+bool parseFacilityPlan(const FacilityTexts& texts, FacilityPlan& plan, std::string& error);
+// floor1.txt, floor2.txt, floor3.txt and placements.txt from `dir`, read by parseFacilityPlan.
 bool loadFacilityPlan(const std::filesystem::path& dir, FacilityPlan& plan, std::string& error);
+// The file name of floor f's plan, "floor1.txt" ...
+std::string floorFileName(int f);
 // The facility's folder in the source assets.
 std::filesystem::path facilityAssetDir();
 

@@ -232,6 +232,8 @@ void Input::setMouseButton(MouseButton b, bool down) {
 }
 
 void Input::moveMouse(Vec2 delta) {
+  // Motion that is no number would turn the view into NaN for good.
+  if (!std::isfinite(delta.x) || !std::isfinite(delta.y)) return;
   mouseMotion_ += delta;
   mousePosition_ += delta;
   if (touchFromMouse && getMouseButton(MouseButton::Left)) touchMove(kMouseFinger, mousePosition_);

@@ -1,4 +1,5 @@
 // Scenario commands that drive the keyboard and mouse of a headless run.
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -10,10 +11,13 @@ namespace lk {
 
 namespace {
 
+// Pixels a single `mouse` line may move: far past any real motion, never NaN or infinite.
+constexpr float kMaxMouse = 100000.f;
+
 bool parseFloat(const std::string& text, float& out) {
   char* end = nullptr;
   out = std::strtof(text.c_str(), &end);
-  return end != text.c_str() && *end == '\0';
+  return end != text.c_str() && *end == '\0' && std::isfinite(out) && std::abs(out) <= kMaxMouse;
 }
 
 bool parseUpDown(const std::string& word, bool& down) {
@@ -22,40 +26,65 @@ bool parseUpDown(const std::string& word, bool& down) {
   return false;
 }
 
+bool parseButton(const std::string& word, MouseButton& b) {
+  if (word == "left") b = MouseButton::Left;
+  else if (word == "right") b = MouseButton::Right;
+  else if (word == "middle") b = MouseButton::Middle;
+  else return false;
+  return true;
+}
+
+std::string keyShape(const std::vector<std::string>& a) {
+  bool down = false;
+  if (a.size() != 3 || !parseUpDown(a[2], down)) return "usage: key NAME down|up";
+  return keyFromName(a[1]) == Key::Unknown ? "unknown key \"" + a[1] + "\"" : "";
+}
+
+std::string tapShape(const std::vector<std::string>& a) {
+  if (a.size() != 2) return "usage: tap NAME";
+  return keyFromName(a[1]) == Key::Unknown ? "unknown key \"" + a[1] + "\"" : "";
+}
+
+std::string mouseShape(const std::vector<std::string>& a) {
+  float dx = 0, dy = 0;
+  if (a.size() != 3 || !parseFloat(a[1], dx) || !parseFloat(a[2], dy))
+    return "usage: mouse DX DY (pixels, each a number from -100000 to 100000)";
+  return {};
+}
+
+std::string buttonShape(const std::vector<std::string>& a) {
+  bool down = false;
+  MouseButton b;
+  if (a.size() != 3 || !parseUpDown(a[2], down)) return "usage: button left|right|middle down|up";
+  return parseButton(a[1], b) ? "" : "unknown mouse button \"" + a[1] + "\"";
+}
+
+// The arguments arrive checked by the shapes above.
 CommandResult keyCommand(ScenarioContext& ctx, const std::vector<std::string>& a) {
   bool down = false;
-  if (a.size() != 3 || !parseUpDown(a[2], down)) return CommandResult::malformed("usage: key NAME down|up");
-  Key k = keyFromName(a[1]);
-  if (k == Key::Unknown) return CommandResult::malformed("unknown key \"" + a[1] + "\"");
-  ctx.world.service<Input>().setKey(k, down);
+  parseUpDown(a[2], down);
+  ctx.world.service<Input>().setKey(keyFromName(a[1]), down);
   return CommandResult::ok();
 }
 
 CommandResult tapCommand(ScenarioContext& ctx, const std::vector<std::string>& a) {
-  if (a.size() != 2) return CommandResult::malformed("usage: tap NAME");
-  Key k = keyFromName(a[1]);
-  if (k == Key::Unknown) return CommandResult::malformed("unknown key \"" + a[1] + "\"");
-  ctx.world.service<Input>().tapKey(k);
+  ctx.world.service<Input>().tapKey(keyFromName(a[1]));
   return CommandResult::ok();
 }
 
 CommandResult mouseCommand(ScenarioContext& ctx, const std::vector<std::string>& a) {
   float dx = 0, dy = 0;
-  if (a.size() != 3 || !parseFloat(a[1], dx) || !parseFloat(a[2], dy))
-    return CommandResult::malformed("usage: mouse DX DY (pixels)");
+  parseFloat(a[1], dx);
+  parseFloat(a[2], dy);
   ctx.world.service<Input>().moveMouse(Vec2(dx, dy));
   return CommandResult::ok();
 }
 
 CommandResult buttonCommand(ScenarioContext& ctx, const std::vector<std::string>& a) {
   bool down = false;
-  if (a.size() != 3 || !parseUpDown(a[2], down))
-    return CommandResult::malformed("usage: button left|right|middle down|up");
-  MouseButton b;
-  if (a[1] == "left") b = MouseButton::Left;
-  else if (a[1] == "right") b = MouseButton::Right;
-  else if (a[1] == "middle") b = MouseButton::Middle;
-  else return CommandResult::malformed("unknown mouse button \"" + a[1] + "\"");
+  MouseButton b = MouseButton::Left;
+  parseUpDown(a[2], down);
+  parseButton(a[1], b);
   ctx.world.service<Input>().setMouseButton(b, down);
   return CommandResult::ok();
 }
@@ -63,10 +92,10 @@ CommandResult buttonCommand(ScenarioContext& ctx, const std::vector<std::string>
 }  // namespace
 
 void registerInputCommands() {
-  ScenarioCommands::add("key", keyCommand);
-  ScenarioCommands::add("tap", tapCommand);
-  ScenarioCommands::add("mouse", mouseCommand);
-  ScenarioCommands::add("button", buttonCommand);
+  ScenarioCommands::add("key", keyCommand, keyShape);
+  ScenarioCommands::add("tap", tapCommand, tapShape);
+  ScenarioCommands::add("mouse", mouseCommand, mouseShape);
+  ScenarioCommands::add("button", buttonCommand, buttonShape);
 }
 
 }  // namespace lk

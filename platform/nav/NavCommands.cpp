@@ -214,9 +214,9 @@ void setWalkMover(WalkMover m) { mover() = std::move(m); }
 void setLookPitcher(LookPitcher pitcher) { lookPitcher() = std::move(pitcher); }
 
 void registerNavCommands() {
-  ScenarioCommands::add("goto", gotoCommand);
-  ScenarioCommands::add("face", faceCommand);
-  ScenarioCommands::add("walkto", walktoCommand);
+  ScenarioCommands::add("goto", gotoCommand, fixedShape(2, "goto NAME"));
+  ScenarioCommands::add("face", faceCommand, fixedShape(2, "face NAME"));
+  ScenarioCommands::add("walkto", walktoCommand, fixedShape(2, "walkto NAME"));
 }
 
 }  // namespace lk

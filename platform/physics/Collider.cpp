@@ -41,11 +41,17 @@ void Collider::OnDisable() {
 }
 
 void Collider::inspect(Inspector& in) {
+  // The inspector may be about to write a field: look again at the next sync.
+  transformChanged();
   in.field("isTrigger", isTrigger);
   in.field("center", center);
 }
 
 bool Collider::moves() const { return body_ != nullptr || isController(); }
+
+void Collider::transformChanged() {
+  if (registered_ && !queued_ && physics_) physics_->queue(*this);
+}
 
 void Collider::shapePose(Vec3& position, Quat& rotation) const {
   const Transform& tf = transform();
@@ -163,6 +169,8 @@ void Collider::syncToWorld(PhysicsWorld& physics, bool force) {
       object_->setActivationState(DISABLE_DEACTIVATION);
     } else {
       object_->setCollisionFlags(object_->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+      // Asleep, Bullet leaves its bounds alone every step; a move updates them (above).
+      object_->setActivationState(ISLAND_SLEEPING);
     }
   }
   if (isTrigger)
@@ -188,6 +196,7 @@ void Collider::syncToWorld(PhysicsWorld& physics, bool force) {
   builtTrigger_ = isTrigger;
   builtLayer_ = object().layer();
   syncedVersion_ = tf.version();
+  physics.built(*this);
 }
 
 Bounds Collider::bounds() const {
@@ -277,6 +286,7 @@ void MeshCollider::setMesh(std::vector<Vec3> vertices, std::vector<int> indices)
   indices_ = std::move(indices);
   indices_.resize(indices_.size() / 3 * 3);
   ++revision_;
+  transformChanged();
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const Vec3& scale) {

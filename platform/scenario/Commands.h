@@ -1,7 +1,8 @@
 // The scenario language's command table. Facilities add their own commands (goto, key, ui ...)
-// through registerCommand; the runner owns parsing, expectations and exit codes.
+// through add; the runner owns parsing, expectations and exit codes.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -28,14 +29,27 @@ struct CommandResult {
 
 // args[0] is the command word itself; quoted arguments arrive unquoted.
 using CommandFn = std::function<CommandResult(ScenarioContext&, const std::vector<std::string>& args)>;
+// Why a line's arguments are malformed ("usage: key NAME down|up"), or empty when they are well
+// formed. What needs the game (whether an object exists) is left to the run.
+using ShapeFn = std::function<std::string(const std::vector<std::string>& args)>;
+// The shape of a command that takes exactly `words` words, itself included.
+ShapeFn fixedShape(std::size_t words, std::string usage);
 
 class ScenarioCommands {
  public:
-  static void add(const std::string& name, CommandFn fn);
+  // Every line of a script is held to `shape` before the first one runs, and again when it
+  // runs, so `fn` only ever sees well-formed arguments.
+  static void add(const std::string& name, CommandFn fn, ShapeFn shape);
   static const CommandFn* find(const std::string& name);
+  // The shape check of the line's command (which must be known).
+  static std::string shapeError(const std::vector<std::string>& args);
 
  private:
-  static std::map<std::string, CommandFn>& table();
+  struct Command {
+    CommandFn run;
+    ShapeFn shape;
+  };
+  static std::map<std::string, Command>& table();
 };
 
 }  // namespace lk

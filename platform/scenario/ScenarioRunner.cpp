@@ -85,30 +85,65 @@ std::string prefValueError(const std::string& key, const std::string& text) {
   return {};
 }
 
+// The longest `wait`: a day of game time. Longer is a typing mistake, not a test.
+constexpr double kMaxWaitSeconds = 86400;
+
+bool wholeNumber(const std::string& text, int& out) {
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+std::string fieldPathError(const std::string& text) {
+  FieldPath path;
+  std::string error;
+  return parseFieldPath(text, path, error) ? std::string() : error;
+}
+
 // The argument shapes of the built-in commands, checked before anything runs.
-std::string checkShape(const std::vector<std::string>& w) {
-  const std::string& cmd = w[0];
-  auto need = [&](std::size_t n, const char* usage) -> std::string {
-    return w.size() == n ? std::string() : std::string("usage: ") + usage;
-  };
-  if (cmd == "pref") return w.size() == 3 ? prefValueError(w[1], w[2]) : "usage: pref KEY VALUE";
-  if (cmd == "scene") return need(2, "scene INDEX");
-  if (cmd == "wait") return need(2, "wait SECONDS");
-  if (cmd == "poke") return need(4, "poke Object:Component.field = VALUE");
-  if (cmd == "call") return need(2, "call Object:Component.Operation");
-  if (cmd == "expect-log") return need(2, "expect-log \"TEXT\"");
-  if (cmd == "dump") return w.size() >= 2 ? "" : "usage: dump FILE.json [OBJECT...]";
-  if (cmd == "expect") {
-    if (w.size() == 3 && (w[1] == "exists" || w[1] == "missing")) return {};
-    if (w.size() == 4 && w[1] != "pref") return knownOp(w[2]) ? "" : "unknown comparison " + w[2];
-    if (w.size() == 5 && w[1] == "pref") {
-      if (!Prefs::keyType(w[2])) return "\"" + w[2] + "\" is not a stored key";
-      return knownOp(w[3]) ? "" : "unknown comparison " + w[3];
-    }
-    return "usage: expect Object:Component.field OP VALUE | expect scene OP N | expect pref KEY OP VALUE | "
-           "expect exists NAME | expect missing NAME";
-  }
+std::string prefShape(const std::vector<std::string>& w) {
+  return w.size() == 3 ? prefValueError(w[1], w[2]) : "usage: pref KEY VALUE";
+}
+
+std::string sceneShape(const std::vector<std::string>& w) {
+  int index;
+  if (w.size() != 2 || !wholeNumber(w[1], index) || index < 0) return "usage: scene INDEX (a whole number)";
   return {};
+}
+
+std::string waitShape(const std::vector<std::string>& w) {
+  double seconds;
+  if (w.size() != 2 || !parseNumber(w[1], seconds) || seconds < 0 || seconds > kMaxWaitSeconds)
+    return "usage: wait SECONDS (0 to 86400)";
+  return {};
+}
+
+std::string pokeShape(const std::vector<std::string>& w) {
+  if (w.size() != 4 || w[2] != "=") return "usage: poke Object:Component.field = VALUE";
+  return fieldPathError(w[1]);
+}
+
+std::string callShape(const std::vector<std::string>& w) {
+  if (w.size() != 2) return "usage: call Object:Component.Operation";
+  return fieldPathError(w[1]);
+}
+
+std::string dumpShape(const std::vector<std::string>& w) {
+  return w.size() >= 2 ? "" : "usage: dump FILE.json [OBJECT...]";
+}
+
+std::string expectShape(const std::vector<std::string>& w) {
+  if (w.size() == 3 && (w[1] == "exists" || w[1] == "missing")) return {};
+  if (w.size() == 4 && w[1] == "scene") return knownOp(w[2]) ? "" : "unknown comparison " + w[2];
+  if (w.size() == 4 && w[1] != "pref") {
+    if (!knownOp(w[2])) return "unknown comparison " + w[2];
+    return fieldPathError(w[1]);
+  }
+  if (w.size() == 5 && w[1] == "pref") {
+    if (!Prefs::keyType(w[2])) return "\"" + w[2] + "\" is not a stored key";
+    return knownOp(w[3]) ? "" : "unknown comparison " + w[3];
+  }
+  return "usage: expect Object:Component.field OP VALUE | expect scene OP N | expect pref KEY OP VALUE | "
+         "expect exists NAME | expect missing NAME";
 }
 
 // Compares an actual value with the expected text; numbers compare as numbers.
@@ -164,7 +199,6 @@ InspectedValue prefValue(const std::string& key) {
 }
 
 CommandResult cmdPref(ScenarioContext&, const std::vector<std::string>& w) {
-  if (std::string error = prefValueError(w[1], w[2]); !error.empty()) return CommandResult::malformed(error);
   Prefs& p = Prefs::current();
   double v = 0;
   switch (*Prefs::keyType(w[1])) {
@@ -179,17 +213,17 @@ CommandResult cmdPref(ScenarioContext&, const std::vector<std::string>& w) {
 }
 
 CommandResult cmdScene(ScenarioContext& ctx, const std::vector<std::string>& w) {
-  double index;
-  if (!parseNumber(w[1], index) || index != std::floor(index)) return CommandResult::malformed("scene takes a number");
-  if (!ctx.world.hasScene(static_cast<int>(index))) return CommandResult::failed("there is no scene " + w[1]);
-  ctx.world.loadScene(static_cast<int>(index));
+  int index = 0;
+  wholeNumber(w[1], index);
+  if (!ctx.world.hasScene(index)) return CommandResult::failed("there is no scene " + w[1]);
+  ctx.world.loadScene(index);
   ctx.world.applyPendingSceneLoad();
   return CommandResult::ok();
 }
 
 CommandResult cmdWait(ScenarioContext& ctx, const std::vector<std::string>& w) {
-  double seconds;
-  if (!parseNumber(w[1], seconds) || seconds < 0) return CommandResult::malformed("wait takes seconds >= 0");
+  double seconds = 0;
+  parseNumber(w[1], seconds);
   ctx.runFrames(static_cast<int>(std::lround(seconds / ctx.frameSeconds)));
   return CommandResult::ok();
 }
@@ -207,12 +241,7 @@ CommandResult cmdExpect(ScenarioContext& ctx, const std::vector<std::string>& w)
     if (there == (w[1] == "exists")) return CommandResult::ok();
     return CommandResult::failed(there ? "an active " + w[2] + " exists" : "no active object named " + w[2]);
   }
-  if (w[1] == "pref") {
-    if (!knownOp(w[3])) return CommandResult::malformed("unknown comparison " + w[3]);
-    if (!Prefs::keyType(w[2])) return CommandResult::malformed("\"" + w[2] + "\" is not a stored key");
-    return expectResult(prefValue(w[2]), w[3], w[4]);
-  }
-  if (!knownOp(w[2])) return CommandResult::malformed("unknown comparison " + w[2]);
+  if (w[1] == "pref") return expectResult(prefValue(w[2]), w[3], w[4]);
   if (w[1] == "scene") return expectResult(numberValue(ctx.world.sceneIndex()), w[2], w[3]);
   FieldPath path;
   std::string error;
@@ -223,7 +252,6 @@ CommandResult cmdExpect(ScenarioContext& ctx, const std::vector<std::string>& w)
 }
 
 CommandResult cmdPoke(ScenarioContext& ctx, const std::vector<std::string>& w) {
-  if (w[2] != "=") return CommandResult::malformed("usage: poke Object:Component.field = VALUE");
   FieldPath path;
   std::string error;
   if (!parseFieldPath(w[1], path, error)) return CommandResult::malformed(error);
@@ -259,44 +287,65 @@ CommandResult cmdDump(ScenarioContext& ctx, const std::vector<std::string>& w) {
 }  // namespace
 
 void registerCoreCommands() {
-  ScenarioCommands::add("pref", cmdPref);
-  ScenarioCommands::add("scene", cmdScene);
-  ScenarioCommands::add("wait", cmdWait);
-  ScenarioCommands::add("expect", cmdExpect);
-  ScenarioCommands::add("poke", cmdPoke);
-  ScenarioCommands::add("call", cmdCall);
-  ScenarioCommands::add("expect-log", cmdExpectLog);
-  ScenarioCommands::add("dump", cmdDump);
+  ScenarioCommands::add("pref", cmdPref, prefShape);
+  ScenarioCommands::add("scene", cmdScene, sceneShape);
+  ScenarioCommands::add("wait", cmdWait, waitShape);
+  ScenarioCommands::add("expect", cmdExpect, expectShape);
+  ScenarioCommands::add("poke", cmdPoke, pokeShape);
+  ScenarioCommands::add("call", cmdCall, callShape);
+  ScenarioCommands::add("expect-log", cmdExpectLog, fixedShape(2, "expect-log \"TEXT\""));
+  ScenarioCommands::add("dump", cmdDump, dumpShape);
 }
 
 bool ScenarioRunner::load(const std::string& text, const std::string& sourceName) {
   source_ = sourceName;
   lines_.clear();
+  tooLong_ = false;
   std::vector<std::string> including{sourceName};
   return loadLines(text, sourceName, including);
 }
 
 bool ScenarioRunner::loadFile(const std::string& path) {
-  std::string text;
-  if (!readScript(path, text)) {
-    out_ << path << ": cannot read the script\n";
+  std::string text, error;
+  if (!readScript(path, text, error)) {
+    out_ << path << ": " << error << "\n";
     return false;
   }
   return load(text, path);
 }
 
-bool ScenarioRunner::readScript(const std::string& path, std::string& text) {
-  std::ifstream in(path);
-  if (!in) return false;
-  std::stringstream all;
-  all << in.rdbuf();
-  text = all.str();
+bool ScenarioRunner::readScript(const std::string& path, std::string& text, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "is a folder, not a script";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (path.empty() || !in) {
+    error = "cannot read the script";
+    return false;
+  }
+  // Read in pieces up to a limit: a device such as /dev/zero never ends.
+  text.clear();
+  char piece[65536];
+  while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+    text.append(piece, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+      error = "is longer than " + std::to_string(kMaxScriptBytes) + " bytes";
+      return false;
+    }
+  }
+  if (in.bad()) {
+    error = "cannot read the script";
+    return false;
+  }
   return true;
 }
 
 // `include FILE` splices another script in place, named relative to the including one, so
 // long walks shared by several tests are written once. Checked like the rest before anything
-// runs; a file including itself (directly or not) is malformed.
+// runs; a file including itself (directly or not), includes nested deeper than
+// kMaxIncludeDepth or a script longer than kMaxLines in all are malformed.
 bool ScenarioRunner::loadLines(const std::string& text, const std::string& sourceName,
                                std::vector<std::string>& including) {
   std::istringstream in(text);
@@ -323,15 +372,18 @@ bool ScenarioRunner::loadLines(const std::string& text, const std::string& sourc
       }
       std::filesystem::path target = std::filesystem::path(sourceName).parent_path() / line.words[1];
       std::string key = target.lexically_normal().string();
-      std::string body;
+      std::string body, why;
       if (std::find(including.begin(), including.end(), key) != including.end()) {
         refuse("include loops back to " + key);
-      } else if (!readScript(key, body)) {
-        refuse("cannot read " + key);
+      } else if (including.size() >= kMaxIncludeDepth) {
+        refuse("includes nest deeper than " + std::to_string(kMaxIncludeDepth));
+      } else if (!readScript(key, body, why)) {
+        refuse(key + " " + why);
       } else {
         including.push_back(key);
         if (!loadLines(body, key, including)) ok = false;
         including.pop_back();
+        if (tooLong_) return false;
       }
       continue;
     }
@@ -339,10 +391,16 @@ bool ScenarioRunner::loadLines(const std::string& text, const std::string& sourc
       refuse("unknown command \"" + line.words[0] + "\"");
       continue;
     }
-    std::string shape = checkShape(line.words);
+    std::string shape = ScenarioCommands::shapeError(line.words);
     if (!shape.empty()) {
       refuse(shape);
       continue;
+    }
+    if (lines_.size() >= kMaxLines) {
+      // Included files may multiply far past this: stop reading at once.
+      refuse("the script runs past " + std::to_string(kMaxLines) + " lines");
+      tooLong_ = true;
+      return false;
     }
     lines_.push_back(std::move(line));
   }

@@ -5,6 +5,7 @@
 // 2 the script is malformed.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ bool splitScenarioLine(const std::string& line, std::vector<std::string>& words,
 
 class ScenarioRunner {
  public:
+  static constexpr std::size_t kMaxIncludeDepth = 32;
+  static constexpr std::size_t kMaxLines = 100000;  // all included files together
+  static constexpr std::size_t kMaxScriptBytes = 16 << 20;  // one file
+
   ScenarioRunner(World& world, std::ostream& out);
 
   // Parses the text; false (and the message printed) when a line is malformed. `include FILE`
@@ -45,7 +50,7 @@ class ScenarioRunner {
 
  private:
   bool loadLines(const std::string& text, const std::string& sourceName, std::vector<std::string>& including);
-  static bool readScript(const std::string& path, std::string& text);
+  static bool readScript(const std::string& path, std::string& text, std::string& error);
   CommandResult execute(const ScenarioLine& line);
   void runFrames(int frames);
 
@@ -53,6 +58,7 @@ class ScenarioRunner {
   std::ostream& out_;
   std::string source_;
   std::vector<ScenarioLine> lines_;
+  bool tooLong_ = false;
 };
 
 // Registers the built-in commands (pref, scene, wait, expect, poke, call, expect-log, dump).

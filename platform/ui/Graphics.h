@@ -57,6 +57,7 @@ class Text : public Behaviour<Text> {
   Vec4 color{0.92f, 0.92f, 0.92f, 1.f};
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool bold = false;
+  bool shadow = false;       // a dark copy behind: legible on a bright spot of the world
   bool wrap = true;          // break lines at the rectangle's width
   bool raycastTarget = false;
 };

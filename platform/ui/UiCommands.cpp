@@ -8,12 +8,14 @@
 namespace lk {
 
 void registerUiCommands() {
-  ScenarioCommands::add("ui", [](ScenarioContext& ctx, const std::vector<std::string>& a) {
-    if (a.size() != 2) return CommandResult::malformed("usage: ui NAME");
-    std::string error;
-    if (!Ui::press(ctx.world, a[1], &error)) return CommandResult::failed("ui " + a[1] + ": " + error);
-    return CommandResult::ok();
-  });
+  ScenarioCommands::add(
+      "ui",
+      [](ScenarioContext& ctx, const std::vector<std::string>& a) {
+        std::string error;
+        if (!Ui::press(ctx.world, a[1], &error)) return CommandResult::failed("ui " + a[1] + ": " + error);
+        return CommandResult::ok();
+      },
+      fixedShape(2, "ui NAME"));
 }
 
 }  // namespace lk

@@ -201,7 +201,7 @@ class Painter {
   // --- text
 
   void textIn(ImFont* font, float size, const Vec4& colour, float alpha, const UiRect& r, const std::string& str,
-              TextAnchor align, bool wrap) {
+              TextAnchor align, bool wrap, bool shadow = false) {
     if (!font || str.empty() || alpha <= 0.f) return;
     float sizePx = len(size), widthPx = len(r.size().x);
     float scale = sizePx / font->FontSize;
@@ -228,16 +228,21 @@ class Painter {
     ImVec2 min = px(r.min), max = px(r.max);
     float y = row == 0 ? min.y : row == 1 ? (min.y + max.y - totalH) * 0.5f : max.y - totalH;
     ImU32 c = col(colour, alpha);
+    const ImU32 dark = col(Vec4(0.f, 0.f, 0.f, 0.85f * colour.a), alpha);
+    const float offset = std::max(1.f, std::round(sizePx * 0.06f));
     for (const Line& l : lines) {
       float w = font->CalcTextSizeA(sizePx, FLT_MAX, 0.f, l.b, l.e).x;
       float x = column == 0 ? min.x : column == 1 ? (min.x + max.x - w) * 0.5f : max.x - w;
-      list_.AddText(font, sizePx, ImVec2(std::round(x), std::round(y + (lineH - sizePx) * 0.5f)), c, l.b, l.e);
+      const ImVec2 at(std::round(x), std::round(y + (lineH - sizePx) * 0.5f));
+      if (shadow) list_.AddText(font, sizePx, ImVec2(at.x + offset, at.y + offset), dark, l.b, l.e);
+      list_.AddText(font, sizePx, at, c, l.b, l.e);
       y += lineH;
     }
   }
 
   void text(const Text& t, const UiNode& n) {
-    textIn(t.bold ? fonts_.bold : fonts_.regular, t.fontSize, t.color, n.alpha, n.rect, t.text, t.alignment, t.wrap);
+    textIn(t.bold ? fonts_.bold : fonts_.regular, t.fontSize, t.color, n.alpha, n.rect, t.text, t.alignment, t.wrap,
+           t.shadow);
   }
 
   // --- controls

@@ -118,7 +118,7 @@ struct Hall {
     dorvah = dorvahObject->get<DorvahAI>();
     eyes = dorvahObject->getInChildren<DorvahEyes>(true);
     agent = dorvahObject->get<NavMeshAgent>();
-    if (door) linkDoors(world, {Ref<Component>(days), kill, dorvahObject, {}, {}, {}});
+    if (door) linkDoors(world, {days, kill, dorvahObject, {}, {}, {}});
   }
 
   // Builds, then lets the day cycle's first reset run out (she stands at a spawn point, free).

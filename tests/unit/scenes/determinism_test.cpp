@@ -14,6 +14,7 @@
 #include "scenes/Scenes.h"
 #include "setup/StoredKeys.h"
 #include "tests/unit/test_frames.h"
+#include "tests/unit/test_paths.h"
 
 namespace lk {
 namespace {
@@ -39,7 +40,7 @@ std::string playAndDump(std::uint64_t seed) {
     }
     in.setKey(Key::W, false);
     run(w, 5.f);
-    auto path = std::filesystem::temp_directory_path() / ("lockdown-determinism-" + std::to_string(seed) + ".json");
+    auto path = testTempPath("lockdown-determinism-" + std::to_string(seed) + ".json");
     std::string error;
     EXPECT_TRUE(ScenarioRunner::writeDump(w, path.string(), error)) << error;
     std::ifstream in2(path);

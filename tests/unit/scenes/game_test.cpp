@@ -1,7 +1,9 @@
 // Scene 1 as the game builds it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +11,7 @@
 #include "platform/core/World.h"
 #include "scenes/Scenes.h"
 #include "facility/plan/FacilityPlan.h"
+#include "tests/unit/test_paths.h"
 
 namespace lk {
 namespace {
@@ -25,25 +28,82 @@ TEST(GameScene, HoldsTheGameControllerTheFacilityAndACamera) {
   EXPECT_NE(w.findWithTag("MainCamera"), nullptr);
 }
 
+// A hostile edit of one line of the shipped files: reported by file and line, back to the menu.
 TEST(GameScene, ABrokenFacilityPlanIsReportedAndTheGameGoesBackToTheMenu) {
-  fs::path dir = fs::temp_directory_path() / "lockdown-broken-assets";
-  fs::remove_all(dir);
-  fs::create_directories(dir / "facility");
-  for (const char* f : {"floor1.txt", "floor2.txt", "floor3.txt", "placements.txt"})
-    fs::copy_file(facilityAssetDir() / f, dir / "facility" / f);
-  std::ofstream(dir / "facility" / "placements.txt", std::ios::app) << "Crowbar 9:@?\n";
-  ::setenv("LOCKDOWN_ASSETS", dir.c_str(), 1);
-  Log::clear();
-  World w;
-  registerScenes(w);
-  w.loadScene(kGameScene);
-  w.applyPendingSceneLoad();
-  w.step(1.f / 60.f);
-  ::unsetenv("LOCKDOWN_ASSETS");
-  EXPECT_EQ(w.sceneIndex(), kMenuScene);
-  EXPECT_TRUE(Log::contains("The facility cannot be built: "));
-  EXPECT_TRUE(Log::contains("placements.txt:")) << "the message names the file and line";
-  fs::remove_all(dir);
+  struct Case {
+    const char* file;
+    const char* find;     // the line's start, replaced by `replace` (or appended when empty)
+    const char* replace;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"placements.txt", "", "Crowbar 9:@?", "placements.txt:"},
+      {"floor2.txt", "room Electricity", "room Electricity -2000000000,1 34,5", "floor2.txt:23: room Electricity"},
+      {"placements.txt", "ColliderTrain", "ColliderTrain 3:17,18 off=1,0.9 h=1 size=1e30,2,0.2", "size="},
+      {"placements.txt", "MaxPos", "MaxPos 1:18,12 off=-2147483648,0", "MaxPos: off="},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.replace);
+    fs::path dir = testTempPath("lockdown-broken-assets");
+    fs::remove_all(dir);
+    fs::create_directories(dir / "facility");
+    for (const char* f : {"floor1.txt", "floor2.txt", "floor3.txt", "placements.txt"})
+      fs::copy_file(facilityAssetDir() / f, dir / "facility" / f);
+    {
+      std::ifstream in(dir / "facility" / c.file);
+      std::string text, line;
+      bool replaced = false;
+      while (std::getline(in, line)) {
+        if (*c.find && !replaced && line.rfind(c.find, 0) == 0) line = c.replace, replaced = true;
+        text += line + "\n";
+      }
+      if (!*c.find) text += std::string(c.replace) + "\n";
+      else ASSERT_TRUE(replaced) << c.find;
+      in.close();
+      std::ofstream(dir / "facility" / c.file) << text;
+    }
+    ::setenv("LOCKDOWN_ASSETS", dir.c_str(), 1);
+    Log::clear();
+    World w;
+    registerScenes(w);
+    w.loadScene(kGameScene);
+    w.applyPendingSceneLoad();
+    w.step(1.f / 60.f);
+    ::unsetenv("LOCKDOWN_ASSETS");
+    EXPECT_EQ(w.sceneIndex(), kMenuScene);
+    EXPECT_TRUE(Log::contains("The facility cannot be built: "));
+    EXPECT_TRUE(Log::contains(c.message)) << "the message names the file and line";
+    fs::remove_all(dir);
+  }
+}
+
+// Whatever turns the player's position into no number, the fall recovery brings them back.
+TEST(GameScene, APositionGoneNaNOrInfiniteIsPutBackAtRespawnPosLikeAFall) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    Vec3 position;
+    bool spoilRotation;
+  };
+  for (const Case& c : {Case{"NaN", Vec3(nan, 0.f, 0.f), false}, Case{"infinite", Vec3(3.f, inf, 5.f), false},
+                        Case{"far below", Vec3(3.f, -inf, 5.f), false}, Case{"NaN turned", Vec3(nan), true}}) {
+    SCOPED_TRACE(c.what);
+    World w;
+    registerScenes(w);
+    w.loadScene(kGameScene);
+    w.applyPendingSceneLoad();
+    for (int i = 0; i < 10; ++i) w.step(1.f / 60.f);
+    Object* player = w.findPath("Player");
+    Object* respawn = w.find("RespawnPos");
+    ASSERT_TRUE(player && respawn);
+    player->transform().setPosition(c.position);
+    if (c.spoilRotation) player->transform().setRotation(Quat(nan, nan, nan, nan));
+    for (int i = 0; i < 30; ++i) w.step(1.f / 60.f);
+    const Vec3 at = player->transform().position();
+    ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+    EXPECT_LT(glm::length(at - respawn->transform().position()), 1.f);
+    EXPECT_TRUE(std::isfinite(player->transform().rotation().w));
+  }
 }
 
 }  // namespace

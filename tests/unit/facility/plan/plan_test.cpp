@@ -192,6 +192,21 @@ const BadInput kBadInputs[] = {
     {"an open quote", kGoodFloor, "\"Box 1:1,1\n", "p.txt:1: a quote is not closed"},
     {"no place", kGoodFloor, "Box\n", "p.txt:1: \"Box\" has no place"},
     {"a bad blocked cell", kGoodFloor, "Box 1:1,1 blocks=1;2\n", "p.txt:1: Box: bad value for blocks"},
+    // Numbers far outside the plan: each once hung the loader or overflowed a cell index.
+    {"a room corner far outside", "floor 1\nroom Electricity -2000000000,1 34,5\nplan\n0|###\n", nullptr,
+     "f.txt:2: room Electricity reaches outside the plan"},
+    {"the lowest whole number as a corner", "floor 1\nroom Hall -2147483648,0 1,1\nplan\n0|###\n1|#.#\n", nullptr,
+     "f.txt:2: room Hall reaches outside the plan"},
+    {"a room past the far edge", "floor 1\n\nroom Hall 1,1 9,1\nplan\n0|###\n1|#.#\n", nullptr,
+     "f.txt:3: room Hall reaches outside the plan"},
+    {"a cell at the lowest whole number", kGoodFloor, "Box 1:-2147483648,0\n", "p.txt:1: Box: cell -2147483648,0 is outside"},
+    {"a huge offset", kGoodFloor, "Box 1:1,1 off=1e30,0\n", "p.txt:1: Box: off="},
+    {"an offset off the plan", kGoodFloor, "Box 1:1,1 off=0,-4\n", "p.txt:1: Box: off="},
+    {"a huge height", kGoodFloor, "Box 1:1,1 h=-3e38\n", "p.txt:1: Box: h="},
+    {"a huge volume", kGoodFloor, "Box 1:1,1 size=1e9,1,1 layer=trig\n", "p.txt:1: Box: size="},
+    {"an inner spot off the plan", kGoodFloor, "Box 1:1,1 hold=0,0,1e20\n", "p.txt:1: Box: hold="},
+    {"a facing past a turn", kGoodFloor, "Box 1:1,1 face=1e30\n", "p.txt:1: Box: bad value for face"},
+    {"an infinite height", kGoodFloor, "Box 1:1,1 h=inf\n", "p.txt:1: Box: bad value for h"},
 };
 
 TEST(FacilityPlan, BadInputIsReportedByFileAndLine) {

@@ -2,18 +2,26 @@
 // exit codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include "facility/interaction/Interact.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/nav/NavCommands.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Ui.h"
 #include "platform/scenario/ScenarioRunner.h"
 #include "setup/StoredKeys.h"
+#include "tests/unit/test_paths.h"
 
 namespace lk {
 namespace {
@@ -41,6 +49,10 @@ struct RunnerFixture : ::testing::Test {
     Prefs::setCurrent(&prefs);
     keys::installKeyTypes();
     registerCoreCommands();
+    registerInputCommands();
+    registerUiCommands();
+    registerNavCommands();
+    registerInteractCommands();
     world.registerScene(1, [](World& w) {
       Object& gc = w.create("GameController");
       gc.add<Counter>();
@@ -103,17 +115,36 @@ TEST_F(RunnerFixture, RunTimeProblemsFailWithAClearMessage) {
 TEST_F(RunnerFixture, MalformedLinesAreRefusedBeforeAnythingRuns) {
   for (const char* script : {"scene 1\nwait\n", "bogus command\n", "pref NotAKey 1\n", "scene 1\npref DiffData 1.5\n",
                              "expect GameController:Counter.speed === 1\n", "expect-log \"open\n",
-                             "poke GameController:Counter.speed 2\n"}) {
+                             "poke GameController:Counter.speed 2\n",
+                             // once found only when the line ran, after the game time before it
+                             "scene 1\nwait x\n", "scene x\n", "scene 1\nscene -1\n", "scene 1\nwait -1\n",
+                             "scene 1\nwait nan\n", "scene 1\nwait 4e7\n", "scene 1\ncall NoComponent\n",
+                             "scene 1\npoke Nothing = 1\n", "scene 1\nexpect NoComponent == 1\n",
+                             // the facilities' commands
+                             "scene 1\nmouse nan 0\n", "scene 1\nmouse 0 inf\n", "scene 1\nmouse 1e30 0\n",
+                             "scene 1\nmouse 1\n", "scene 1\nkey W sideways\n", "scene 1\nkey Nope down\n",
+                             "scene 1\ntap\n", "scene 1\ntap Nope\n", "scene 1\nbutton thumb down\n",
+                             "scene 1\nbutton left\n", "scene 1\nwalkto\n", "scene 1\nface A B\n", "scene 1\ngoto\n",
+                             "scene 1\nclick now\n", "scene 1\nui\n"}) {
     EXPECT_EQ(run(script), 2) << script;
-    EXPECT_EQ(world.sceneIndex(), -1) << script;
+    EXPECT_EQ(world.sceneIndex(), -1) << script << ": a line ran";
   }
+}
+
+TEST_F(RunnerFixture, ACommandCalledDirectlyChecksItsShapeToo) {
+  ScenarioContext ctx{world, [this](int n) { for (int i = 0; i < n; ++i) world.step(1.f / 60.f); }};
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"mouse", "nan", "0"}, {"wait", "1e30"}, {"scene", "x"}, {"walkto"}}) {
+    EXPECT_EQ((*ScenarioCommands::find(args[0]))(ctx, args).status, CommandResult::Status::Malformed) << args[0];
+  }
+  EXPECT_EQ(world.time().frameCount, 0u);
 }
 
 // Included files are read relative to the including one; their lines keep their own names in
 // messages, and a bad line anywhere stops the whole script before it runs.
 TEST_F(RunnerFixture, IncludedScriptsRunInPlaceAndReportTheirOwnLines) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "lockdown-include-test";
+  fs::path dir = testTempPath("lockdown-include-test");
   fs::remove_all(dir);
   fs::create_directories(dir / "parts");
   auto write = [&](const fs::path& p, const std::string& text) { std::ofstream(p) << text; };
@@ -141,6 +172,29 @@ TEST_F(RunnerFixture, IncludedScriptsRunInPlaceAndReportTheirOwnLines) {
     ScenarioRunner bad(world, out);
     EXPECT_FALSE(bad.load(script, (dir / "main.scn").string())) << script;
   }
+  // A folder is no script, and includes nest only so deep (10,000 once overflowed the stack).
+  out.str("");
+  ScenarioRunner folder(world, out);
+  EXPECT_FALSE(folder.load("include parts\n", (dir / "main.scn").string()));
+  EXPECT_NE(out.str().find("is a folder"), std::string::npos) << out.str();
+  for (int i = 0; i < 100; ++i) write(dir / ("deep" + std::to_string(i) + ".scn"), "include deep" + std::to_string(i + 1) + ".scn\n");
+  write(dir / "deep100.scn", "wait 0\n");
+  out.str("");
+  ScenarioRunner deep(world, out);
+  EXPECT_FALSE(deep.load("include deep0.scn\n", (dir / "main.scn").string()));
+  EXPECT_NE(out.str().find("nest deeper than"), std::string::npos) << out.str();
+  // Each level twice: 2^30 lines from 31 small files, refused after the first 100,000.
+  for (int i = 0; i < 20; ++i)
+    write(dir / ("twice" + std::to_string(i) + ".scn"),
+          "include twice" + std::to_string(i + 1) + ".scn\ninclude twice" + std::to_string(i + 1) + ".scn\n");
+  std::string thousand;
+  for (int i = 0; i < 1024; ++i) thousand += "wait 0\n";
+  write(dir / "twice20.scn", thousand);
+  out.str("");
+  ScenarioRunner bomb(world, out);
+  EXPECT_FALSE(bomb.load("include twice0.scn\n", (dir / "main.scn").string()));
+  EXPECT_NE(out.str().find("runs past"), std::string::npos);
+
   out.str("");
   ScenarioRunner broken(world, out);
   EXPECT_FALSE(broken.load("include parts/broken.scn\n", (dir / "main.scn").string()));
@@ -158,7 +212,7 @@ TEST_F(RunnerFixture, PrefTypesItsValueByTheKeyTable) {
 }
 
 TEST_F(RunnerFixture, DumpWritesEveryObjectWithItsFields) {
-  auto path = std::filesystem::temp_directory_path() / "lockdown-dump-test.json";
+  auto path = testTempPath("lockdown-dump-test.json");
   ASSERT_EQ(run("scene 1\nwait 0.1\ndump " + path.string() + "\n"), 0) << out.str();
   std::ifstream in(path);
   auto doc = nlohmann::json::parse(in);
@@ -172,7 +226,7 @@ TEST_F(RunnerFixture, DumpWritesEveryObjectWithItsFields) {
 }
 
 TEST_F(RunnerFixture, DumpWithObjectsWritesOnlyThemAndTheirChildren) {
-  auto path = std::filesystem::temp_directory_path() / "lockdown-dump-some.json";
+  auto path = testTempPath("lockdown-dump-some.json");
   ASSERT_EQ(run("scene 1\nwait 0.1\n"), 0) << out.str();
   Object& other = world.create("Other");
   world.create("Leaf", &other);
@@ -212,7 +266,7 @@ Exec runExe(const std::string& args, const std::string& env = "") {
 }
 
 std::string dataDir(const char* name) {
-  return (std::filesystem::temp_directory_path() / ("lockdown-exe-" + std::string(name))).string();
+  return testTempPath("lockdown-exe-" + std::string(name)).string();
 }
 
 TEST(Executable, ADeliberatelyFailingScenarioExitsOneNamingItsLine) {
@@ -239,8 +293,68 @@ TEST(Executable, BadOptionsAndMissingScriptsAreClearErrors) {
   EXPECT_NE(r.output.find("cannot read"), std::string::npos) << r.output;
 }
 
+TEST(Executable, HostileCommandLinesAreOneLineErrorsWithANonZeroExit) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("lockdown-exe-hostile-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "folder");
+  std::ofstream(dir / "nan.scn") << "scene 1\nmouse nan 0\nwait 1\n";
+  std::ofstream(dir / "includes-folder.scn") << "include folder\n";
+  struct Case {
+    std::string args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--scene 7", "there is no scene 7"},
+      {"--scene -1", "there is no scene -1"},
+      {"--seconds nan", "--seconds takes"},
+      {"--seconds inf", "--seconds takes"},
+      {"--seconds 1e30", "--seconds takes"},
+      {"--script \"\"", "--script needs a file name"},
+      {"--script " + (dir / "folder").string(), "is a folder"},
+  };
+  for (const Case& c : cases) {
+    Exec r = runExe(c.args);
+    EXPECT_NE(r.status, 0) << c.args;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << ": " << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << c.args << ": " << r.output;
+  }
+  for (const char* script : {"nan.scn", "includes-folder.scn"}) {
+    Exec r = runExe("--script " + (dir / script).string());
+    EXPECT_EQ(r.status, 2) << script << ": " << r.output;
+  }
+  fs::remove_all(dir);
+}
+
+// Another program holds the player's preference file for the whole run: the game plays on,
+// says so once, and leaves the file as it was.
+TEST(Executable, AGameOnALockedPreferenceFilePlaysOnAndLeavesItAlone) {
+  const std::string dir = dataDir("locked");
+  std::filesystem::remove_all(dir);
+  auto script = std::filesystem::temp_directory_path() / ("lockdown-locked-" + std::to_string(::getpid()) + ".scn");
+  std::ofstream(script) << "pref DiffData 4\n";
+  ASSERT_EQ(runExe("--script " + script.string() + " --data-dir " + dir).status, 0);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir + "/prefs.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::ofstream(script) << "pref DiffData 2\nscene 1\nwait 5\nexpect pref DiffData == 2\n";
+  Exec r = runExe("--script " + script.string() + " --data-dir " + dir);
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(r.status, 0) << r.output;
+  std::size_t said = 0;
+  for (std::size_t at = 0; (at = r.output.find("locked by another program", at)) != std::string::npos; ++at) ++said;
+  EXPECT_EQ(said, 1u) << r.output;
+  EXPECT_EQ(r.output.find("writing failed"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("corrupt"), std::string::npos) << r.output;
+  std::ofstream(script) << "expect pref DiffData == 4\n";
+  r = runExe("--script " + script.string() + " --data-dir " + dir);
+  EXPECT_EQ(r.status, 0) << "the locked file kept what it held: " << r.output;
+  std::filesystem::remove(script);
+}
+
 TEST(Executable, AHeadlessRunWithoutDataDirNeverTouchesThePlayersPreferences) {
-  auto home = std::filesystem::temp_directory_path() / "lockdown-exe-xdg";
+  auto home = testTempPath("lockdown-exe-xdg");
   std::filesystem::remove_all(home);
   std::filesystem::create_directories(home);
   auto script = home / "write.scn";
@@ -257,7 +371,7 @@ TEST(Executable, AHeadlessRunWithoutDataDirNeverTouchesThePlayersPreferences) {
 
 TEST(Executable, PreferencesSurviveARestart) {
   std::string dir = dataDir("restart");
-  auto script = std::filesystem::temp_directory_path() / "lockdown-restart-write.scn";
+  auto script = testTempPath("lockdown-restart-write.scn");
   std::ofstream(script) << "pref DiffData 4\npref Coins 75\n";
   ASSERT_EQ(runExe("--script " + script.string() + " --data-dir " + dir + " --fresh-data").status, 0);
   std::ofstream(script) << "expect pref DiffData == 4\nexpect pref Coins == 75\n";

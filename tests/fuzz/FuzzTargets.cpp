@@ -1,0 +1,139 @@
+#include "tests/fuzz/FuzzTargets.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "facility/interaction/Interact.h"
+#include "facility/plan/FacilityChain.h"
+#include "facility/plan/FacilityDressing.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/nav/NavCommands.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scenario/ScenarioRunner.h"
+#include "platform/ui/Ui.h"
+#include "setup/StoredKeys.h"
+
+namespace lk::fuzz {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of this process's own, emptied for every input.
+const fs::path& scratch() {
+  // In memory where there is such a folder: a preference file costs a few fsyncs an input.
+  static const fs::path dir = (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+                              ("lockdown-fuzz-" + std::to_string(::getpid()));
+  return dir;
+}
+
+void fresh(const fs::path& dir) {
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  fs::create_directories(dir, ec);
+}
+
+[[noreturn]] void broken(const char* promise) {
+  std::fprintf(stderr, "fuzz: broken promise: %s\n", promise);
+  std::abort();
+}
+
+}  // namespace
+
+void setUp() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  Log::setEcho(false);
+  keys::installKeyTypes();
+  std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(scratch(), ec);
+  });
+  // A scenario may name /dev/stdin; it must read as empty, not wait for a terminal.
+  if (!std::freopen("/dev/null", "r", stdin)) std::perror("fuzz: stdin");
+  registerCoreCommands();
+  registerInputCommands();
+  registerUiCommands();
+  registerNavCommands();
+  registerInteractCommands();
+}
+
+void preferenceFile(const std::uint8_t* data, std::size_t size) {
+  setUp();
+  fresh(scratch());
+  const fs::path file = scratch() / "prefs.db";
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  bool saved = false;
+  {
+    Prefs p(file);
+    for (const keys::KeyInfo& k : keys::allKeys()) {
+      (void)p.getInt(k.name);
+      (void)p.getFloat(k.name);
+      (void)p.getString(k.name);
+      (void)p.hasKey(k.name);
+    }
+    for (const auto& [key, value] : p.values()) (void)p.hasKey(key);
+    p.setInt("DiffData", 4);
+    p.setFloat("Coins", 150.5f);
+    p.setString("PlayerName", "Fuzz");
+    p.deleteKey("Viewed");
+    saved = p.save();
+  }
+  Prefs again(file);
+  if (saved && (again.getInt("DiffData") != 4 || again.getFloat("Coins") != 150.5f ||
+                again.getString("PlayerName") != "Fuzz" || again.hasKey("Viewed")))
+    broken("a committed write is read back");
+  Log::clear();
+}
+
+FacilityTexts splitPlanInput(std::string_view input) {
+  FacilityTexts texts;
+  std::string* part[] = {&texts.floors[0], &texts.floors[1], &texts.floors[2], &texts.placements};
+  std::size_t n = 0;
+  while (n < 4) {
+    const std::size_t mark = input.find("\n%%\n");
+    *part[n++] = std::string(input.substr(0, mark));
+    if (mark == std::string_view::npos) break;
+    input.remove_prefix(mark + 4);
+  }
+  return texts;
+}
+
+void facilityPlan(const std::uint8_t* data, std::size_t size) {
+  setUp();
+  FacilityPlan plan;
+  std::string error;
+  const FacilityTexts texts = splitPlanInput(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (!parseFacilityPlan(texts, plan, error)) {
+    if (error.empty()) broken("a refused plan says why");
+    return;
+  }
+  const FacilityLayout layout = buildLayout(plan);
+  (void)walkGeometry(layout);
+  (void)planDressing(plan);
+  (void)walkChain(plan, ChainOptions{});
+}
+
+void scenario(const std::uint8_t* data, std::size_t size) {
+  setUp();
+  fresh(scratch());
+  World world;
+  std::ostringstream out;
+  ScenarioRunner runner(world, out);
+  const bool loaded = runner.load(std::string(reinterpret_cast<const char*>(data), size), (scratch() / "fuzz.scn").string());
+  if (!loaded && out.str().empty()) broken("a refused script says why");
+  if (world.time().frameCount != 0 || world.sceneIndex() != -1) broken("checking a script runs nothing");
+  Log::clear();
+}
+
+}  // namespace lk::fuzz
