@@ -1,5 +1,6 @@
 #include "enemies/grandpa/GrandpaRagdolKey.h"
 
+#include "menus/presets/PresetsManager.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
@@ -8,13 +9,11 @@ namespace lk {
 
 void GrandpaRagdolKey::Awake() {
   Object* gc = world().find("GameController");
-  Component* presets = gc ? gc->getByTypeName("PresetsManager") : nullptr;
+  const PresetsManager* presets = gc ? gc->get<PresetsManager>() : nullptr;
   if (!presets || !RagdollKey) return;
   // Read once, when the body is made.
-  InspectedValue hasKey, took;
-  const bool grandpaHasKey = readField(*presets, "GrandpaHasTheKey", hasKey) && hasKey.number != 0;
-  const bool playerTook = readField(*presets, "PlayerTookTheKey", took) && took.number != 0;
-  if (grandpaHasKey && !playerTook)
+  const bool playerTook = presets->PlayerTookTheKey;
+  if (presets->GrandpaHasTheKey && !playerTook)
     RagdollKey->setActive(true);
   else if (playerTook)
     RagdollKey->setActive(false);
