@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "facility/interaction/Linked.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
@@ -106,7 +105,6 @@ class Elevator : public Behaviour<Elevator> {
   void placePlayer(const Vec3& position, const Quat& rotation);
   static bool parseFloor(const std::string& text, int& out);
 
-  LinkedField generatorFixed_{"GeneratorFixed"};
 };
 
 }  // namespace lk

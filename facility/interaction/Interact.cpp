@@ -18,6 +18,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "setup/StoredKeys.h"
+#include "timed/manager/TimedModeManager.h"
 
 namespace lk {
 namespace {
@@ -266,7 +267,7 @@ void Interact::pressElevatorButton(Object& hit, const std::string& name) {
 
 void Interact::dispatchTimed(Object& hit, const std::string& name) {
   if (name == "FixGeneratorButton") {
-    if (consume()) callNamed(TimedModeController, "RepairGenerator", "TimedModeController");
+    if (consume() && TimedModeController) TimedModeController->RepairGenerator();
   } else if (elevatorButton(name)) {
     pressElevatorButton(hit, name);
   }

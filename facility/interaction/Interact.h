@@ -20,6 +20,7 @@ namespace lk {
 class AudioSource;
 class Image;
 class Inventory;
+class TimedModeManager;
 
 class Interact : public Behaviour<Interact, InteractModel> {
  public:
@@ -53,7 +54,7 @@ class Interact : public Behaviour<Interact, InteractModel> {
   ObjectRef Noise;  // template of the flush's noise
   Ref<AudioSource> Audio;
   std::string Flush = "Flush";
-  Ref<Component> TimedModeController;  // `RepairGenerator`
+  Ref<TimedModeManager> TimedModeController;
   Ref<Inventory> InventoryScript;
   Ref<Component> SyringeGunScript, ShotgunScript;  // `bulletsLeft`, `Reload`
   Ref<PuzzlesModel> Puzzles;                       // also a PuzzleCalls

@@ -31,6 +31,7 @@ class Material;
 class MeshRenderer;
 class MovementController;
 class Switch;
+class TimedModeManager;
 
 class PuzzlesManager : public Behaviour<PuzzlesManager, PuzzlesModel>, public PuzzleCalls {
  public:
@@ -169,7 +170,7 @@ class PuzzlesManager : public Behaviour<PuzzlesManager, PuzzlesModel>, public Pu
   Ref<ElectricityTrigger> ShockScript;
   Ref<Fading> FadeScript;
   Ref<MovementController> Player;
-  Ref<Component> TimedModeController;  // `GeneratorFixed`
+  Ref<TimedModeManager> TimedModeController;  // `GeneratorFixed`
   Ref<Component> Ads;                  // `ShowInterstitialAd`
 
   // --- endings
@@ -225,7 +226,6 @@ class PuzzlesManager : public Behaviour<PuzzlesManager, PuzzlesModel>, public Pu
   bool pc() const;
 
   bool timed_ = false;
-  LinkedField generatorFixed_{"GeneratorFixed"};
 };
 
 }  // namespace lk

@@ -11,6 +11,7 @@
 #include "facility/plan/FacilityBuilder.h"
 #include "facility/plan/FacilityPlan.h"
 #include "setup/GameControllerBuilder.h"
+#include "timed/manager/TimedModeBuilder.h"
 
 namespace lk {
 
@@ -46,6 +47,8 @@ void buildGameScene(World& world) {
   linkFacilityUse(world);
   buildPuzzles(world);
   buildElevator(world);
+  // The countdown, the generator and its waypoint, reached typed by the puzzles and the ray.
+  buildTimedMode(world);
   // Sensors, the gas zone's way out and the recovery of fallen things, on the finished scene.
   buildHazards(world);
 }
