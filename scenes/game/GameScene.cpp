@@ -1,4 +1,5 @@
 #include "enemies/dorvah/DorvahBuilder.h"
+#include "enemies/music/ChaseMusicBuilder.h"
 #include "facility/elevator/ElevatorKit.h"
 #include "facility/endings/EndingsKit.h"
 #include "facility/interaction/FacilityUse.h"
@@ -47,6 +48,8 @@ void buildGameScene(World& world) {
   linkFacilityUse(world);
   buildPuzzles(world);
   buildElevator(world);
+  // The music follows the hunt; the Timed mode and the escapes fade it.
+  buildChaseMusic(world);
   // The countdown, the generator and its waypoint, reached typed by the puzzles and the ray.
   buildTimedMode(world);
   // Sensors, the gas zone's way out and the recovery of fallen things, on the finished scene.
