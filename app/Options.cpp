@@ -11,7 +11,9 @@ const char* usageText() {
          "                [--screenshot FILE.png --seconds S] [--data-dir DIR] [--seed N]\n"
          "                [--script FILE.scn]   (plays the script, then hands over the window)\n"
          "       lockdown --headless [--script FILE.scn] [--seconds S] [--scene N] [--seed N] [--touch]\n"
-         "                [--data-dir DIR [--fresh-data]] [--dump FILE.json]\n";
+         "                [--data-dir DIR [--fresh-data]] [--dump FILE.json]\n"
+         "       --reset-settings   every setting back to its default (coins, purchases and completions\n"
+         "                          are kept), then the game starts as usual\n";
 }
 
 namespace {
@@ -45,6 +47,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--touch") o.touch = true;
     else if (a == "--dev") o.dev = true;
     else if (a == "--fresh-data") o.freshData = true;
+    else if (a == "--reset-settings") o.resetSettings = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--script") {
       if (!value(v)) return false;

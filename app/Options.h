@@ -24,6 +24,7 @@ struct Options {
   bool touch = false;
   bool dev = false;        // the debug console for everyone, not only developer accounts
   bool help = false;
+  bool resetSettings = false;  // every setting back to its default before the game starts
 };
 
 // False with `error` set on an unknown flag or a bad value.

@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/scenario/ScenarioRunner.h"
+#include "platform/system/System.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/window/Window.h"
 #include "player/PlayerBuilder.h"
@@ -39,6 +40,10 @@ int runWindowedGame(World& world, const Options& o) {
   });
   window.addEventHandler([&](const SDL_Event& e) { return ui.handleSdlEvent(e) || input.handleSdlEvent(e); });
   window.addOverlayDrawer([&] { ui.draw(); });
+  // Links go to the system browser; Quit closes the window after this frame.
+  System& system = world.service<System>();
+  system.urlOpener = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+  system.quitHandler = [&window] { window.requestClose(); };
   window.addCloseHandler([&] {
     ui.shutdown();
     world.service<AudioMixer>().closeDevice();

@@ -14,6 +14,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavCommands.h"
+#include "platform/nav/NavMesh.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scenario/ScenarioRunner.h"
 #include "platform/ui/Ui.h"
@@ -30,6 +31,13 @@ fs::path defaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "lockdown";
   if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/lockdown";
   return fs::current_path() / ".lockdown-data";
+}
+
+// $XDG_CACHE_HOME/lockdown, else ~/.cache/lockdown: what can be made again (the navmesh).
+fs::path defaultCacheDir() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return fs::path(xdg) / "lockdown";
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".cache/lockdown";
+  return {};
 }
 
 // A headless run is a test or a bug report: unless --data-dir names a folder, it plays on a
@@ -108,6 +116,16 @@ int main(int argc, char** argv) {
   lk::Prefs prefs(dataDir / "prefs.db");
   lk::Prefs::setCurrent(&prefs);
   lk::keys::installKeyTypes();
+  lk::NavMesh::setCacheFolder(defaultCacheDir().string());
+  if (o.resetSettings) {
+    // For a setting that keeps the game from starting: what was earned stays.
+    lk::keys::resetSettings(prefs);
+    if (!prefs.save()) {
+      std::cerr << "lockdown: the settings could not be reset in " << (dataDir / "prefs.db").string() << "\n";
+      return 1;
+    }
+    std::cout << "lockdown: every setting is back to its default; coins, purchases and completions are kept\n";
+  }
   // A desktop plays with keys and the mouse unless --touch asks for the touch controls; a
   // headless run with --touch plays the touch controls too, so touch play is tested alike.
   lk::DeviceProfile::current().desktop = !o.touch;

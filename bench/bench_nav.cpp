@@ -60,17 +60,23 @@ struct Quiet {
   Quiet() { Log::setEcho(false); }
 } quiet;
 
-void BM_BuildNavmesh(benchmark::State& state) {
+// A cold build, tiles on every core, beside the old path: one tile after another.
+void buildNavmesh(benchmark::State& state, bool parallel) {
   NavBuildSettings s;
   s.useCache = false;
+  s.parallel = parallel;
   World w;
   NavMesh& mesh = w.service<NavMesh>();
   for (auto _ : state) benchmark::DoNotOptimize(mesh.build(testLevel(), s));
   state.counters["tiles"] = mesh.lastBuild().tiles;
   state.counters["polygons"] = mesh.lastBuild().polygons;
   state.counters["triangles"] = static_cast<double>(testLevel().indices.size() / 3);
+  state.SetLabel(parallel ? "goal: the scene's whole load <= 150 ms cold" : "old: serial");
 }
-BENCHMARK(BM_BuildNavmesh)->Unit(benchmark::kMillisecond);
+void BM_BuildNavmesh(benchmark::State& state) { buildNavmesh(state, true); }
+void BM_BuildNavmesh_OldSerial(benchmark::State& state) { buildNavmesh(state, false); }
+BENCHMARK(BM_BuildNavmesh)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildNavmesh_OldSerial)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BuildNavmeshFromCache(benchmark::State& state) {
   World w;

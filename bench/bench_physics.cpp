@@ -9,6 +9,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void BM_Raycast1000(benchmark::State& state) {
   World w;
   const int colliders = buildLevel(w);
   PhysicsWorld& physics = w.service<PhysicsWorld>();
-  w.step(1.f / 60.f);
+  for (int i = 0; i < 120; ++i) w.step(1.f / 60.f);
   const std::vector<Ray> rays = makeRays(1000);
   int hits = 0;
   for (auto _ : state) {
@@ -86,7 +87,7 @@ void BM_InteractionRay1000(benchmark::State& state) {
   World w;
   buildLevel(w);
   PhysicsWorld& physics = w.service<PhysicsWorld>();
-  w.step(1.f / 60.f);
+  for (int i = 0; i < 120; ++i) w.step(1.f / 60.f);
   const std::vector<Ray> rays = makeRays(1000);
   const unsigned mask = ~Layers::mask({"trig"});
   for (auto _ : state) {
@@ -115,5 +116,57 @@ void BM_StepWithWalkingPlayer(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StepWithWalkingPlayer)->Unit(benchmark::kMicrosecond);
+
+// A frame of a level with `statics` plain colliders that stay put and 10 agents (kinematic
+// bodies) that move and look around (5 rays each) and a walking player: what the resting
+// level adds to a frame. `fullSync` is the old path, every collider re-synced before each ray
+// once anything moved.
+void frameWithStatics(benchmark::State& state, bool fullSync) {
+  World w;
+  const int statics = static_cast<int>(state.range(0));
+  buildLevel(w);
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> x(-49.f, 49.f), z(-29.f, 29.f);
+  const int levelColliders = static_cast<int>(w.service<PhysicsWorld>().colliderCount());
+  for (int i = levelColliders; i < statics; ++i) addBox(w, {x(rng), 2.8f, z(rng)}, {0.3f, 0.3f, 0.3f});
+  std::vector<Object*> agents;
+  for (int i = 0; i < 10; ++i) {
+    Object& a = w.create("Agent");
+    a.transform().setPosition({x(rng), 1.f, z(rng)});
+    a.add<CapsuleCollider>().height = 1.8f;
+    a.add<Rigidbody>().isKinematic = true;
+    agents.push_back(&a);
+  }
+  Object& player = w.create("Player");
+  player.transform().setPosition({-45, 0.1f, -25});
+  auto& cc = player.add<CharacterController>();
+  cc.center = {0, 1, 0};
+  PhysicsWorld& physics = w.service<PhysicsWorld>();
+  for (int i = 0; i < 120; ++i) w.step(1.f / 60.f);
+  float t = 0;
+  int hits = 0;
+  for (auto _ : state) {
+    t += 1.f / 60.f;
+    cc.move(Vec3(std::cos(t), -0.5f, std::sin(t)) * (5.f / 60.f));
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+      Transform& tf = agents[i]->transform();
+      tf.setPosition(tf.position() + Vec3(std::cos(t + i), 0.f, std::sin(t + i)) * 0.05f);
+      for (int r = 0; r < 5; ++r) {
+        if (fullSync) physics.syncAll();
+        const float a = t + static_cast<float>(r);
+        hits += physics.raycast(tf.position() + Vec3(0, 0.6f, 0), {std::cos(a), 0.f, std::sin(a)}, 20.f).has_value();
+      }
+    }
+    physics.step(1.f / 60.f);
+  }
+  benchmark::DoNotOptimize(hits);
+  state.counters["colliders"] = static_cast<double>(physics.colliderCount());
+  state.SetLabel(fullSync ? "old: every collider synced before each ray"
+                          : "goal: 5,000 resting colliders cost the same as 500");
+}
+void BM_FrameWithStatics(benchmark::State& state) { frameWithStatics(state, false); }
+void BM_FrameWithStatics_OldFullSync(benchmark::State& state) { frameWithStatics(state, true); }
+BENCHMARK(BM_FrameWithStatics)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithStatics_OldFullSync)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

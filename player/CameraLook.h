@@ -27,6 +27,11 @@ class CameraLook : public Behaviour<CameraLook> {
   void SetMode(int value);
   void Sensitivity_X(float value) { sensitivity.x = value; }
   void Sensitivity_Y(float value) { sensitivity.y = value; }
+  // The invert look setting, while the game runs.
+  void SetInvertY(bool on) {
+    invertY = on;
+    invertFactorY_ = on ? -1.f : 1.f;
+  }
 
   float m_BottomClamp = 90.f;  // degrees
   float m_TopClamp = 90.f;     // degrees

@@ -66,7 +66,8 @@ void MovementController::setRelativeMouse(bool on) {
 }
 
 void MovementController::Update() {
-  setRelativeMouse(true);
+  // The pause menu frees the pointer; it holds the lock state.
+  setRelativeMouse(world().service<Input>().cursorLocked());
   detectFloor();
   if (controller_) {
     const Vec3 v = controller_->velocity();

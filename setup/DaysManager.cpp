@@ -102,7 +102,9 @@ void DaysManager::StopDorvah() {
 void DaysManager::StopGrandpa() {
   if (!LoadData || !LoadData->GrandpaExist) return;
   if (KillEnemies && KillEnemies->GrandpaDead) KillEnemies->GrandpaTimer = 1.f;
-  if (GrandpaShotgun) GrandpaShotgun->setActive(true);
+  // The Timed mode takes his gun at the start (he must find one); the start's reset must not
+  // hand it back. A capture there ends the game, so no later wake-up needs it either.
+  if (GrandpaShotgun && !LoadData->TimedMode) GrandpaShotgun->setActive(true);
   if (Object* dropped = world().find("ShotgunParent(Clone)")) world().destroy(*dropped);
   if (EnemyModel* e = componentOf<EnemyModel>(Grandpa)) e->ResetAI();
   resetCamHolder(GrandpaJumpscareCamHolder, GrandpaJumpscareCamHolderTrans, GrandpaJumpscareCam, true);

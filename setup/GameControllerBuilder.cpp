@@ -198,32 +198,6 @@ void buildGameOver(World& world, DaysManager& days) {
   days.GameOverText = text;
 }
 
-// A stored game's pause settings are built by the pause menu; until then the two controls the
-// game setup keeps stored live here, hidden.
-void buildSettingsControls(World& world, LoadPrefs& setup, MovementController* player) {
-  Object& panel = canvasObject(world, "PauseSettings", 20);
-  Slider& sensitivity =
-      addUiObject(world, "SensitivitySlider", panel, centred(0.4f, Vec2(600.f, 40.f))).add<Slider>(0.1f, 10.f, setup.SensitivitySliderValue);
-  Toggle& music = addUiObject(world, "MusicToggle", panel, centred(0.5f, Vec2(600.f, 60.f))).add<Toggle>("Music", true);
-  panel.setActive(false);
-  setup.SensitivitySlider = &sensitivity;
-  setup.MusicToggle = &music;
-  if (!player) return;
-  // The mouse takes the slider through the movement controller, touch through the look.
-  Ref<MovementController> m(player);
-  Ref<CameraLook> look(player->object().get<CameraLook>());
-  const bool desktop = player->PC;
-  sensitivity.onValueChanged.add([m, look, desktop](float v) {
-    if (desktop && m) {
-      m->Sensitivity_X(v);
-      m->Sensitivity_Y(v);
-    } else if (!desktop && look) {
-      look->Sensitivity_X(v * 4.f);
-      look->Sensitivity_Y(v * 4.f);
-    }
-  });
-}
-
 // Where the player wakes: the facility's floor markers, and the point a capsule's height above
 // each that the day cycle puts the player's origin at.
 Object* wakePoint(World& world, const char* name, const Transform& player) {
@@ -323,7 +297,6 @@ void buildGameController(World& world) {
   musicSource.loop = true;
   musicSource.volume = 0.5f;
 
-  buildSettingsControls(world, setup, player);
   buildGameOver(world, days);
 
   setup.Player = player;

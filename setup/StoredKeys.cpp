@@ -23,6 +23,33 @@ void SetItemBought(int number, int value, Prefs& p) { p.setInt(ItemBoughtName(nu
 int ItemToggle(int index, const Prefs& p) { return p.getInt(ItemToggleName(index)); }
 void SetItemToggle(int index, int value, Prefs& p) { p.setInt(ItemToggleName(index), value); }
 
+float storedMouseSensitivity(const Prefs& p) {
+  const float v = SettingMouseSensitivity.get(p);
+  return v >= kMouseSensitivityMin && v <= kMouseSensitivityMax ? v : SettingMouseSensitivity.fallback;
+}
+
+float storedFieldOfView(const Prefs& p) {
+  const float v = SettingFieldOfView.get(p);
+  return v >= kFieldOfViewMin && v <= kFieldOfViewMax ? v : SettingFieldOfView.fallback;
+}
+
+float storedBrightness(const Prefs& p) {
+  const float v = SettingBrightness.get(p);
+  return v >= kBrightnessMin && v <= kBrightnessMax ? v : SettingBrightness.fallback;
+}
+
+void resetSettings(Prefs& p) {
+  // The mode and the preset rotation are not settings: "TimedMode" is written at every menu
+  // visit, "Presets" is the turn counter.
+  for (std::string_view k : {DiffData.name, DorvahGrandpa.name, Quality.name, Music.name, Darker.name, Ysmera.name,
+                             YsmeraMom.name, YsmeraChild.name, Preset.name, Sensitvity.name, globalVolume.name,
+                             SettingInvertLook.name, SettingMouseSensitivity.name, SettingFieldOfView.name,
+                             SettingBrightness.name, SettingFrameRateCap.name, SettingVSync.name, SettingFullScreen.name,
+                             SettingResolution.name})
+    p.deleteKey(k);
+  for (const BindingKey& b : kBindings) p.deleteKey(b.key.name);
+}
+
 const std::vector<KeyInfo>& allKeys() {
   static const std::vector<KeyInfo> table = [] {
     std::vector<KeyInfo> t;
@@ -32,8 +59,14 @@ const std::vector<KeyInfo>& allKeys() {
                             &RovedorCompleted, &TimedModeCompleted, &FirstGame, &News, &Viewed, &NewsData,
                             &YSNote, &TotalItems})
       t.push_back({k->name, KeyType::Int, k->inverted});
-    for (const FloatKey* k : {&Coins, &Sensitvity, &globalVolume}) t.push_back({k->name, KeyType::Float, false});
+    for (const IntKey* k : {&SettingInvertLook, &SettingFrameRateCap, &SettingVSync, &SettingFullScreen})
+      t.push_back({k->name, KeyType::Int, false});
+    for (const FloatKey* k : {&Coins, &Sensitvity, &globalVolume, &SettingMouseSensitivity, &SettingFieldOfView,
+                              &SettingBrightness})
+      t.push_back({k->name, KeyType::Float, false});
     for (const StringKey* k : {&PlayerName, &OfflinePurchasedItems}) t.push_back({k->name, KeyType::String, false});
+    for (const BindingKey& b : kBindings) t.push_back({b.key.name, KeyType::String, false});
+    t.push_back({SettingResolution.name, KeyType::String, false});
     return t;
   }();
   return table;

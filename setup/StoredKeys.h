@@ -73,6 +73,43 @@ inline constexpr FloatKey Sensitvity{"Sensitvity"};
 inline constexpr float kSensitivityUnsetBelow = 0.1f;
 inline bool sensitivityIsSet(float stored) { return stored >= kSensitivityUnsetBelow; }
 inline constexpr FloatKey globalVolume{"globalVolume", 1.f};
+// --- settings of our own, beyond the format above (names no other key starts with)
+inline constexpr IntKey SettingInvertLook{"SettingInvertLook"};          // 1: pulling back looks up
+inline constexpr FloatKey SettingMouseSensitivity{"SettingMouseSensitivity", 1.f};  // times as tuned
+inline constexpr float kMouseSensitivityMin = 0.2f, kMouseSensitivityMax = 3.f;
+// The stored mouse sensitivity, a bad value read as the default.
+float storedMouseSensitivity(const Prefs& p = Prefs::current());
+inline constexpr FloatKey SettingFieldOfView{"SettingFieldOfView", 65.f};  // degrees, vertical
+inline constexpr float kFieldOfViewMin = 50.f, kFieldOfViewMax = 90.f;
+float storedFieldOfView(const Prefs& p = Prefs::current());
+inline constexpr FloatKey SettingBrightness{"SettingBrightness", 1.f};  // times the scene's ambient light
+inline constexpr float kBrightnessMin = 0.5f, kBrightnessMax = 4.f;
+float storedBrightness(const Prefs& p = Prefs::current());
+inline constexpr IntKey SettingFrameRateCap{"SettingFrameRateCap"};  // frames per second, 0 none
+inline constexpr int kFrameRateCaps[] = {0, 30, 60, 120, 144};     // the choices offered
+inline constexpr IntKey SettingVSync{"SettingVSync", 1};             // 1: wait for the display
+inline constexpr IntKey SettingFullScreen{"SettingFullScreen"};       // 1: full screen
+// The window's size as "<width>x<height>"; missing: the window as the game was started.
+inline constexpr StringKey SettingResolution{"SettingResolution"};
+inline constexpr std::string_view kResolutions[] = {"1280x720", "1600x900", "1920x1080", "2560x1440"};
+// Key bindings: "Bind<Action>" holds the name of the key the player bound to a desktop action
+// (as the input names keys, "R", "LeftShift"); a missing or unknown name means the default.
+struct BindingKey {
+  StringKey key;
+  std::string_view caption;
+  std::string_view defaultKey;  // the key the game reads for the action
+};
+inline constexpr BindingKey kBindings[] = {
+    {{"BindForward"}, "Forward", "W"},     {{"BindBack"}, "Back", "S"},
+    {{"BindLeft"}, "Left", "A"},           {{"BindRight"}, "Right", "D"},
+    {{"BindUse"}, "Use", "E"},             {{"BindCrouch"}, "Crouch", "C"},
+    {{"BindJump"}, "Jump", "LeftShift"},   {{"BindDrop"}, "Drop", "Q"},
+    {{"BindHold"}, "Hold", "F"},           {{"BindSkip"}, "Skip cutscene", "Tab"},
+    {{"BindPause"}, "Pause", "Escape"},
+};
+// Puts every setting back to its default: the options, the look, the sound and our own
+// settings. Coins, purchases and their switches, completions, the account and the notes stay.
+void resetSettings(Prefs& p = Prefs::current());
 // --- completions
 inline constexpr IntKey PracticeCompleted{"PracticeCompleted"};
 inline constexpr IntKey EasyCompleted{"EasyCompleted"};

@@ -39,7 +39,7 @@ void EnemyBrainOf<Model>::Start() {
   // Not wired by the scene: the game controller carries the day cycle and the puzzles.
   if (Object* gc = (!Days || !Puzzles) ? world().find("GameController") : nullptr) {
     if (!Days) Days = gc->get<DaysManager>();
-    if (!Puzzles) Puzzles = Ref<Component>(gc->getByTypeName("PuzzlesManager"));
+    if (!Puzzles) Puzzles = gc->get<PuzzlesModel>();
   }
   GoItemTimer = kNoiseSeconds;
   number = randomWhole(world());
@@ -52,18 +52,7 @@ template <typename Model>
 float EnemyBrainOf<Model>::randomWhole(World& world) { return static_cast<float>(world.random().range(0, 8)); }
 
 template <typename Model>
-bool EnemyBrainOf<Model>::puzzleFlag(std::string_view name) const {
-  if (!Puzzles) return false;
-  InspectedValue v;
-  return readField(*Puzzles, name, v) && v.number != 0;
-}
-
-// Asked several times a frame: read through the model, not the inspector.
-template <typename Model>
-bool EnemyBrainOf<Model>::ending() const {
-  if (const auto* puzzles = dynamic_cast<const PuzzlesModel*>(Puzzles.get())) return puzzles->Ending;
-  return puzzleFlag("Ending");
-}
+bool EnemyBrainOf<Model>::ending() const { return Puzzles && Puzzles->Ending; }
 
 template <typename Model>
 bool EnemyBrainOf<Model>::isFree() const { return !Stunning && !ResetingAI && !ending(); }
@@ -102,6 +91,7 @@ void EnemyBrainOf<Model>::updateLocomotionAnimation() {
   if (!aiAnim || Stunning || InJumpscare) return;
   const Vec3 v = ai ? ai->velocity() : Vec3(0.f);
   if (glm::dot(v, v) < 9.9999994e-11f) {
+    if (holdsPose()) return;
     aiAnim->resetTrigger("sprint");
     aiAnim->resetTrigger("walk");
     aiAnim->setTrigger("idle");
@@ -221,7 +211,7 @@ void EnemyBrainOf<Model>::runToNoise() {
   }
   walking = false;
   setSpeed(chaseSpeed);
-  if (PathItemPos <= kNear)
+  if (PathItemPos <= noiseNear)
     giveUpNoise();
   else
     PreparingForWalking = false;
@@ -273,19 +263,7 @@ void EnemyBrainOf<Model>::runChaseTimer() {
 
 template <typename Model>
 void EnemyBrainOf<Model>::chaseStep() {
-  if (isFree() && ai) {
-    if (IsPlayerReachable()) {
-      dest = playerPosition();
-    } else {
-      // As far toward the player as the mesh allows. The path was just computed and nothing
-      // moved since, so it is used again rather than planned twice.
-      const NavPath& path = lastPath_;
-      if (lastPathOk_ && path.status == NavPath::Partial && !path.corners.empty())
-        ai->setDestination(path.corners.back());
-      else
-        ai->setDestination(playerPosition());
-    }
-  }
+  steerTowardPlayer();
   number = randomWhole(world());
   setHead(true);
   walking = false;
@@ -304,11 +282,31 @@ void EnemyBrainOf<Model>::chaseStep() {
   }
   const bool canCatch = remaining <= 3.f && aiDistance <= catchDistance && eyesSee() && !(Days && Days->InProgress) &&
                         !Stunning && !(Player && Player->InCol) && (!Player || Player->PlayerCanGetHit);
-  if (canCatch) startSequence("Jumpscare", Jumpscare());
+  if (canCatch) startCapture();
   DetectPlayerLocation = false;
   if (PlayerDetector) PlayerDetector->setEnabled(true);
   dest = playerPosition();
 }
+
+template <typename Model>
+void EnemyBrainOf<Model>::steerTowardPlayer() {
+  if (isFree() && ai) {
+    if (IsPlayerReachable()) {
+      dest = playerPosition();
+    } else {
+      // As far toward the player as the mesh allows. The path was just computed and nothing
+      // moved since, so it is used again rather than planned twice.
+      const NavPath& path = lastPath_;
+      if (lastPathOk_ && path.status == NavPath::Partial && !path.corners.empty())
+        ai->setDestination(path.corners.back());
+      else
+        ai->setDestination(playerPosition());
+    }
+  }
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::startCapture() { startSequence("Jumpscare", Jumpscare()); }
 
 template <typename Model>
 void EnemyBrainOf<Model>::chaseRoutine() {
@@ -322,6 +320,7 @@ void EnemyBrainOf<Model>::chaseRoutine() {
 
 template <typename Model>
 void EnemyBrainOf<Model>::stopChase() {
+  onStopChase();
   walking = true;
   chasing = false;
   if (DorvahVision) DorvahVision->Visible = false;
@@ -440,7 +439,7 @@ Sequence EnemyBrainOf<Model>::RandomDest() {
   if (allFar) {
     if (const ObjectRef& p = Path[static_cast<std::size_t>(PatrolChoice(0, draw) - 1)]) dest = p->transform().position();
   }
-  if (nearPoint != 0) {
+  if (nearPoint != 0 && !patrolFrom(nearPoint)) {
     if (const ObjectRef& p = Path[static_cast<std::size_t>(PatrolChoice(nearPoint, draw) - 1)]) dest = p->transform().position();
   }
   co_await wait(3.f);
@@ -533,6 +532,7 @@ void EnemyBrainOf<Model>::Reseting() {
     aiAnim->setBool("Jumpscare", false);
     aiAnim->setBool("Stun", false);
   }
+  onReseting();
   stopChase();
   ResetingAI = false;
 }
@@ -547,8 +547,8 @@ void EnemyBrainOf<Model>::EndingState() {
     transform().setRotation(pose->transform().rotation());
     transform().setPosition(pose->transform().position());
   };
-  if (puzzleFlag("DoorEnd")) takePose(DorvahDoorPos);
-  if (puzzleFlag("TrainEnd")) takePose(DorvahTrainPos);
+  if (Puzzles && Puzzles->DoorEnd) takePose(DorvahDoorPos);
+  if (Puzzles && Puzzles->TrainEnd) takePose(DorvahTrainPos);
 }
 
 // A plank in the way falls when the enemy walks into it, and no longer blocks the player.

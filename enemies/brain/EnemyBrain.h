@@ -37,6 +37,7 @@ class FollowTransform;
 class HeadLookAt;
 class MovementController;
 class PlayerSees;
+class PuzzlesModel;
 
 template <typename Model>
 class EnemyBrainOf : public Model {
@@ -64,8 +65,8 @@ class EnemyBrainOf : public Model {
   void ResetAI() override;
   void Reseting();
   void StunEnemy();
-  void EndingState();
-  void CanTrack();
+  void EndingState() override;
+  void CanTrack() override;
   void EndOfTrack();
   // A voice line now (nothing while chasing). Members with voices override it.
   virtual void RandomVoice() {}
@@ -87,7 +88,7 @@ class EnemyBrainOf : public Model {
   Ref<HeadLookAt> HeadController;
   Ref<DaysManager> Days;
   Ref<MovementController> Player;
-  Ref<Component> Puzzles;             // the puzzle manager: Ending, DoorEnd, TrainEnd
+  Ref<PuzzlesModel> Puzzles;          // the puzzle manager: Ending, DoorEnd, TrainEnd
   ObjectRef JumpscareCamHolder;       // collider and rigid body: the capture view falls
   ObjectRef JumpscareCam;             // camera and animator ("PlayerJumpscare")
   std::vector<ObjectRef> SpawnLocations;  // at least one
@@ -129,17 +130,23 @@ class EnemyBrainOf : public Model {
 
   // Parts of the steps.
   void chaseStep();
+  void steerTowardPlayer();  // the chase's path: the player, or as near as the mesh allows
   void chaseRoutine();
   void stopChase();
+  void startCapture();  // the capture sequence
   void giveUpNoise();
   void startIdlePause();
   virtual void onReset() {}  // what a member adds to ResetAI()
+  virtual void onReseting() {}  // ... to Reseting(), before the chase stops
+  virtual void onStopChase() {}  // ... to stopChase(), first
+  virtual bool holdsPose() const { return false; }  // standing, but not idle (aiming, dancing)
+  // A member's own patrol choice at the near point (1..7); false leaves it to the table.
+  virtual bool patrolFrom(int /*nearPoint*/) { return false; }
 
   bool isFree() const;
   bool arrived() const;
   bool meantToMove() const;
   bool ending() const;
-  bool puzzleFlag(std::string_view name) const;
   bool eyesSee() const;
   Vec3 playerPosition() const;
   static float randomWhole(World& world);  // 0..7
@@ -149,6 +156,7 @@ class EnemyBrainOf : public Model {
   using Model::inspectModel;
 
   Vec3 dest{0.f};  // the destination handed to the agent while free
+  float noiseNear = kNear;  // metres: a noise this close is reached
 
  private:
   Sequence stayIdle();

@@ -17,6 +17,12 @@ class EnemyModel : public Component {
   // Back to the farthest spawn point, on patrol again shortly after (a new day, a return from
   // a knock-down).
   virtual void ResetAI() = 0;
+  // The escape's pose at the exit, called by the puzzle manager as an ending starts; an enemy
+  // that takes no part in the endings has none.
+  virtual void EndingState() {}
+  // A lost chase: go and look where the player was last (scene wiring calls it); an enemy that
+  // does not track ignores it.
+  virtual void CanTrack() {}
   // The enemy's eyes, when it has them.
   virtual EnemySight* sight() const { return nullptr; }
 
@@ -71,8 +77,10 @@ class GrandpaModel : public EnemyModel {
   bool Shooting = false;
   bool CanShoot = false;
   bool GrandpaHasShotgun = false;
-  float ShootTime = 5.f;  // seconds between shots
+  float ShootTime = 5.f;  // charging rate factor: a full charge takes 100 / (7 x ShootTime) s
+  float Power = 0.f;      // the shot's charge, 0..100
   ObjectRef GrandpaShotgun;
+  ObjectRef PlayerHitbox;  // active exactly while he shoots and sees the player
 
  protected:
   void inspectGrandpa(Inspector& in) {
@@ -81,7 +89,9 @@ class GrandpaModel : public EnemyModel {
     in.field("CanShoot", CanShoot);
     in.field("GrandpaHasShotgun", GrandpaHasShotgun);
     in.field("ShootTime", ShootTime);
+    in.field("Power", Power);
     in.field("GrandpaShotgun", GrandpaShotgun);
+    in.field("PlayerHitbox", PlayerHitbox);
   }
 };
 

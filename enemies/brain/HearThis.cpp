@@ -4,6 +4,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
+#include "setup/DaysManager.h"
+#include "setup/LoadPrefs.h"
 #include "weapons/KnockDownModel.h"
 
 namespace lk {
@@ -14,14 +16,14 @@ void HearThis::Start() {
   ItemLastSeen = world().find("ItemLastSeen");
   GameController = world().find("GameController");
   if (GameController) {
-    prefs_ = Ref<Component>(GameController->getByTypeName("LoadPrefs"));
-    days_ = Ref<Component>(GameController->getByTypeName("DaysManager"));
+    prefs_ = GameController->get<LoadPrefs>();
+    days_ = GameController->get<DaysManager>();
     kill_ = GameController->get<KnockDownModel>();
   }
 }
 
-void HearThis::alert(const ObjectRef& enemy, const LinkedField& exists, bool knockedDown) {
-  if (!enemy || !exists.flag(prefs_) || knockedDown || inProgress_.flag(days_)) return;
+void HearThis::alert(const ObjectRef& enemy, bool exists, bool knockedDown) {
+  if (!enemy || !exists || knockedDown || (days_ && days_->InProgress)) return;
   auto* model = enemy->getInChildren<EnemyModel>(true);
   if (!model || model->Stunning) return;
   model->goitem = true;
@@ -30,8 +32,8 @@ void HearThis::alert(const ObjectRef& enemy, const LinkedField& exists, bool kno
 
 void HearThis::OnCollisionEnter(const Collision&) {
   if (!DontAlert) {
-    alert(Grandpa, grandpaExist_, kill_ && kill_->GrandpaDead);
-    alert(YsmeraMom, pelliraExist_, kill_ && kill_->YsmeraMomDead);
+    alert(Grandpa, prefs_ && prefs_->GrandpaExist, kill_ && kill_->GrandpaDead);
+    alert(YsmeraMom, prefs_ && prefs_->YsmeraMomExist, kill_ && kill_->YsmeraMomDead);
   }
   if (auto* audio = object().get<AudioSource>()) audio->play();
 }

@@ -3,14 +3,15 @@
 // shared marker "ItemLastSeen", which moves to the item. The item's own sound always plays.
 #pragma once
 
-#include "facility/interaction/Linked.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 
 namespace lk {
 
+class DaysManager;
 class EnemyModel;
 class KnockDownModel;
+class LoadPrefs;
 
 class HearThis : public Behaviour<HearThis> {
  public:
@@ -22,13 +23,11 @@ class HearThis : public Behaviour<HearThis> {
   ObjectRef Grandpa, YsmeraMom, ItemLastSeen, GameController;
 
  private:
-  void alert(const ObjectRef& enemy, const LinkedField& exists, bool knockedDown);
+  void alert(const ObjectRef& enemy, bool exists, bool knockedDown);
 
-  Ref<Component> prefs_, days_;
+  Ref<LoadPrefs> prefs_;
+  Ref<DaysManager> days_;
   Ref<KnockDownModel> kill_;
-  LinkedField grandpaExist_{"GrandpaExist"};
-  LinkedField pelliraExist_{"YsmeraMomExist"};
-  LinkedField inProgress_{"InProgress"};
 };
 
 }  // namespace lk

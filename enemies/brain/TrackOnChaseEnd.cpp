@@ -8,7 +8,7 @@ namespace lk {
 void TrackOnChaseEnd::LateUpdate() {
   if (!Enemy) return;
   EnemyModel& e = *Enemy;
-  if (wasChasing_ && !e.chasing && !e.InJumpscare && !e.Stunning && !e.ResetingAI) callOp(e, "CanTrack");
+  if (wasChasing_ && !e.chasing && !e.InJumpscare && !e.Stunning && !e.ResetingAI) e.CanTrack();
   wasChasing_ = e.chasing;
 }
 

@@ -14,7 +14,7 @@ class TrackOnChaseEnd : public Behaviour<TrackOnChaseEnd> {
   void LateUpdate() override;
   void inspect(Inspector& in) override;
 
-  Ref<EnemyModel> Enemy;  // any hunter with a CanTrack operation
+  Ref<EnemyModel> Enemy;  // the hunter whose CanTrack() this calls
 
  private:
   bool wasChasing_ = false;

@@ -6,10 +6,12 @@
 #include "enemies/dorvah/DorvahFigure.h"
 #include "enemies/dorvah/DorvahFootsteps.h"
 #include "enemies/brain/EnemyEyes.h"
+#include "enemies/brain/EnemyKit.h"
 #include "enemies/brain/PlayerSees.h"
 #include "enemies/brain/TrackOnChaseEnd.h"
 #include "facility/doors/DoorsKit.h"
 #include "facility/hazards/HazardsKit.h"
+#include "facility/interaction/InteractModel.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/HeadLookAt.h"
 #include "platform/audio/AudioMixer.h"
@@ -28,6 +30,7 @@
 #include "setup/DaysManager.h"
 #include "setup/LoadPrefs.h"
 #include "weapons/KnockDownModel.h"
+#include "weapons/knockdown/KillDorvah.h"
 
 namespace lk {
 namespace {
@@ -80,47 +83,6 @@ std::shared_ptr<const AnimatorController> figureController() {
   return std::make_shared<const AnimatorController>(std::move(c));
 }
 
-std::shared_ptr<const AnimatorController> captureCamController() {
-  AnimatorController c;
-  AnimationClip rest("Rest");
-  AnimationClip shake("PlayerJumpscare");
-  for (int i = 0; i <= 8; ++i) {
-    const float t = 0.05f * static_cast<float>(i);
-    const float a = (i % 2 ? 3.f : -3.f) * (1.f - static_cast<float>(i) / 8.f);
-    shake.eulerAngles("", t, Vec3(a, a * 0.5f, a));
-  }
-  c.state("Rest", std::move(rest)).state("PlayerJumpscare", std::move(shake));
-  return std::make_shared<const AnimatorController>(std::move(c));
-}
-
-// The view the player sees when caught: in front of her face, looking at it. It drops when the
-// capture hands over to the day cycle.
-void buildCaptureRig(World& world, Object& root, DorvahAI& ai) {
-  const Vec3 at(0.f, kEyeHeight - 0.1f, 0.9f);
-  const Quat facing = eulerDegrees(5.f, 180.f, 0.f);
-  Object& rest = world.create("DorvahJumpscareCamHolderTrans", &root);
-  rest.transform().setLocalPosition(at);
-  rest.transform().setLocalRotation(facing);
-  Object& holder = world.create("DorvahJumpscareCamHolder", &root);
-  holder.transform().setLocalPosition(at);
-  holder.transform().setLocalRotation(facing);
-  holder.setLayer(Layers::index("Enemy"));
-  BoxCollider& box = holder.add<BoxCollider>();
-  box.size = Vec3(0.25f);
-  box.setEnabled(false);
-  Rigidbody& rb = holder.add<Rigidbody>();
-  rb.isKinematic = true;
-  rb.mass = 2.f;
-  Camera& cam = addCamera(world, &holder, "DorvahJumpscareCam", Vec3(0.f), Quat(1.f, 0.f, 0.f, 0.f), 65.f);
-  cam.nearClipPlane = 0.05f;
-  cam.farClipPlane = 60.f;
-  cam.depth = 10.f;  // over the player's view
-  cam.setEnabled(false);
-  cam.object().add<Animator>().setController(captureCamController());
-  ai.JumpscareCamHolder = holder;
-  ai.JumpscareCam = cam.object();
-}
-
 Object& trapTemplate(World& world) { return buildBearTrapTemplate(world); }
 
 void wireOutside(World& world, Object& root, DorvahAI& ai, DorvahEyes& eyes, Object& hitbox) {
@@ -143,9 +105,14 @@ void wireOutside(World& world, Object& root, DorvahAI& ai, DorvahEyes& eyes, Obj
   DaysManager* days = gc ? gc->get<DaysManager>() : nullptr;
   ai.Days = days;
   eyes.Days = days;
+  if (KillDorvah* kill = gc ? gc->get<KillDorvah>() : nullptr) {
+    kill->DorvahParent = &root;
+    kill->DorvahVision = &eyes;
+    kill->DorvahRagdoll = &buildRagdollTemplate(world, "DorvahRagdollShoot", dorvahRagdoll());
+  }
   if (gc) {
     eyes.KillEnemies = gc->get<KnockDownModel>();
-    ai.Puzzles = Ref<Component>(gc->getByTypeName("PuzzlesManager"));
+    ai.Puzzles = gc->get<PuzzlesModel>();
   }
   if (days) {
     days->Dorvah = &root;
@@ -246,7 +213,9 @@ Object& buildDorvah(World& world) {
   eyes.LayerMask = ~Layers::mask({"Enemy", "trig"});
   ai.DorvahVision = &eyes;
 
-  buildCaptureRig(world, root, ai);
+  const CaptureRig rig = buildCaptureRig(world, root, "Dorvah", kEyeHeight);
+  ai.JumpscareCamHolder = rig.holder;
+  ai.JumpscareCam = rig.cam;
 
   const char* voiceClips[6] = {"Whisper1", "Growl1", "Whisper2", "Growl2", "Whisper3", "Growl3"};
   for (int i = 0; i < 6; ++i) {

@@ -58,4 +58,25 @@ Object& buildDorvahFigure(World& world, Object& root) {
   return fig;
 }
 
+RagdollShape dorvahRagdoll() {
+  RagdollShape r;
+  r.body = skin();
+  // Her standing pose, feet just above the floor so that the fresh copy does not start inside it.
+  const float up = 0.02f;
+  const auto part = [&](const char* name, int parent, Vec3 center, Vec3 size, Vec3 joint, float mass, Vec3 tilt = Vec3(0.f)) {
+    r.parts.push_back({name, parent, center + Vec3(0.f, up, 0.f), size, joint + Vec3(0.f, up, 0.f), mass, tilt});
+  };
+  part("Hips", -1, Vec3(0.f, 1.02f, 0.f), Vec3(0.34f, 0.2f, 0.2f), Vec3(0.f), 10.f);
+  part("Chest", 0, Vec3(0.f, 1.47f, 0.08f), Vec3(0.38f, 0.72f, 0.2f), Vec3(0.f, 1.12f, 0.f), 15.f, Vec3(14.f, 0.f, 0.f));
+  part("Head", 1, Vec3(0.f, 1.98f, 0.22f), Vec3(0.2f, 0.28f, 0.24f), Vec3(0.f, 1.84f, 0.17f), 4.f);
+  part("ArmL", 1, Vec3(-0.26f, 1.34f, 0.1f), Vec3(0.08f, 0.96f, 0.09f), Vec3(-0.26f, 1.8f, 0.12f), 3.f);
+  part("ArmR", 1, Vec3(0.26f, 1.34f, 0.1f), Vec3(0.08f, 0.96f, 0.09f), Vec3(0.26f, 1.8f, 0.12f), 3.f);
+  part("LegL", 0, Vec3(-0.1f, 0.5f, 0.f), Vec3(0.11f, 1.f, 0.12f), Vec3(-0.1f, 1.f, 0.f), 6.f);
+  part("LegR", 0, Vec3(0.1f, 0.5f, 0.f), Vec3(0.11f, 1.f, 0.12f), Vec3(0.1f, 1.f, 0.f), 6.f);
+  const auto eyes = glowingEyes();
+  r.eyes.push_back({2, "EyeL", Vec3(-0.05f, 0.03f, 0.121f), Vec3(0.045f, 0.02f, 0.01f), eyes});
+  r.eyes.push_back({2, "EyeR", Vec3(0.05f, 0.03f, 0.121f), Vec3(0.045f, 0.02f, 0.01f), eyes});
+  return r;
+}
+
 }  // namespace lk

@@ -2,6 +2,8 @@
 // their sets.
 #pragma once
 
+#include "weapons/knockdown/KnockDownKit.h"
+
 namespace lk {
 
 class Object;
@@ -10,5 +12,8 @@ class World;
 // Her figure ("Dorvah", with limbs the clips turn) under `root`; when `root` carries her
 // DorvahAI, her eyes' material is handed to it.
 Object& buildDorvahFigure(World& world, Object& root);
+
+// Her knocked-down body: the figure's parts as a ragdoll.
+RagdollShape dorvahRagdoll();
 
 }  // namespace lk

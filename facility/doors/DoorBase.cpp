@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/physics/Collider.h"
+#include "setup/DaysManager.h"
 #include "weapons/KnockDownModel.h"
 
 namespace lk {
@@ -58,7 +59,7 @@ void DoorBase::Update() {
   // so at most one toggle starts.
   const float reach = timings().enemyReach;
   for (std::size_t i = 0; i < enemies.size(); ++i) {
-    if (*distances[i] <= reach && Open && collidersEnabled() && !inProgress_.flag(Days) &&
+    if (*distances[i] <= reach && Open && collidersEnabled() && !(Days && Days->InProgress) &&
         !enemyDown(static_cast<int>(i)) && EnemyIn && enemiesMayOpen())
       Cooldown();
   }

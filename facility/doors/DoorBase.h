@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "facility/doors/Door.h"
-#include "facility/interaction/Linked.h"
 #include "platform/core/Handle.h"
 
 namespace lk {
 
 class Animator;
 class AudioSource;
+class DaysManager;
 class KnockDownModel;
 
 class DoorBase : public Door {
@@ -33,7 +33,7 @@ class DoorBase : public Door {
   bool Open = true;      // shut; false while the door stands open (scene value)
   bool EnemyIn = false;  // a door activator touched the door within the last second
   float DistanceToDorvah = 0.f, DistanceToGrandpa = 0.f, DistanceToPellira = 0.f, DistanceToNos = 0.f;
-  Ref<Component> Days;  // the day cycle: `InProgress`
+  Ref<DaysManager> Days;
   Ref<KnockDownModel> Kill;
   ObjectRef Dorvah, Grandpa, Pellira;
   std::string OpenSound = "DoorOpen", CloseSound = "DoorClose";
@@ -66,7 +66,6 @@ class DoorBase : public Door {
   Sequence Shut();
   bool enemyDown(int enemy) const;
 
-  LinkedField inProgress_{"InProgress"};
 };
 
 }  // namespace lk

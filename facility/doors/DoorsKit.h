@@ -13,6 +13,7 @@
 namespace lk {
 
 class Component;
+class DaysManager;
 class DoorBase;
 class DoorManager;
 class DoubleDoorManager;
@@ -53,7 +54,7 @@ Object& addDoorActivator(World& world, Object& enemy);
 
 // What every door is told about the rest of the game.
 struct DoorLinks {
-  Ref<Component> days;  // DaysManager
+  Ref<DaysManager> days;
   Ref<KnockDownModel> kill;
   ObjectRef dorvah, grandpa, pellira, nosferatu;
 };

@@ -7,6 +7,8 @@
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "setup/DaysManager.h"
+#include "setup/LoadPrefs.h"
 #include "weapons/KnockDownModel.h"
 
 namespace lk {
@@ -17,8 +19,8 @@ void ObjectFall::Awake() {
   ItemLastSeen = world().find("ItemLastSeen");
   GameController = world().find("GameController");
   if (!GameController) return;
-  prefs_ = Ref<Component>(GameController->getByTypeName("LoadPrefs"));
-  days_ = Ref<Component>(GameController->getByTypeName("DaysManager"));
+  prefs_ = GameController->get<LoadPrefs>();
+  days_ = GameController->get<DaysManager>();
   kill_ = GameController->get<KnockDownModel>();
   puzzles_ = GameController->get<PuzzlesModel>();
 }
@@ -35,8 +37,10 @@ void ObjectFall::OnCollisionEnter(const Collision& collision) {
   alertNosferatu();
 }
 
+bool ObjectFall::captureRunning() const { return days_ && days_->InProgress; }
+
 void ObjectFall::alertDorvah() const {
-  if (!Dorvah || !dorvahExist_.flag(prefs_) || (kill_ && kill_->DorvahDead) || captureRunning()) return;
+  if (!Dorvah || !(prefs_ && prefs_->DorvahExist) || (kill_ && kill_->DorvahDead) || captureRunning()) return;
   auto* model = Dorvah->getInChildren<EnemyModel>(true);
   if (model && !model->Stunning) model->goitem = true;
 }

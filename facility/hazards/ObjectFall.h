@@ -3,13 +3,14 @@
 // "ItemLastSeen" moves to where it landed. Landings on anything not tagged "floor" are silent.
 #pragma once
 
-#include "facility/interaction/Linked.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 
 namespace lk {
 
+class DaysManager;
 class KnockDownModel;
+class LoadPrefs;
 class PuzzlesModel;
 
 class ObjectFall : public Behaviour<ObjectFall> {
@@ -24,15 +25,14 @@ class ObjectFall : public Behaviour<ObjectFall> {
   ObjectRef Dorvah, Nosferatu, ItemLastSeen, GameController;  // found by name as it comes alive
 
  private:
-  bool captureRunning() const { return inProgress_.flag(days_); }
+  bool captureRunning() const;
   void alertDorvah() const;
   void alertNosferatu() const;
 
-  Ref<Component> prefs_, days_;
+  Ref<LoadPrefs> prefs_;
+  Ref<DaysManager> days_;
   Ref<KnockDownModel> kill_;
   Ref<PuzzlesModel> puzzles_;
-  LinkedField dorvahExist_{"DorvahExist"};
-  LinkedField inProgress_{"InProgress"};
 };
 
 }  // namespace lk

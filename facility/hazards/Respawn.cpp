@@ -38,7 +38,7 @@ Sequence Respawn::SlowDown() {
   if (object().name() != "Player") {
     if (auto* body = object().get<Rigidbody>())
       body->setVelocity(finite(body->velocity()) ? body->velocity() * kBrake : Vec3(0.f));
-    if (puzzles_) callOp(*puzzles_, "ItemFellPopUp");
+    if (puzzles_) puzzles_->ItemFellPopUp();
   }
   if (RespawnPos) {
     const Vec3 to = RespawnPos->transform().position();

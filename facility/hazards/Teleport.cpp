@@ -25,7 +25,7 @@ Sequence Teleport::SmoothTeleportPlayer(ObjectRef player) {
   const Vec3 start = player->transform().position();
   const Vec3 end = teleportTarget->transform().position();
   float elapsed = 0.f;
-  if (!DontShowText && Puzzles) callOp(*Puzzles, "EnterGasZone");
+  if (!DontShowText && Puzzles) Puzzles->EnterGasZone();
   while (elapsed < teleportDuration) {
     elapsed += world().time().deltaTime;
     const float t = std::clamp(elapsed / teleportDuration, 0.f, 1.f);

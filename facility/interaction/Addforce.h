@@ -2,7 +2,6 @@
 // drop point's forward. A capture drops the item with the gentler `Defpower`.
 #pragma once
 
-#include "facility/interaction/Linked.h"
 #include "platform/core/Component.h"
 
 namespace lk {
@@ -20,8 +19,6 @@ class Addforce : public Behaviour<Addforce> {
   float Defpower = 60.f;   // newtons, during a capture (scene value)
   float power = 0.f;       // the force used
 
- private:
-  LinkedField inProgress_{"InProgress"};
 };
 
 }  // namespace lk

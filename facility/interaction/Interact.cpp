@@ -7,6 +7,7 @@
 #include "facility/doors/DoorManager.h"
 #include "facility/doors/DoubleDoorManager.h"
 #include "facility/interaction/Inventory.h"
+#include "player/MovementController.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Graphics.h"
 #include "setup/StoredKeys.h"
 #include "timed/manager/TimedModeManager.h"
+#include "weapons/shotgun/Shotgun.h"
 
 namespace lk {
 namespace {
@@ -228,7 +230,7 @@ void Interact::holdObstacles(float dt) {
 }
 
 void Interact::desktopKeys() {
-  if (!pc_.flag(Player)) return;
+  if (!Player || !Player->PC) return;
   const Input& input = world().service<Input>();
   if ((input.getKeyUp(Key::Q) || input.getKeyUp(Key::Space)) && InventoryScript) InventoryScript->Drop();
   const bool e = input.getKey(Key::E);
@@ -412,14 +414,14 @@ void Interact::pickUp(Object& hit, Item item) {
 // Shells: a full shotgun (2) says so, and the click stays pending until the player looks away.
 void Interact::shells(Object& hit) {
   const bool gun = holding(Item::Shotgun);
-  const float left = shotgunShells_.number(ShotgunScript);
-  if (Clicked && gun && left == 2.f) showMessage(PuzzleCalls::Message::HaveAmmo);
+  const int left = ShotgunScript ? ShotgunScript->bulletsLeft : 0;
+  if (Clicked && gun && left == 2) showMessage(PuzzleCalls::Message::HaveAmmo);
   if (!Clicked) return;
   if (gun) {
-    if (left > 1.f) return;
+    if (left > 1) return;
     Clicked = false;
     world().destroy(hit);
-    callNamed(ShotgunScript, "Reload", "ShotgunScript");
+    if (ShotgunScript) ShotgunScript->Reload();
   } else {
     showMessage(PuzzleCalls::Message::NeedShotgunText);
   }

@@ -20,6 +20,8 @@ namespace lk {
 class AudioSource;
 class Image;
 class Inventory;
+class MovementController;
+class Shotgun;
 class TimedModeManager;
 
 class Interact : public Behaviour<Interact, InteractModel> {
@@ -55,12 +57,14 @@ class Interact : public Behaviour<Interact, InteractModel> {
   Ref<AudioSource> Audio;
   std::string Flush = "Flush";
   Ref<TimedModeManager> TimedModeController;
+  // Called and read by name until the syringe gun lands; typed then.
+  Ref<Component> SyringeGunScript;  // `bulletsLeft`, `Reload`
   Ref<Inventory> InventoryScript;
-  Ref<Component> SyringeGunScript, ShotgunScript;  // `bulletsLeft`, `Reload`
+  Ref<Shotgun> ShotgunScript;
   Ref<PuzzlesModel> Puzzles;                       // also a PuzzleCalls
   Ref<Component> ControlRoomScript;                // `CheckControlRoom`
   Ref<Component> CodeScript;                       // the keypad, a KeypadCalls
-  Ref<Component> Player;                           // the movement controller: `PC`
+  Ref<MovementController> Player;
   unsigned layerMask = ~0u;
   ObjectRef Locker, FoldingChair;  // each with an animator
   Ref<Image> ProgressBar, ProgressBar2;
@@ -95,8 +99,6 @@ class Interact : public Behaviour<Interact, InteractModel> {
   bool timed_ = false;           // a Timed-mode game: only "TimedInteractable" reacts
   bool timedAtStart_ = false;
   int trigLayer_ = -1;
-  LinkedField pc_{"PC"};
-  LinkedField shotgunShells_{"bulletsLeft"};
   LinkedField syringeDarts_{"bulletsLeft"};
 };
 

@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/scenario/Commands.h"
 #include "platform/ui/Ui.h"
+#include "player/MovementController.h"
 
 namespace lk {
 
@@ -21,8 +22,7 @@ void registerInteractCommands() {
     std::string error = "there is no interact button";
     if (interact->Hand && Ui::press(ctx.world, interact->Hand->path(), &error)) return CommandResult::ok();
     // A desktop hides the touch button: E does what it would, and only there.
-    const LinkedField pc("PC");
-    if (interact->Player && !pc.flag(interact->Player))
+    if (interact->Player && !interact->Player->PC)
       return CommandResult::failed("click: the interact button cannot be pressed: " + error);
     if (!interact->Interacting)
       return CommandResult::failed("click: nothing interactable is aimed at (" + error + ")");

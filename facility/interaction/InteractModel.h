@@ -43,18 +43,26 @@ class PuzzlesModel : public Component {
  public:
   // Fades out whichever message is up.
   virtual void TextFadeOut() = 0;
+  // The messages the hazards show: a fallen thing put back, the gas too thick to go on.
+  virtual void ItemFellPopUp() = 0;
+  virtual void EnterGasZone() = 0;
 
   bool Ending = false;  // an ending is under way
+  bool DoorEnd = false, TrainEnd = false;  // which escape it is: the enemies take its pose
   ObjectRef TempCam;    // the cutscene camera; while active no blood is shown at a capture
   ObjectRef WarnMessage, WarnMessage2;
 
  protected:
   void inspectPuzzles(Inspector& in) {
     in.field("Ending", Ending);
+    in.field("DoorEnd", DoorEnd);
+    in.field("TrainEnd", TrainEnd);
     in.field("TempCam", TempCam);
     in.field("WarnMessage", WarnMessage);
     in.field("WarnMessage2", WarnMessage2);
     in.op("TextFadeOut", [this] { TextFadeOut(); });
+    in.op("ItemFellPopUp", [this] { ItemFellPopUp(); });
+    in.op("EnterGasZone", [this] { EnterGasZone(); });
   }
 };
 

@@ -5,6 +5,8 @@
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/ui/Controls.h"
+#include "player/WallChecker.h"
+#include "setup/DaysManager.h"
 
 namespace lk {
 namespace {
@@ -91,7 +93,7 @@ void Inventory::dropOne(Item item) {
 }
 
 void Inventory::Drop() {
-  if (near_.flag(WallCheck) && !inProgress_.flag(Days)) return;
+  if (WallCheck && WallCheck->Near && !(Days && Days->InProgress)) return;
   show(DropButton, false);
   Check();
 }

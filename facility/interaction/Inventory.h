@@ -6,10 +6,12 @@
 
 #include "facility/interaction/InteractModel.h"
 #include "facility/interaction/Items.h"
-#include "facility/interaction/Linked.h"
 #include "platform/core/Handle.h"
 
 namespace lk {
+
+class DaysManager;
+class WallChecker;
 
 class Inventory : public Behaviour<Inventory, InventoryModel> {
  public:
@@ -51,14 +53,12 @@ class Inventory : public Behaviour<Inventory, InventoryModel> {
 
   ObjectRef DropButton, ShootButton, ShootButtonSryinge, ShootButtonCosmicGun, AmmoSlots, UseButton;
   ObjectRef DropPos;         // where a dropped copy appears (position and rotation)
-  Ref<Component> WallCheck;  // the wall checker: `Near`
-  Ref<Component> Days;       // the day cycle: `InProgress`
+  Ref<WallChecker> WallCheck;
+  Ref<DaysManager> Days;
 
  private:
   void dropOne(Item item);
 
-  LinkedField near_{"Near"};
-  LinkedField inProgress_{"InProgress"};
   bool dropListening_ = false;
 };
 

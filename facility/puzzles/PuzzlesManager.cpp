@@ -4,11 +4,15 @@
 #include "enemies/brain/EnemyModel.h"
 #include "enemies/brain/EnemySight.h"
 #include "enemies/ysmera/YsmeraModel.h"
+#include "online/AdsModel.h"
+#include "facility/elevator/Elevator.h"
 #include "facility/endings/Countdown.h"
 #include "facility/doors/DoorManager.h"
 #include "facility/hazards/ElectricShock.h"
 #include "facility/endings/InTrain.h"
 #include "facility/interaction/Inventory.h"
+#include "facility/keypad/Code.h"
+#include "facility/keypad/ControlRoom.h"
 #include "facility/doors/LockedDoors.h"
 #include "facility/puzzles/Switch.h"
 #include "platform/anim/Animation.h"
@@ -72,11 +76,6 @@ void openSlab(const Ref<Animator>& a, std::string_view state) {
 }
 void useStandardShader(const Ref<MeshRenderer>& r) {
   if (r && r->material()) r->uniqueMaterial().setShader("Standard");
-}
-void callNamed(const ComponentRefBase& c, std::string_view op) {
-  Component* comp = c.getComponent();
-  if (!comp) return;
-  if (!callOp(*comp, op)) logWarning("PuzzlesManager: ", comp->typeName(), " has no operation ", op);
 }
 void emission(const std::shared_ptr<Material>& m, bool on) {
   if (!m) return;
@@ -281,7 +280,7 @@ void PuzzlesManager::trainBoarding() {
 void PuzzlesManager::desktopKeys() {
   const Input& input = world().service<Input>();
   if (input.getMouseButtonUp(MouseButton::Left) && InventoryManager && InventoryManager->HasRemoteControl)
-    callNamed(ControlRoomManager, "CheckControlRoom");
+    if (ControlRoomManager) ControlRoomManager->CheckControlRoom();
   // Once it drives off, W no longer starts it again.
   if (input.getKeyUp(Key::W) && AmbulanceCam && AmbulanceCam->activeInHierarchy() && !Ending) CheckAmbulance();
 }
@@ -521,29 +520,35 @@ void PuzzlesManager::CheckAmbulance() {
 
 void PuzzlesManager::CheckRedDoor() {
   CheckLockedDoor(*this,
-                  {dynamic_cast<DoorManager*>(RedDoor.get()), InventoryManager && InventoryManager->HasRedKey,
+                  {RedDoor.get(), InventoryManager && InventoryManager->HasRedKey,
                    &RedDoorOpened, nullptr, NeedRedText.get()},
                   Audio.get(), LockedDoorSound);
 }
 
 void PuzzlesManager::CheckBlueDoor() {
   CheckLockedDoor(*this,
-                  {dynamic_cast<DoorManager*>(BlueDoor.get()), InventoryManager && InventoryManager->HasBlueKey,
+                  {BlueDoor.get(), InventoryManager && InventoryManager->HasBlueKey,
                    &BlueDoorOpened, BlueLock.get(), NeedBlueText.get()},
                   Audio.get(), LockedDoorSound);
 }
 
 void PuzzlesManager::CheckSecurityDoor() {
   CheckLockedDoor(*this,
-                  {dynamic_cast<DoorManager*>(SecurityDoor.get()),
+                  {SecurityDoor.get(),
                    InventoryManager && InventoryManager->HasSecurityKey, &SecurityLockRemoved, SecurityLock.get(),
                    NeedKeyText.get()},
                   Audio.get(), LockedDoorSound);
 }
 
-void PuzzlesManager::FirstFloorButtonPressed() { callNamed(Elevator, "FirstFloorButtonPressed"); }
-void PuzzlesManager::SecondFloorButtonPressed() { callNamed(Elevator, "SecondFloorButtonPressed"); }
-void PuzzlesManager::ThirdFloorButtonPressed() { callNamed(Elevator, "ThirdFloorButtonPressed"); }
+void PuzzlesManager::FirstFloorButtonPressed() {
+  if (Elevator) Elevator->FirstFloorButtonPressed();
+}
+void PuzzlesManager::SecondFloorButtonPressed() {
+  if (Elevator) Elevator->SecondFloorButtonPressed();
+}
+void PuzzlesManager::ThirdFloorButtonPressed() {
+  if (Elevator) Elevator->ThirdFloorButtonPressed();
+}
 
 // ---------------------------------------------------------------- helpers of the endings
 
@@ -565,7 +570,7 @@ void PuzzlesManager::hideBlackScreen() {
 }
 
 void PuzzlesManager::showAd() {
-  if (Ads) callNamed(Ads, "ShowInterstitialAd");
+  if (Ads) Ads->ShowInterstitialAd();
   else logInfo("PuzzlesManager: no advertising object, no advertisement");
 }
 
@@ -606,9 +611,7 @@ void PuzzlesManager::poseEnemies(const ObjectRef& ysmeraPos) {
   auto pose = [](const ObjectRef& enemy, bool exists) {
     if (!exists || !enemy) return;
     enemy->setActive(true);
-    if (auto* model = enemy->get<EnemyModel>()) {
-      if (!callOp(*model, "EndingState")) logWarning("PuzzlesManager: ", model->typeName(), " has no EndingState");
-    }
+    if (auto* model = enemy->get<EnemyModel>()) model->EndingState();
   };
   pose(Dorvah, prefs && prefs->DorvahExist);
   pose(Grandpa, prefs && prefs->GrandpaExist);
@@ -817,7 +820,7 @@ void PuzzlesManager::NoEnd() {
 void PuzzlesManager::ResetBasics() {
   Stage2 = true;
   setActive(NosRagdoll, false);
-  callNamed(CodeManager, "OpenDoorNow");
+  if (CodeManager) CodeManager->OpenDoorNow();
   untag(PanelButton);
   if (Kill) setKillTimers(Kill->DefaultKillTimer);
   setVoices(true);
@@ -886,8 +889,6 @@ void PuzzlesManager::inspect(Inspector& in) {
   in.field("GasOff", GasOff);
   in.field("CosmicGunBroken", CosmicGunBroken);
   in.field("DeliveringTrain", DeliveringTrain);
-  in.field("DoorEnd", DoorEnd);
-  in.field("TrainEnd", TrainEnd);
   in.field("AmbulanceEnd", AmbulanceEnd);
   in.field("CanSkipCutscene", CanSkipCutscene);
   in.field("ReduceTrainSound", ReduceTrainSound);
@@ -930,9 +931,7 @@ void PuzzlesManager::inspect(Inspector& in) {
   in.op("FadeOut", [this] { FadeOut(); });
   in.op("NoText", [this] { NoText(); });
   in.op("DeactivateAll", [this] { DeactivateAll(); });
-  in.op("ItemFellPopUp", [this] { ItemFellPopUp(); });
   in.op("SomethingInsidePopUp", [this] { SomethingInsidePopUp(); });
-  in.op("EnterGasZone", [this] { EnterGasZone(); });
   in.op("EnableGas", [this] { EnableGas(); });
   in.op("DisableGas", [this] { DisableGas(); });
   in.op("StopEverything", [this] { StopEverything(); });

@@ -16,11 +16,16 @@
 
 namespace lk {
 
+class AdsModel;
 class Animator;
 class AudioSource;
 class CanvasGroup;
+class Code;
+class ControlRoom;
 class Countdown;
 class DaysManager;
+class DoorManager;
+class Elevator;
 class ElectricityTrigger;
 class Fading;
 class InTrain;
@@ -71,9 +76,9 @@ class PuzzlesManager : public Behaviour<PuzzlesManager, PuzzlesModel>, public Pu
   void FadeOut();
   void NoText();
   void DeactivateAll();
-  void ItemFellPopUp();
+  void ItemFellPopUp() override;
   void SomethingInsidePopUp() override;
-  void EnterGasZone();
+  void EnterGasZone() override;
 
   // --- gas
   void EnableGas();
@@ -108,8 +113,8 @@ class PuzzlesManager : public Behaviour<PuzzlesManager, PuzzlesModel>, public Pu
        PanelKeyPlaced = false, SafeOpened = false, RedDoorOpened = false, BlueDoorOpened = false,
        SecurityLockRemoved = false, HandwheelPlaced = false, LockRemoved = false, GarageOpened = false,
        CarWheelPlaced = false, GasOff = false, CosmicGunBroken = false, DeliveringTrain = false;
-  bool DoorEnd = false, TrainEnd = false, AmbulanceEnd = false, CanSkipCutscene = false,
-       ReduceTrainSound = false, ReduceDoorSound = false;
+  // (DoorEnd and TrainEnd are the base's: the enemies read them.)
+  bool AmbulanceEnd = false, CanSkipCutscene = false, ReduceTrainSound = false, ReduceDoorSound = false;
   // Test switches: nothing in the game sets them.
   bool EscapeByDoor = false, EscapeByAmbulance = false;
   bool Count = false;     // a message is showing
@@ -146,7 +151,7 @@ class PuzzlesManager : public Behaviour<PuzzlesManager, PuzzlesModel>, public Pu
   Ref<Animator> LeverAnim, SecretGateAnim;
   ObjectRef ElevatorTriggers, ElevatorPowerSigns;
   ObjectRef NosRagdoll, PlankGroup1, BlueLock, SecurityLock;
-  Ref<Component> RedDoor, BlueDoor, SecurityDoor;  // DoorManager
+  Ref<DoorManager> RedDoor, BlueDoor, SecurityDoor;
 
   // --- materials (shared with the renderers that show them)
   std::shared_ptr<Material> PanelMat, PanelMat2, PanelMat3, TimedModeIndicator;
@@ -159,19 +164,17 @@ class PuzzlesManager : public Behaviour<PuzzlesManager, PuzzlesModel>, public Pu
               DoorSound = "MetalDoorOpen", Run = "Run";
   Ref<AudioSource> TrainAudio;
 
-  // --- references. Components of later pieces are reached by operation name through their
-  // inspector, so they plug in by offering it: the keypad `OpenDoorNow`, the elevator the three
-  // call buttons, each enemy `EndingState`, the ghost's sight the field `detected`.
-  Ref<Component> CodeManager;         // the keypad: `OpenDoorNow`
+  // --- references
+  Ref<Code> CodeManager;  // the keypad
   Ref<Inventory> InventoryManager;
-  Ref<Component> ControlRoomManager;  // `CheckControlRoom`
-  Ref<Component> Elevator;            // the call buttons' receiver, when built
+  Ref<ControlRoom> ControlRoomManager;
+  Ref<lk::Elevator> Elevator;  // the call buttons' receiver
   Ref<Switch> Switch1, Switch2, Switch3, Switch4;
   Ref<ElectricityTrigger> ShockScript;
   Ref<Fading> FadeScript;
   Ref<MovementController> Player;
-  Ref<TimedModeManager> TimedModeController;  // `GeneratorFixed`
-  Ref<Component> Ads;                  // `ShowInterstitialAd`
+  Ref<TimedModeManager> TimedModeController;
+  Ref<AdsModel> Ads;
 
   // --- endings
   ObjectRef SkipButton, Timeline, TrainEscapeCam, TrainEscapeCam2, DoorEscapeCam, SecretEndingCamera;
@@ -186,6 +189,7 @@ class PuzzlesManager : public Behaviour<PuzzlesManager, PuzzlesModel>, public Pu
   ObjectRef Dorvah, Grandpa, Ysmera, YsmeraMom, Nos;
   ObjectRef YsmeraTrainPos, YsmeraDoorPos;
   Ref<MeshRenderer> YsmeraBody, YsmeraHair;
+  // Written by field name until the ghost's sight lands; typed then.
   Ref<Component> YsmeraEyes;  // her sight: `detected`
   Ref<InTrain> TrainCheck;
   Ref<LoadPrefs> LoadPlayerData;

@@ -12,7 +12,12 @@ Object::Object(World& world, ObjectId id, std::string name)
 
 Object::~Object() = default;
 
-void Object::setLayer(std::string_view name) { layer_ = Layers::index(name); }
+void Object::setLayer(int layer) {
+  layer_ = layer;
+  transform_.notifyListeners();  // a collider re-files itself under the new layer
+}
+
+void Object::setLayer(std::string_view name) { setLayer(Layers::index(name)); }
 std::string_view Object::layerName() const { return Layers::name(layer_); }
 
 void Object::setActive(bool active) {

@@ -32,7 +32,7 @@ class Object {
   void setTag(std::string tag) { tag_ = std::move(tag); }
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void setLayer(int layer) { layer_ = layer; }
+  void setLayer(int layer);
   // Layer by name ("Default", "trig", ...).
   void setLayer(std::string_view name);
   std::string_view layerName() const;

@@ -122,7 +122,16 @@ void Transform::markDirty() {
   ++changeCount_;
   ++version_;
   dirty_ = true;
+  notifyListeners();
   for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::notifyListeners() const {
+  for (TransformListener* l : listeners_) l->transformChanged();
+}
+
+void Transform::removeListener(TransformListener* l) {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), l), listeners_.end());
 }
 
 }  // namespace lk

@@ -12,6 +12,16 @@ namespace lk {
 
 class Object;
 
+// Told when a transform, or one above it, changes: what mirrors a transform elsewhere (a
+// collider in the physics world) queues itself instead of scanning every frame.
+class TransformListener {
+ public:
+  virtual void transformChanged() = 0;
+
+ protected:
+  ~TransformListener() = default;
+};
+
 class Transform {
  public:
   explicit Transform(Object& owner) : owner_(&owner) {}
@@ -67,6 +77,9 @@ class Transform {
   // Bumped on every change to any transform; lets physics skip its per-collider scan when
   // nothing moved since the last one.
   static std::uint64_t changeCount() { return changeCount_; }
+  void addListener(TransformListener* l) { listeners_.push_back(l); }
+  void removeListener(TransformListener* l);
+  void notifyListeners() const;
 
  private:
   friend class World;
@@ -75,6 +88,7 @@ class Transform {
   Object* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  std::vector<TransformListener*> listeners_;
   Vec3 localPosition_{0.f};
   Quat localRotation_{1.f, 0.f, 0.f, 0.f};
   Vec3 localScale_{1.f};

@@ -381,6 +381,9 @@ void World::runStage(Stage stage, float dt) {
 void World::step(float realSeconds) {
   ++time_.frameCount;
   time_.unscaledDeltaTime = realSeconds;
+  // A running average of the frame time: steady enough for a frame-rate label to read.
+  time_.smoothDeltaTime = time_.smoothDeltaTime > 0.f ? time_.smoothDeltaTime + 0.2f * (realSeconds - time_.smoothDeltaTime)
+                                                      : realSeconds;
   time_.unscaledTime += realSeconds;
   time_.deltaTime = realSeconds * time_.timeScale;
   time_.time += time_.deltaTime;

@@ -177,6 +177,8 @@ void Input::beginFrame(float unscaledDt) {
   tapped_.clear();
   for (KeyState& k : keys_) takeEdges(k);
   for (KeyState& b : buttons_) takeEdges(b);
+  physicalPressed_.swap(physicalDown_);
+  physicalDown_.clear();
 
   mouseDelta_ = mouseMotion_;
   mouseMotion_ = Vec2(0.f);
@@ -216,13 +218,29 @@ void Input::beginFrame(float unscaledDt) {
 
 void Input::setKey(Key key, bool down) {
   if (key == Key::Unknown || key == Key::Count) return;
-  press(keys_[static_cast<std::size_t>(key)], down);
+  if (down) physicalDown_.push_back(key);
+  const Key game = keyMap_[static_cast<std::size_t>(key)];
+  if (game == Key::Unknown) return;
+  press(keys_[static_cast<std::size_t>(game)], down);
 }
 
 void Input::tapKey(Key key) {
   if (key == Key::Unknown || key == Key::Count) return;
   setKey(key, true);
-  tapped_.push_back(key);
+  if (const Key game = keyMap_[static_cast<std::size_t>(key)]; game != Key::Unknown) tapped_.push_back(game);
+}
+
+Input::KeyMap Input::identityKeyMap() {
+  KeyMap m{};
+  for (std::size_t i = 0; i < m.size(); ++i) m[i] = static_cast<Key>(i);
+  return m;
+}
+
+void Input::setKeyMap(const KeyMap& map) {
+  // A key held through the change would never see its release under the new map.
+  for (KeyState& k : keys_) press(k, false);
+  keyMap_ = map;
+  keyMap_[static_cast<std::size_t>(Key::Unknown)] = Key::Unknown;
 }
 
 void Input::setMouseButton(MouseButton b, bool down) {

@@ -106,6 +106,17 @@ class Input : public Service {
   // Forgets every held key, button and touch (focus lost).
   void releaseAll();
 
+  // Key bindings. The game reads its own keys (E to use); `map` says which of them each
+  // physical key stands for (index: the physical key), so a player who binds use to R presses
+  // R. Unknown makes a physical key do nothing. Held keys are let go. Without a map every key
+  // stands for itself.
+  using KeyMap = std::array<Key, static_cast<std::size_t>(Key::Count)>;
+  void setKeyMap(const KeyMap& map);
+  static KeyMap identityKeyMap();
+  // The physical keys that went down since the last frame, before the map (a binding screen
+  // waiting for a key).
+  const std::vector<Key>& physicalKeysDown() const { return physicalPressed_; }
+
   bool touchFromMouse = false;   // --touch on a desktop: the mouse acts as one finger
   float mouseAxisScale = 0.1f;   // axis units per pixel of mouse motion
   float axisSensitivity = 3.f;   // units per second toward the pressed direction
@@ -148,6 +159,9 @@ class Input : public Service {
   std::vector<RawTouch> raw_;
   std::vector<Touch> touches_;
   Vec2 screenSize_{1920.f, 1080.f};
+  KeyMap keyMap_ = identityKeyMap();
+  std::vector<Key> physicalDown_;     // since the last Input stage
+  std::vector<Key> physicalPressed_;  // this frame
   bool cursorLocked_ = false;
 };
 

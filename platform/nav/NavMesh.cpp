@@ -4,14 +4,20 @@
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
@@ -59,23 +65,135 @@ std::uint64_t settingsKey(std::uint64_t h, const NavBuildSettings& s) {
 }
 
 // Finished tiles of earlier builds in this process, by content: a scene reload, or a door
-// footprint seen before, costs no voxelisation.
+// footprint seen before, costs no voxelisation. Each remembers the input it belongs to, for
+// the cache file of that input.
 struct TileStore {
-  std::unordered_map<std::uint64_t, std::vector<unsigned char>> tiles;
+  struct Tile {
+    std::uint64_t input;
+    std::vector<unsigned char> bytes;
+  };
+  std::unordered_map<std::uint64_t, Tile> tiles;
+  std::set<std::uint64_t> loadedInputs;  // cache files read in this process
   std::size_t bytes = 0;
   static constexpr std::size_t kMaxBytes = 64u << 20;
-  void put(std::uint64_t key, const unsigned char* data, int size) {
-    if (bytes + static_cast<std::size_t>(size) > kMaxBytes) {
+  void put(std::uint64_t input, std::uint64_t key, const unsigned char* data, std::size_t size) {
+    if (bytes + size > kMaxBytes) {
       tiles.clear();
+      loadedInputs.clear();
       bytes = 0;
     }
-    auto [it, added] = tiles.try_emplace(key, data, data + size);
-    if (added) bytes += static_cast<std::size_t>(size);
+    auto [it, added] = tiles.try_emplace(key, Tile{input, std::vector<unsigned char>(data, data + size)});
+    if (added) bytes += size;
   }
 };
 TileStore& tileStore() {
   static TileStore cache;
   return cache;
+}
+
+std::string& cacheFolderSetting() {
+  static std::string folder;
+  return folder;
+}
+
+// The cache file: a magic, the format and Detour versions, the input key, the tiles (key,
+// size, bytes) and a checksum of all that.
+constexpr char kCacheMagic[8] = {'L', 'K', 'N', 'A', 'V', 'T', 'I', 'L'};
+constexpr std::uint32_t kCacheFormat = 1;
+
+std::filesystem::path cacheFile(std::uint64_t input) {
+  char name[40];
+  std::snprintf(name, sizeof name, "navmesh-%016llx.tiles", static_cast<unsigned long long>(input));
+  return std::filesystem::path(cacheFolderSetting()) / name;
+}
+
+template <typename T>
+void putValue(std::vector<unsigned char>& out, const T& v) {
+  const auto* p = reinterpret_cast<const unsigned char*>(&v);
+  out.insert(out.end(), p, p + sizeof v);
+}
+
+template <typename T>
+bool getValue(const std::vector<unsigned char>& in, std::size_t& at, T& v) {
+  if (in.size() - at < sizeof v) return false;
+  std::memcpy(&v, in.data() + at, sizeof v);
+  at += sizeof v;
+  return true;
+}
+
+// Reads the input's cache file into the store; false when there is none or it does not read
+// (then it is rebuilt and written anew).
+bool readCacheFile(std::uint64_t input) {
+  TileStore& store = tileStore();
+  std::ifstream f(cacheFile(input), std::ios::binary);
+  if (!f) return false;
+  std::vector<unsigned char> in((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const std::uint64_t empty = 14695981039346656037ull;
+  std::uint64_t sum = 0;
+  if (in.size() < sizeof kCacheMagic + sizeof sum) return false;
+  std::memcpy(&sum, in.data() + in.size() - sizeof sum, sizeof sum);
+  in.resize(in.size() - sizeof sum);
+  if (fnv(empty, in.data(), in.size()) != sum || std::memcmp(in.data(), kCacheMagic, sizeof kCacheMagic) != 0)
+    return false;
+  std::size_t at = sizeof kCacheMagic;
+  std::uint32_t format = 0, detour = 0, count = 0;
+  std::uint64_t key = 0;
+  if (!getValue(in, at, format) || !getValue(in, at, detour) || !getValue(in, at, key) || !getValue(in, at, count) ||
+      format != kCacheFormat || detour != DT_NAVMESH_VERSION || key != input)
+    return false;
+  std::vector<std::pair<std::uint64_t, std::pair<std::size_t, std::uint32_t>>> found;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::uint64_t tile = 0;
+    std::uint32_t size = 0;
+    if (!getValue(in, at, tile) || !getValue(in, at, size) || in.size() - at < size) return false;
+    found.push_back({tile, {at, size}});
+    at += size;
+  }
+  if (at != in.size()) return false;
+  for (const auto& [tile, where] : found) store.put(input, tile, in.data() + where.first, where.second);
+  return true;
+}
+
+// Writes every stored tile of the input to its file, through a temporary file renamed over
+// it, so a reader never sees half a file.
+void writeCacheFile(std::uint64_t input) {
+  std::vector<unsigned char> out(kCacheMagic, kCacheMagic + sizeof kCacheMagic);
+  std::vector<const std::pair<const std::uint64_t, TileStore::Tile>*> tiles;
+  for (const auto& entry : tileStore().tiles)
+    if (entry.second.input == input) tiles.push_back(&entry);
+  // In key order: the same tiles make the same file.
+  std::sort(tiles.begin(), tiles.end(), [](auto* a, auto* b) { return a->first < b->first; });
+  putValue(out, kCacheFormat);
+  putValue(out, static_cast<std::uint32_t>(DT_NAVMESH_VERSION));
+  putValue(out, input);
+  putValue(out, static_cast<std::uint32_t>(tiles.size()));
+  for (const auto* t : tiles) {
+    putValue(out, t->first);
+    putValue(out, static_cast<std::uint32_t>(t->second.bytes.size()));
+    out.insert(out.end(), t->second.bytes.begin(), t->second.bytes.end());
+  }
+  putValue(out, fnv(14695981039346656037ull, out.data(), out.size()));
+
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path target = cacheFile(input);
+  fs::create_directories(target.parent_path(), ec);
+  fs::path temp = target;
+  temp += ".tmp" + std::to_string(static_cast<long long>(::getpid()));
+  {
+    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    if (!f.flush()) {
+      logWarning("Navmesh cache not written: ", temp.string());
+      fs::remove(temp, ec);
+      return;
+    }
+  }
+  fs::rename(temp, target, ec);
+  if (ec) {
+    logWarning("Navmesh cache not written: ", target.string(), ": ", ec.message());
+    fs::remove(temp, ec);
+  }
 }
 
 // The four footprint corners of an obstacle carved as a wall would be: widened by the
@@ -203,7 +321,10 @@ struct NavMesh::Impl {
   bool flagsDirty = false;
   std::uint64_t version = 0;
 
-  bool buildTile(const NavBuildSettings& s, int tx, int tz);
+  std::uint64_t tileKey(const NavBuildSettings& s, int tx, int tz, std::vector<const NavObstacleShape*>& here) const;
+  bool voxelise(const NavBuildSettings& s, int tx, int tz, const std::vector<const NavObstacleShape*>& here,
+                unsigned char*& navData, int& navSize) const;
+  bool buildTiles(const NavBuildSettings& s, const std::vector<std::pair<int, int>>& which);
   void tilesUnder(const NavObstacleShape& shape, float radius, std::set<std::pair<int, int>>& out) const;
   void refreshFlags(float radius, float climb);
 };
@@ -223,9 +344,37 @@ void NavMesh::Impl::tilesUnder(const NavObstacleShape& shape, float radius, std:
     for (int x = x0; x <= x1; ++x) out.emplace(x, z);
 }
 
-// Voxelises one tile (its triangles and the footprints over it) into Detour polygons; the
-// standard Recast pipeline, with detail meshes so heights follow stairs.
-bool NavMesh::Impl::buildTile(const NavBuildSettings& s, int tx, int tz) {
+// A tile's content key (the input, the settings, where it is, the footprints over it) and
+// those footprints.
+std::uint64_t NavMesh::Impl::tileKey(const NavBuildSettings& s, int tx, int tz,
+                                     std::vector<const NavObstacleShape*>& here) const {
+  const float cs = s.cellSize;
+  const float border = static_cast<float>(static_cast<int>(std::ceil(s.agentRadius / cs - 1e-3f)) + 3) * cs;
+  const Vec2 tmin(lo.x + static_cast<float>(tx) * tileWorld - border, lo.z + static_cast<float>(tz) * tileWorld - border);
+  const Vec2 tmax(tmin.x + tileWorld + 2.f * border, tmin.y + tileWorld + 2.f * border);
+  here.clear();
+  std::uint64_t key = fnv(inputKey, &tx, sizeof tx);
+  key = fnv(key, &tz, sizeof tz);
+  for (const NavObstacleShape& m : marks) {
+    Vec2 a(1e30f), b(-1e30f);
+    for (const Vec2& c : footprint(m, s.agentRadius)) {
+      a = glm::min(a, c);
+      b = glm::max(b, c);
+    }
+    if (b.x < tmin.x || a.x > tmax.x || b.y < tmin.y || a.y > tmax.y) continue;
+    here.push_back(&m);
+    key = fnv(key, &m, sizeof m);
+  }
+  return key;
+}
+
+// Voxelises one tile (its triangles and the footprints over it) into Detour tile data; the
+// standard Recast pipeline, with detail meshes so heights follow stairs. Reads only the
+// input, so tiles build side by side; null data when nothing is walkable there.
+bool NavMesh::Impl::voxelise(const NavBuildSettings& s, int tx, int tz, const std::vector<const NavObstacleShape*>& here,
+                             unsigned char*& navData, int& navSize) const {
+  navData = nullptr;
+  navSize = 0;
   const float cs = s.cellSize, ch = s.cellHeight;
   const int walkableHeight = static_cast<int>(std::ceil(s.agentHeight / ch - 1e-3f));
   const int walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / ch + 1e-3f));
@@ -238,37 +387,6 @@ bool NavMesh::Impl::buildTile(const NavBuildSettings& s, int tx, int tz) {
   const float bmax[3] = {tmin.x + tileWorld + static_cast<float>(border) * cs, hi.y + 1.f,
                          tmin.z + tileWorld + static_cast<float>(border) * cs};
 
-  // Footprints over this tile (with the border) decide its shape as much as the triangles.
-  std::vector<const NavObstacleShape*> here;
-  std::uint64_t key = fnv(inputKey, &tx, sizeof tx);
-  key = fnv(key, &tz, sizeof tz);
-  for (const NavObstacleShape& m : marks) {
-    Vec2 a(1e30f), b(-1e30f);
-    for (const Vec2& c : footprint(m, s.agentRadius)) {
-      a = glm::min(a, c);
-      b = glm::max(b, c);
-    }
-    if (b.x < bmin[0] || a.x > bmax[0] || b.y < bmin[2] || a.y > bmax[2]) continue;
-    here.push_back(&m);
-    key = fnv(key, &m, sizeof m);
-  }
-
-  const dtTileRef old = mesh->getTileRefAt(tx, tz, 0);
-  if (old) mesh->removeTile(old, nullptr, nullptr);
-
-  auto& cache = tileStore();
-  if (s.useCache)
-    if (auto it = cache.tiles.find(key); it != cache.tiles.end()) {
-      const auto size2 = it->second.size();
-      auto* data = static_cast<unsigned char*>(dtAlloc(size2, DT_ALLOC_PERM));
-      std::memcpy(data, it->second.data(), size2);
-      if (dtStatusFailed(mesh->addTile(data, static_cast<int>(size2), DT_TILE_FREE_DATA, 0, nullptr))) {
-        dtFree(data);
-        return false;
-      }
-      return true;
-    }
-
   const std::vector<int>& bucket = buckets[static_cast<std::size_t>(tz * tilesX + tx)];
   if (bucket.empty()) return true;
   std::vector<int> tileTris;
@@ -279,15 +397,12 @@ bool NavMesh::Impl::buildTile(const NavBuildSettings& s, int tx, int tz) {
     for (int k = 0; k < 3; ++k) tileTris.push_back(tris[static_cast<std::size_t>(t * 3 + k)]);
     tileAreas.push_back(triArea[static_cast<std::size_t>(t)]);
   }
-
   rcContext ctx(false);
   rcHeightfield* solid = rcAllocHeightfield();
   rcCompactHeightfield* chf = rcAllocCompactHeightfield();
   rcContourSet* cset = rcAllocContourSet();
   rcPolyMesh* pmesh = rcAllocPolyMesh();
   rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
-  unsigned char* navData = nullptr;
-  int navSize = 0;
   bool ok = solid && chf && cset && pmesh && dmesh &&
             rcCreateHeightfield(&ctx, *solid, size, size, bmin, bmax, cs, ch) &&
             rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tileTris.data(),
@@ -351,14 +466,69 @@ bool NavMesh::Impl::buildTile(const NavBuildSettings& s, int tx, int tz) {
   rcFreeContourSet(cset);
   rcFreeCompactHeightfield(chf);
   rcFreeHeightField(solid);
-  if (!ok) return false;
-  if (!navData) return true;  // nothing walkable here
-  if (s.useCache) cache.put(key, navData, navSize);
-  if (dtStatusFailed(mesh->addTile(navData, navSize, DT_TILE_FREE_DATA, 0, nullptr))) {
-    dtFree(navData);
-    return false;
+  return ok;
+}
+
+// Builds the tiles (each from the store of finished tiles when it is there, the others side
+// by side on every core) and puts them into the mesh in order, so the mesh is the same
+// however the work was shared.
+bool NavMesh::Impl::buildTiles(const NavBuildSettings& s, const std::vector<std::pair<int, int>>& which) {
+  struct Job {
+    int x, z;
+    std::uint64_t key;
+    std::vector<const NavObstacleShape*> here;
+    const std::vector<unsigned char>* cached = nullptr;
+    unsigned char* data = nullptr;
+    int size = 0;
+    bool ok = true;
+  };
+  std::vector<Job> jobs(which.size());
+  std::vector<std::size_t> toBuild;
+  auto& cache = tileStore();
+  for (std::size_t i = 0; i < which.size(); ++i) {
+    Job& j = jobs[i];
+    j.x = which[i].first;
+    j.z = which[i].second;
+    j.key = tileKey(s, j.x, j.z, j.here);
+    if (s.useCache)
+      if (auto it = cache.tiles.find(j.key); it != cache.tiles.end()) j.cached = &it->second.bytes;
+    if (!j.cached) toBuild.push_back(i);
   }
-  return true;
+  const unsigned workers = std::min<unsigned>(s.parallel ? std::max(1u, std::thread::hardware_concurrency()) : 1u,
+                                              static_cast<unsigned>(toBuild.size()));
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t n; (n = next.fetch_add(1)) < toBuild.size();) {
+      Job& j = jobs[toBuild[n]];
+      j.ok = voxelise(s, j.x, j.z, j.here, j.data, j.size);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned t = 1; t < workers; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+
+  bool ok = true;
+  int newTiles = 0;
+  for (Job& j : jobs) {
+    if (const dtTileRef old = mesh->getTileRefAt(j.x, j.z, 0)) mesh->removeTile(old, nullptr, nullptr);
+    if (j.cached) {
+      j.size = static_cast<int>(j.cached->size());
+      j.data = static_cast<unsigned char*>(dtAlloc(j.cached->size(), DT_ALLOC_PERM));
+      std::memcpy(j.data, j.cached->data(), j.cached->size());
+    } else if (j.ok && j.data && s.useCache) {
+      cache.put(inputKey, j.key, j.data, static_cast<std::size_t>(j.size));
+      ++newTiles;
+    }
+    ok = ok && j.ok;
+    if (!j.data) continue;
+    if (!ok || dtStatusFailed(mesh->addTile(j.data, j.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(j.data);
+      ok = false;
+    }
+  }
+  if (ok && newTiles > 0 && s.useCache && !cacheFolderSetting().empty()) writeCacheFile(inputKey);
+  return ok;
 }
 
 // A polygon under an enabled obstacle is closed to every query.
@@ -396,6 +566,15 @@ NavMesh::NavMesh(World& world) : world_(world), impl_(std::make_unique<Impl>()) 
 }
 
 NavMesh::~NavMesh() = default;
+
+void NavMesh::setCacheFolder(std::string folder) { cacheFolderSetting() = std::move(folder); }
+const std::string& NavMesh::cacheFolder() { return cacheFolderSetting(); }
+
+void NavMesh::forgetStoredTiles() {
+  tileStore().tiles.clear();
+  tileStore().loadedInputs.clear();
+  tileStore().bytes = 0;
+}
 
 bool NavMesh::built() const { return impl_->mesh != nullptr; }
 
@@ -475,15 +654,25 @@ bool NavMesh::build(const NavInput& input, const NavBuildSettings& settings) {
   m.query = dtAllocNavMeshQuery();
   bool ok = m.mesh && m.query && dtStatusSucceed(m.mesh->init(&nmp)) &&
             dtStatusSucceed(m.query->init(m.mesh, kMaxQueryNodes));
+  if (settings.useCache && !cacheFolderSetting().empty() && !tileStore().loadedInputs.count(m.inputKey)) {
+    stats_.fromDisk = readCacheFile(m.inputKey);
+    std::error_code ec;
+    if (!stats_.fromDisk && std::filesystem::exists(cacheFile(m.inputKey), ec))
+      logInfo("Navmesh cache file does not read; rebuilding it: ", cacheFile(m.inputKey).string());
+    tileStore().loadedInputs.insert(m.inputKey);
+  }
   const std::size_t cachedBefore = tileStore().tiles.size();
-  for (int z = 0; ok && z < m.tilesZ; ++z)
-    for (int x = 0; ok && x < m.tilesX; ++x) ok = m.buildTile(settings, x, z);
+  std::vector<std::pair<int, int>> all;
+  for (int z = 0; z < m.tilesZ; ++z)
+    for (int x = 0; x < m.tilesX; ++x) all.emplace_back(x, z);
+  ok = ok && m.buildTiles(settings, all);
   if (!ok) {
     logError("Navmesh not built: Recast failed on a tile");
     clear();
     return false;
   }
   stats_.fromCache = settings.useCache && tileStore().tiles.size() == cachedBefore;
+  stats_.fromDisk = stats_.fromDisk && stats_.fromCache;
   m.refreshFlags(settings.agentRadius, settings.agentMaxClimb);
   ++m.version;
 
@@ -500,7 +689,7 @@ bool NavMesh::build(const NavInput& input, const NavBuildSettings& settings) {
   char ms[32];
   std::snprintf(ms, sizeof ms, "%.1f", stats_.milliseconds);
   logInfo("Navmesh built in ", ms, " ms (", stats_.tilesX, "x", stats_.tilesZ, " tiles, ", stats_.polygons,
-          " polygons", stats_.fromCache ? ", from cache" : "", ")");
+          " polygons", stats_.fromDisk ? ", from the cache folder" : stats_.fromCache ? ", from cache" : "", ")");
   if (stats_.polygons == 0) {
     logError("Navmesh has no walkable polygons");
     return false;
@@ -512,8 +701,8 @@ void NavMesh::flush() {
   Impl& m = *impl_;
   if (!m.mesh) return;
   if (m.dirtyTiles.empty() && !m.flagsDirty) return;
-  for (const auto& [x, z] : m.dirtyTiles)
-    if (!m.buildTile(settings_, x, z)) logError("Navmesh tile ", x, ",", z, " failed to rebuild");
+  if (!m.buildTiles(settings_, std::vector<std::pair<int, int>>(m.dirtyTiles.begin(), m.dirtyTiles.end())))
+    logError("Navmesh tiles failed to rebuild");
   m.dirtyTiles.clear();
   m.refreshFlags(settings_.agentRadius, settings_.agentMaxClimb);
   ++m.version;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -51,6 +52,8 @@ struct NavBuildSettings {
   // Reuse finished tiles of an earlier build of the same input in this process (a scene
   // reload, a door footprint seen before).
   bool useCache = true;
+  // Build tiles on every core (off: one after another, the same mesh).
+  bool parallel = true;
 };
 
 // A path as corners: the first is the start, the last the end the mesh allows.
@@ -81,6 +84,7 @@ struct NavBuildStats {
   int tiles = 0;     // tiles with something walkable
   int polygons = 0;
   bool fromCache = false;
+  bool fromDisk = false;  // the tiles came from the cache folder's file
 };
 
 // An obstacle's footprint: an oriented box, turned about Y by `yawRadians`.
@@ -158,6 +162,15 @@ class NavMesh : public Service {
   NavBuildSettings settings_;
   NavBuildStats stats_;
   std::vector<NavMeshAgent*> agents_;
+
+ public:
+  // Where finished tiles persist between runs, one file per input and settings (written
+  // atomically; a file that does not match or does not read is rebuilt and replaced). Empty
+  // (the default) keeps them in this process only. The game names the user's cache folder.
+  static void setCacheFolder(std::string folder);
+  static const std::string& cacheFolder();
+  // Drops the tiles kept in this process (as a new process starts).
+  static void forgetStoredTiles();
 };
 
 }  // namespace lk

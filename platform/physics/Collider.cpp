@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/debug/DebugDraw.h"
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace lk {
@@ -40,11 +41,17 @@ void Collider::OnDisable() {
 }
 
 void Collider::inspect(Inspector& in) {
+  // The inspector may be about to write a field: look again at the next sync.
+  transformChanged();
   in.field("isTrigger", isTrigger);
   in.field("center", center);
 }
 
 bool Collider::moves() const { return body_ != nullptr || isController(); }
+
+void Collider::transformChanged() {
+  if (registered_ && !queued_ && physics_) physics_->queue(*this);
+}
 
 void Collider::shapePose(Vec3& position, Quat& rotation) const {
   const Transform& tf = transform();
@@ -58,6 +65,14 @@ void Collider::removeFromWorld(PhysicsWorld& physics) {
     if (btRigidBody* b = body_->bullet()) {
       body_->pendingVelocity_ = toGlm(b->getLinearVelocity());
       body_->pendingAngular_ = toGlm(b->getAngularVelocity());
+      // A joint must not outlive its body: it lets go and reconnects to the rebuilt one.
+      while (b->getNumConstraintRefs() > 0) {
+        btTypedConstraint* c = b->getConstraintRef(0);
+        if (c->getUserConstraintType() == Joint::kConstraintType)
+          static_cast<Joint*>(c->getUserConstraintPtr())->release(physics);
+        else
+          physics.bullet().removeConstraint(c);
+      }
     }
     body_->attach(nullptr);
     body_ = nullptr;
@@ -154,6 +169,8 @@ void Collider::syncToWorld(PhysicsWorld& physics, bool force) {
       object_->setActivationState(DISABLE_DEACTIVATION);
     } else {
       object_->setCollisionFlags(object_->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+      // Asleep, Bullet leaves its bounds alone every step; a move updates them (above).
+      object_->setActivationState(ISLAND_SLEEPING);
     }
   }
   if (isTrigger)
@@ -179,6 +196,7 @@ void Collider::syncToWorld(PhysicsWorld& physics, bool force) {
   builtTrigger_ = isTrigger;
   builtLayer_ = object().layer();
   syncedVersion_ = tf.version();
+  physics.built(*this);
 }
 
 Bounds Collider::bounds() const {
@@ -268,6 +286,7 @@ void MeshCollider::setMesh(std::vector<Vec3> vertices, std::vector<int> indices)
   indices_ = std::move(indices);
   indices_.resize(indices_.size() / 3 * 3);
   ++revision_;
+  transformChanged();
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const Vec3& scale) {

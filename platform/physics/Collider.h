@@ -32,7 +32,7 @@ struct ShapeKey {
   }
 };
 
-class Collider : public Component {
+class Collider : public Component, public TransformListener {
  public:
   Collider();
   Collider(const Collider& other);
@@ -61,6 +61,8 @@ class Collider : public Component {
   void removeFromWorld(PhysicsWorld& physics);
   bool moves() const;  // has a body or is a controller
   virtual bool isController() const { return false; }
+  // Queues this collider for the next sync (its transform moved, or a field may have changed).
+  void transformChanged() override;
 
  protected:
   // The shape for the current fields at this world scale.
@@ -82,6 +84,8 @@ class Collider : public Component {
   int builtLayer_ = -1;
   unsigned syncedVersion_ = ~0u;
   bool registered_ = false;
+  bool queued_ = false;  // in the physics world's list of colliders to sync
+  bool listedMoving_ = false;  // in its list of bodies and controllers, checked every step
 };
 
 class BoxCollider : public Behaviour<BoxCollider, Collider> {

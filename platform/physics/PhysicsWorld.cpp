@@ -167,6 +167,9 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                         config_.get());
   dynamics_->setGravity(toBt(gravity_));
+  // Only awake objects get their bounds recomputed each step; plain colliders sleep and are
+  // updated when they move.
+  dynamics_->setForceUpdateAllAabbs(false);
   filter_ = std::make_unique<LayerFilter>(*this);
   dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world.addStageHook(Stage::FixedStep, [this](float dt) { step(dt); });
@@ -238,6 +241,8 @@ void PhysicsWorld::add(Collider& c) {
   if (c.registered_) return;
   c.registered_ = true;
   colliders_.push_back(&c);
+  c.transform().addListener(&c);
+  queue(c);
   // The first collider of an object with a body becomes its shape: settle the whole object.
   rebuildObject(c.object());
 }
@@ -247,6 +252,10 @@ void PhysicsWorld::remove(Collider& c) {
   c.registered_ = false;
   c.removeFromWorld(*this);
   std::erase(colliders_, &c);
+  c.transform().removeListener(&c);
+  if (c.queued_) std::erase(queued_, &c);
+  if (c.listedMoving_) std::erase(moving_, &c);
+  c.queued_ = c.listedMoving_ = false;
   // Drop ignore pairs only when the collider is freed (see ~Collider), so a door that is
   // switched off and on keeps them, like the scene set them.
   dropPairsOf(c);
@@ -263,25 +272,59 @@ void PhysicsWorld::rebuildObject(Object& o) {
     if (c->registered_) c->syncToWorld(*this, true);
 }
 
+void PhysicsWorld::queue(Collider& c) {
+  c.queued_ = true;
+  queued_.push_back(&c);
+}
+
+void PhysicsWorld::built(Collider& c) {
+  ++builtSinceBalance_;
+  const bool moves = c.registered_ && c.moves();
+  if (moves == c.listedMoving_) return;
+  c.listedMoving_ = moves;
+  if (moves) moving_.push_back(&c);
+  else std::erase(moving_, &c);
+}
+
+// Queued colliders stay queued until the step, which also checks their fields: one edited
+// after a query still counts.
 void PhysicsWorld::syncTransforms() {
-  if (Transform::changeCount() == syncedChanges_) return;
-  syncAll();
+  for (std::size_t i = 0; i < queued_.size(); ++i) queued_[i]->syncToWorld(*this, false);
 }
 
 void PhysicsWorld::syncAll() {
   for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->syncToWorld(*this, false);
-  syncedChanges_ = Transform::changeCount();
+  for (Collider* c : queued_) c->queued_ = false;
+  queued_.clear();
 }
 
 // ---------------------------------------------------------------- stepping
 
 void PhysicsWorld::step(float dt) {
-  syncAll();  // also picks up edited fields (sizes, centres, body settings)
-  for (Collider* c : colliders_)
+  // What moved or was added, and every body and controller: picks up edited fields too.
+  scratch_.assign(queued_.begin(), queued_.end());
+  for (Collider* c : queued_) c->queued_ = false;
+  queued_.clear();
+  scratch_.insert(scratch_.end(), moving_.begin(), moving_.end());
+  for (Collider* c : scratch_)
+    if (c->registered_) c->syncToWorld(*this, false);
+  for (Collider* c : moving_)
     if (c->body_) c->body_->saveVelocity();
   dynamics_->stepSimulation(dt, 0);
+  // Bullet's tree grows lopsided as a level is added one collider at a time; rays are about
+  // twice as fast through a rebalanced one. Its next two steps move resting proxies over to
+  // its tree of still ones, one at a time, so the rebalance waits for that.
+  if (builtSinceBalance_ >= std::max<std::size_t>(64, colliders_.size() / 8)) {
+    builtSinceBalance_ = 0;
+    balanceIn_ = 3;
+  }
+  if (balanceIn_ > 0 && --balanceIn_ == 0) {
+    auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);
+    tree.optimize();
+    tree.m_fixedleft = 0;  // its own slow reinsertion would only undo the balance
+  }
   // Dynamic bodies drive their transforms.
-  for (Collider* c : colliders_) {
+  for (Collider* c : moving_) {
     if (!isDynamic(*c) || !c->collisionObject()) continue;
     const btTransform& t = c->collisionObject()->getWorldTransform();
     const Quat rot = toGlm(t.getRotation());

@@ -15,9 +15,12 @@
 //   A trigger's exit is also reported (once) when either side is disabled, deactivated or
 //   destroyed while inside. Collider pointers in callbacks are good for the frame; keep a
 //   Ref<Collider> to hold on to one.
-// - Queries see colliders where their transforms are now (moved transforms are synced first;
-//   nothing is scanned when no transform changed). Edited fields (size, centre, isTrigger,
-//   isKinematic ...) take effect at the next fixed step, or at once after syncAll().
+// - Queries see colliders where their transforms are now: a collider whose transform (or one
+//   above it) changes queues itself, and only queued colliders are synced, so what did not
+//   move costs nothing. Edited fields (size, centre, isTrigger, isKinematic ...) take effect at
+//   the next fixed step, or at once after syncAll(): a body's and a controller's are looked at
+//   every step; a plain collider's when it was added, moved, inspected or given a new mesh in
+//   that step (set a plain collider's fields as it is made, or call syncAll() after a later edit).
 // - Ignored pairs survive a collider being switched off and on; they go when it is freed.
 #pragma once
 
@@ -117,7 +120,7 @@ class PhysicsWorld : public Service {
   bool isIgnoring(const Collider& a, const Collider& b) const;
 
   // Pushes moved transforms into the physics world (before every query and move; free when no
-  // transform changed). syncAll() also applies edited fields; every fixed step runs it.
+  // transform changed). syncAll() also applies edited fields of every collider.
   void syncTransforms();
   void syncAll();
   // One fixed step; the world calls it from the fixed-step stage.
@@ -130,6 +133,8 @@ class PhysicsWorld : public Service {
   void remove(Collider& c);
   void forget(Collider& c);  // the collider is being freed
   void rebuildObject(Object& o);  // a Rigidbody came or went
+  void queue(Collider& c);        // to sync before the next query and step
+  void built(Collider& c);        // it is in Bullet anew, perhaps with or without a body
   bool canInteract(const Collider& a, const Collider& b) const;
   btDiscreteDynamicsWorld& bullet() { return *dynamics_; }
 
@@ -167,12 +172,16 @@ class PhysicsWorld : public Service {
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::vector<Collider*> colliders_;
+  std::vector<Collider*> queued_;   // moved, added or inspected since the last step
+  std::vector<Collider*> moving_;   // with a body or a controller: checked every step
+  std::vector<Collider*> scratch_;  // a copy to walk while syncing may change the lists
   unsigned layerMatrix_[32];
   std::set<std::pair<const Collider*, const Collider*>> ignored_;
   std::unordered_map<PairKey, Touch, PairHash> touching_;  // pairs touching after the last step
   bool dispatching_ = false;
   std::vector<std::pair<Collider*, Collider*>> deferredExits_;  // (removed, other)
-  std::uint64_t syncedChanges_ = ~std::uint64_t(0);
+  std::size_t builtSinceBalance_ = 0;
+  int balanceIn_ = 0;  // steps until Bullet's tree is rebalanced
 };
 
 }  // namespace lk

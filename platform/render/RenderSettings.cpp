@@ -4,6 +4,14 @@
 
 namespace lk {
 
+Vec3 srgbToLinear(const Vec3& srgb) { return glm::pow(glm::max(srgb, Vec3(0.f)), Vec3(2.2f)); }
+
+Vec3 linearToDisplay(const Vec3& linear) {
+  const Vec3 x = linear;
+  const Vec3 t = glm::clamp((x * (2.51f * x + 0.03f)) / (x * (2.43f * x + 0.59f) + 0.14f), Vec3(0.f), Vec3(1.f));
+  return glm::pow(t, Vec3(1.f / 2.2f));
+}
+
 void QualitySettings::setQualityLevel(int level) { level_ = std::clamp(level, 0, kLevels - 1); }
 
 int QualitySettings::pixelLightCount() const {

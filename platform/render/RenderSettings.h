@@ -20,6 +20,12 @@ class RenderSettings : public Service {
   Vec4 ambientLight{0.05f, 0.055f, 0.065f, 1.f};  // sRGB, added to every lit surface
 };
 
+// The lit shader's colour curves (Shaders.h): an sRGB colour to linear light, and linear light
+// to what the display shows (tone-mapped, sRGB). A screen that previews the scene's look (the
+// brightness test pattern) draws through the same curve.
+Vec3 srgbToLinear(const Vec3& srgb);
+Vec3 linearToDisplay(const Vec3& linear);
+
 // Quality 0 is the cheapest, 2 the best.
 class QualitySettings : public Service {
  public:

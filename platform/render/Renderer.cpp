@@ -26,14 +26,9 @@ namespace {
 constexpr int kMaxLights = 8;
 constexpr int kPatternCount = 6;  // SurfacePattern values
 
-Vec3 toLinear(const Vec3& srgb) { return glm::pow(glm::max(srgb, Vec3(0.f)), Vec3(2.2f)); }
-
-// The shader's display curve, so a cleared background matches fogged surfaces exactly.
-Vec3 toDisplay(const Vec3& linear) {
-  Vec3 x = linear;
-  Vec3 t = glm::clamp((x * (2.51f * x + 0.03f)) / (x * (2.43f * x + 0.59f) + 0.14f), Vec3(0.f), Vec3(1.f));
-  return glm::pow(t, Vec3(1.f / 2.2f));
-}
+// A cleared background matches fogged surfaces exactly through the shader's display curve.
+Vec3 toLinear(const Vec3& srgb) { return srgbToLinear(srgb); }
+Vec3 toDisplay(const Vec3& linear) { return linearToDisplay(linear); }
 
 GLuint compile(GLenum type, const char* body) {
   GLuint s = glCreateShader(type);

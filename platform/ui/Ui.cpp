@@ -1,6 +1,8 @@
 #include "platform/ui/Ui.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <cmath>
 
 #include "platform/core/Log.h"
@@ -225,10 +227,15 @@ void Ui::pointerEnded(int id, Vec2 ref) {
 
 // --- headless press
 
-bool Ui::press(World& world, std::string_view name, std::string* error) {
-  auto fail = [error](std::string why) {
+namespace {
+
+// The control named by path or name that a finger could reach now, or null with the reason.
+// `wanted` names the kinds `fits` accepts, for the message.
+Selectable* reachable(World& world, std::string_view name, bool (*fits)(Selectable*), const char* wanted,
+                      std::string* error) {
+  auto fail = [error](std::string why) -> Selectable* {
     if (error) *error = std::move(why);
-    return false;
+    return nullptr;
   };
   std::string quoted = "\"" + std::string(name) + "\"";
   Object* o = world.findPath(name);
@@ -236,10 +243,10 @@ bool Ui::press(World& world, std::string_view name, std::string* error) {
     if (Object* active = world.find(name)) o = active;
   if (!o) return fail("no UI object named " + quoted);
   if (!o->activeInHierarchy()) return fail(quoted + " is not active");
-  auto* button = o->get<Button>();
-  auto* toggle = o->get<Toggle>();
-  Selectable* sel = button ? static_cast<Selectable*>(button) : toggle;
-  if (!sel) return fail(quoted + " has no Button or Toggle");
+  Selectable* sel = nullptr;
+  for (Selectable* s : o->getAll<Selectable>())
+    if (!sel && fits(s)) sel = s;
+  if (!sel) return fail(quoted + " has no " + wanted);
   if (!sel->enabled()) return fail(quoted + ": its " + std::string(sel->typeName()) + " is disabled");
   if (!sel->interactable) return fail(quoted + " is not interactable");
   for (Object* p = o; p; p = p->parent())
@@ -248,9 +255,51 @@ bool Ui::press(World& world, std::string_view name, std::string* error) {
       if (!g->interactable) return fail(quoted + " is locked: the group on \"" + p->path() + "\" is not interactable");
       if (!g->blocksRaycasts) return fail(quoted + " cannot be reached: the group on \"" + p->path() + "\" does not block raycasts");
     }
-  if (button) button->onClick.invoke();
-  else toggle->setIsOn(!toggle->isOn());
+  return sel;
+}
+
+}  // namespace
+
+bool Ui::press(World& world, std::string_view name, std::string* error) {
+  auto pressable = [](Selectable* s) { return dynamic_cast<Button*>(s) || dynamic_cast<Toggle*>(s); };
+  Selectable* sel = reachable(world, name, pressable, "Button or Toggle", error);
+  if (!sel) return false;
+  if (auto* button = dynamic_cast<Button*>(sel)) button->onClick.invoke();
+  else if (auto* toggle = dynamic_cast<Toggle*>(sel)) toggle->setIsOn(!toggle->isOn());
   return true;
+}
+
+bool Ui::choose(World& world, std::string_view name, std::string_view value, std::string* error) {
+  auto choosable = [](Selectable* s) { return dynamic_cast<Dropdown*>(s) || dynamic_cast<Slider*>(s); };
+  Selectable* sel = reachable(world, name, choosable, "Dropdown or Slider", error);
+  if (!sel) return false;
+  auto fail = [error](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  const std::string text(value);
+  if (auto* d = dynamic_cast<Dropdown*>(sel)) {
+    for (std::size_t i = 0; i < d->options.size(); ++i)
+      if (d->options[i] == text) {
+        d->setValue(static_cast<int>(i));
+        return true;
+      }
+    int index = -1;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), index);
+    if (ec != std::errc() || ptr != text.data() + text.size() || index < 0 ||
+        index >= static_cast<int>(d->options.size()))
+      return fail("\"" + std::string(name) + "\" has no option \"" + text + "\"");
+    d->setValue(index);
+    return true;
+  }
+  if (auto* s = dynamic_cast<Slider*>(sel)) {
+    char* end = nullptr;
+    const float v = std::strtof(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size()) return fail("not a number for a slider: \"" + text + "\"");
+    s->setValue(v);
+    return true;
+  }
+  return false;
 }
 
 Object& addUiObject(World& world, const std::string& name, Object& parent, const RectTransform& rect, bool active) {

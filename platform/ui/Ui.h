@@ -48,6 +48,9 @@ class Ui : public Service {
   // when it is active, interactable and every group above it is interactable and takes input.
   // On refusal returns false with the reason in `error`.
   static bool press(World& world, std::string_view name, std::string* error = nullptr);
+  // Sets a Dropdown (an option's caption, or its index) or a Slider (a number) as a finger
+  // would, under the same conditions as press.
+  static bool choose(World& world, std::string_view name, std::string_view value, std::string* error = nullptr);
 
   // Feeds the pointers (Input's touches, or its mouse) to the controls; runs on Stage::Input
   // after Input's own step.

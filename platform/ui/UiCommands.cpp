@@ -1,4 +1,5 @@
-// Scenario command: ui NAME presses a button or flips a toggle as a finger would.
+// Scenario command: ui NAME presses a button or flips a toggle as a finger would; ui NAME VALUE
+// picks a dropdown's option (caption or index) or sets a slider.
 #include <string>
 #include <vector>
 
@@ -12,10 +13,13 @@ void registerUiCommands() {
       "ui",
       [](ScenarioContext& ctx, const std::vector<std::string>& a) {
         std::string error;
-        if (!Ui::press(ctx.world, a[1], &error)) return CommandResult::failed("ui " + a[1] + ": " + error);
+        const bool done = a.size() == 2 ? Ui::press(ctx.world, a[1], &error) : Ui::choose(ctx.world, a[1], a[2], &error);
+        if (!done) return CommandResult::failed("ui " + a[1] + ": " + error);
         return CommandResult::ok();
       },
-      fixedShape(2, "ui NAME"));
+      [](const std::vector<std::string>& a) {
+        return a.size() == 2 || a.size() == 3 ? std::string() : std::string("usage: ui NAME [VALUE]");
+      });
 }
 
 }  // namespace lk

@@ -170,6 +170,14 @@ int runWindowed(World& world, const WindowOptions& options, std::function<void()
     }
     if (!running || window.closeRequested()) break;
 
+    if (Window::Mode mode; window.takeModeRequest(mode)) {
+      SDL_SetWindowFullscreen(sdlWindow, mode.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      if (!mode.fullscreen) {
+        SDL_SetWindowSize(sdlWindow, std::max(320, mode.width), std::max(240, mode.height));
+        SDL_SetWindowPosition(sdlWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      }
+    }
+
     int wanted = quality.vSyncCount > 0 ? 1 : 0;
     if (wanted != swapInterval) {
       SDL_GL_SetSwapInterval(wanted);

@@ -59,6 +59,25 @@ class Window : public Service {
   // applied when the window opens if asked before.
   void setRelativeMouse(bool on);
   bool relativeMouse() const { return relativeMouse_; }
+  // The display mode a settings screen asks for: full screen (the desktop's size) or a window
+  // of the given size. The loop applies it before the next frame; headless it is only kept.
+  struct Mode {
+    bool fullscreen = false;
+    int width = 1280, height = 720;
+    bool operator==(const Mode&) const = default;
+  };
+  void requestMode(const Mode& mode) {
+    requestedMode_ = mode;
+    modeRequested_ = true;
+  }
+  const Mode& requestedMode() const { return requestedMode_; }
+  // The loop's side: true once per request.
+  bool takeModeRequest(Mode& out) {
+    if (!modeRequested_) return false;
+    modeRequested_ = false;
+    out = requestedMode_;
+    return true;
+  }
   // Ends the loop after the current frame (the quit operation uses this).
   void requestClose() { closeRequested_ = true; }
   bool closeRequested() const { return closeRequested_; }
@@ -90,6 +109,8 @@ class Window : public Service {
   bool touch_ = false;
   bool relativeMouse_ = false;
   bool closeRequested_ = false;
+  Mode requestedMode_;
+  bool modeRequested_ = false;
 };
 
 // Opens the window and runs until it is closed; `perFrame` runs after each world step.

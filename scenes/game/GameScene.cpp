@@ -1,11 +1,14 @@
 #include "enemies/dorvah/DorvahBuilder.h"
 #include "enemies/music/ChaseMusicBuilder.h"
+#include "enemies/grandpa/GrandpaBuilder.h"
 #include "facility/elevator/ElevatorKit.h"
 #include "facility/endings/EndingsKit.h"
 #include "facility/interaction/FacilityUse.h"
 #include "facility/hazards/HazardsKit.h"
 #include "facility/puzzles/PuzzlesKit.h"
 #include "platform/core/Log.h"
+#include "menus/pause/PauseMenuBuilder.h"
+#include "menus/presets/PresetsBuilder.h"
 #include "platform/core/World.h"
 #include "player/PlayerBuilder.h"
 #include "scenes/Scenes.h"
@@ -13,6 +16,8 @@
 #include "facility/plan/FacilityPlan.h"
 #include "setup/GameControllerBuilder.h"
 #include "timed/manager/TimedModeBuilder.h"
+#include "weapons/knockdown/KnockDownKit.h"
+#include "weapons/shotgun/ShotgunKit.h"
 
 namespace lk {
 
@@ -42,10 +47,18 @@ void buildGameScene(World& world) {
   // The ambulance's seat hides like a locker: it must stand before the lockers are wired.
   buildAmbulanceSeat(world);
   buildGameController(world);
+  buildKnockDown(world);
+  // The arrangement of this game and who has the padlock key, decided when the scene starts.
+  buildPresets(world);
+  // The pause menu holds the settings the game setup keeps stored.
+  buildPauseMenu(world);
   // The enemies wire themselves into the player, the day cycle and the lockers; the doors
   // then learn which enemies may open them.
   buildDorvah(world);
+  buildGrandpa(world);
+  buildShotgun(world);
   linkFacilityUse(world);
+  linkPresets(world);
   buildPuzzles(world);
   buildElevator(world);
   // The music follows the hunt; the Timed mode and the escapes fade it.

@@ -1,4 +1,4 @@
-// Scene 0 for now: a title screen whose Play button fades to black and loads the game.
+// Scene 0: the dim corridor behind the menu and the main menu's panels over it.
 #pragma once
 
 namespace lk {

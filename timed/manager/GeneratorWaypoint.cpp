@@ -31,7 +31,7 @@ std::string GeneratorWaypoint::distanceText(float metres) {
   return std::to_string(static_cast<long>(std::trunc(metres))) + "m";
 }
 
-void GeneratorWaypoint::Update() {
+void GeneratorWaypoint::LateUpdate() {
   if (!timed_ || !img || !target) return;
   Camera* cam = Camera::main(world());
   RectTransform* rect = img->object().get<RectTransform>();
@@ -42,6 +42,7 @@ void GeneratorWaypoint::Update() {
   const bool behind = glm::dot(transform().forward(), aim - self) < 0.f;
   const Vec2 p = place(cam->worldToViewportPoint(aim), world().service<Ui>().canvasSize(), half, behind);
   rect->anchorMin = rect->anchorMax = Vec2(0.f);
+  rect->pivot = Vec2(0.5f);
   rect->anchoredPosition = p;
   if (meter) meter->text = distanceText(glm::distance(aim - offset, self));
 }

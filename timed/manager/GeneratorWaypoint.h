@@ -16,7 +16,7 @@ class Text;
 class GeneratorWaypoint : public Behaviour<GeneratorWaypoint> {
  public:
   void Start() override;
-  void Update() override;
+  void LateUpdate() override;  // after the look and the camera rig have moved this frame
   void inspect(Inspector& in) override;
 
   // Where the marker's centre goes, in reference pixels from the top-left, for a target at

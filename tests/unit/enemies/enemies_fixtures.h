@@ -23,6 +23,7 @@
 #include "player/MovementController.h"
 #include "player/PlayerBuilder.h"
 #include "setup/DaysManager.h"
+#include "menus/pause/PauseMenuBuilder.h"
 #include "setup/GameControllerBuilder.h"
 #include "setup/StoredKeys.h"
 #include "weapons/KnockDownModel.h"
@@ -108,6 +109,7 @@ struct Hall {
     }
     buildPlayer(world, PlayerSpawn{options.player, options.playerYaw});
     buildGameController(world);
+    buildPauseMenu(world);
     buildDorvah(world);
     Object* gc = world.findPath("GameController");
     days = gc->get<DaysManager>();
@@ -118,7 +120,7 @@ struct Hall {
     dorvah = dorvahObject->get<DorvahAI>();
     eyes = dorvahObject->getInChildren<DorvahEyes>(true);
     agent = dorvahObject->get<NavMeshAgent>();
-    if (door) linkDoors(world, {Ref<Component>(days), kill, dorvahObject, {}, {}, {}});
+    if (door) linkDoors(world, {days, kill, dorvahObject, {}, {}, {}});
   }
 
   // Builds, then lets the day cycle's first reset run out (she stands at a spawn point, free).

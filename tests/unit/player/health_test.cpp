@@ -46,6 +46,8 @@ struct HealthCase {
 class EndingPuzzles : public Behaviour<EndingPuzzles, PuzzlesModel> {
  public:
   void TextFadeOut() override {}
+  void ItemFellPopUp() override {}
+  void EnterGasZone() override {}
   void inspect(Inspector& in) override { inspectPuzzles(in); }
 };
 

@@ -309,6 +309,8 @@ TEST_F(PlayerMovement, OnDaySixAPlayerWhoNeverFellKeepsTheWalkHeHad) {
 class FakePuzzles : public Behaviour<FakePuzzles, PuzzlesModel> {
  public:
   void TextFadeOut() override { ++fades; }
+  void ItemFellPopUp() override {}
+  void EnterGasZone() override {}
   int fades = 0;
 };
 

@@ -21,6 +21,7 @@
 #include "player/MovementController.h"
 #include "player/PlayerBuilder.h"
 #include "setup/DaysManager.h"
+#include "menus/pause/PauseMenuBuilder.h"
 #include "setup/GameControllerBuilder.h"
 #include "setup/LoadPrefs.h"
 #include "setup/StoredKeys.h"
@@ -159,6 +160,7 @@ struct GameWorld {
     buildPlayer(world, PlayerSpawn{Vec3(0.f), 0.f});
     buildFacilityUse(world);
     buildGameController(world);
+    buildPauseMenu(world);
     linkFacilityUse(world);
     Object* gc = world.findPath("GameController");
     days = gc->get<DaysManager>();

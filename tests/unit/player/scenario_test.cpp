@@ -41,6 +41,7 @@ void buildRoom(World& world) {
   buildPlayer(world, PlayerSpawn{Vec3(-5.f, 0.f, -5.f), 0.f});
   buildFacilityUse(world);
   buildGameController(world);
+  buildPauseMenu(world);
   linkFacilityUse(world);
   NavMesh& nav = world.service<NavMesh>();
   nav.build(navInputFromColliders(world, ~Layers::mask({"Player", "trig"})));

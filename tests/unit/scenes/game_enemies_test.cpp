@@ -129,6 +129,11 @@ class HuntersRoam : public ::testing::TestWithParam<std::uint64_t> {};
 
 TEST_P(HuntersRoam, TenMinutesWithThePlayerOutOfReachTakeEveryHunterRoundItsPatrol) {
   GameRun run(GetParam());
+  // A fresh game has them all; each must be among those held to the roam.
+  std::vector<std::string> names;
+  for (EnemyModel* e : run.hunters()) names.push_back(e->object().name());
+  for (const char* name : {"DorvahParent", "GrandpaParent"})
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " takes no part";
   run.movePlayer(kOutOfReach);
   run.play(kRoamSeconds);
   run.expectRoamed();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tests/unit/enemies/enemies_fixtures.h"
+#include "facility/interaction/InteractModel.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
@@ -504,15 +505,13 @@ TEST(DorvahDebug, TheOverlaysShowHerSightLineWhereSheGoesAndHerFlags) {
 namespace lk::enemies_test {
 namespace {
 
-// Named as the real one: the enemy reads its flags by name.
-class PuzzlesManager : public Behaviour<PuzzlesManager> {
+// The puzzle manager as the enemy reads it: the ending's flags.
+class PuzzlesManager : public Behaviour<PuzzlesManager, PuzzlesModel> {
  public:
-  void inspect(Inspector& in) override {
-    in.field("Ending", Ending);
-    in.field("DoorEnd", DoorEnd);
-    in.field("TrainEnd", TrainEnd);
-  }
-  bool Ending = false, DoorEnd = false, TrainEnd = false;
+  void TextFadeOut() override {}
+  void ItemFellPopUp() override {}
+  void EnterGasZone() override {}
+  void inspect(Inspector& in) override { inspectPuzzles(in); }
 };
 
 TEST(DorvahFacing, SheTurnsToFaceAPlayerWhoLooksAtHerFromCloseBy) {
@@ -546,7 +545,7 @@ TEST(DorvahEnding, SheTakesTheEndingsPoseAndStaysThere) {
     PuzzlesManager* puzzles = nullptr;
     h.build();
     puzzles = &h.world.findPath("GameController")->add<PuzzlesManager>();
-    h.dorvah->Puzzles = Ref<Component>(puzzles);
+    h.dorvah->Puzzles = puzzles;
     Object& door = h.world.create("DorvahDoorPos");
     door.transform().setPosition(Vec3(15, 0, 15));
     Object& trainPos = h.world.create("DorvahTrainPos");

@@ -32,6 +32,8 @@ class Kill : public Behaviour<Kill, KnockDownModel> {
 class Puzzles : public Behaviour<Puzzles, PuzzlesModel> {
  public:
   void TextFadeOut() override {}
+  void ItemFellPopUp() override {}
+  void EnterGasZone() override {}
   void inspect(Inspector& in) override { inspectPuzzles(in); }
 };
 

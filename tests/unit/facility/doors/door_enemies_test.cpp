@@ -16,7 +16,7 @@ namespace {
 struct DoorRoom {
   explicit DoorRoom(SingleDoorKind kind, bool startsOpen = false, bool twoLeaves = false) {
     Object& controller = world.create("GameController");
-    days = &controller.add<FakeDays>();
+    days = &addSwitchedOff<DaysManager>(controller);
     kill = &controller.add<FakeKill>();
     enemy = &world.create("DorvahParent");
     Object& activator = world.create("DoorActivator", enemy);
@@ -27,7 +27,7 @@ struct DoorRoom {
     activator.add<Rigidbody>().isKinematic = true;
     if (twoLeaves) door = &buildDoubleDoor(world, nullptr, "DoubleDoor", {Vec3(0.5f, 0.f, 0.f), Quat(1.f, 0.f, 0.f, 0.f)}, startsOpen);
     else door = buildSingleDoor(world, nullptr, "Door1", {}, kind, startsOpen).door;
-    linkDoors(world, {Ref<Component>(days), kill, enemy, {}, {}, {}});
+    linkDoors(world, {days, kill, enemy, {}, {}, {}});
     standAt(5.f);
   }
   // The enemy `z` metres in front of the door, at the middle of the leaf.
@@ -37,7 +37,7 @@ struct DoorRoom {
   }
 
   World world;
-  FakeDays* days = nullptr;
+  DaysManager* days = nullptr;
   FakeKill* kill = nullptr;
   Object* enemy = nullptr;
   DoorBase* door = nullptr;

@@ -23,6 +23,8 @@
 #include "platform/ui/Graphics.h"
 #include "player/Hold.h"
 #include "player/MovementController.h"
+#include "setup/DaysManager.h"
+#include "setup/LoadPrefs.h"
 #include "weapons/KnockDownModel.h"
 
 namespace lk::test {
@@ -30,17 +32,6 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-// Named as the real ones: the hazards find them on "GameController" by type name.
-class LoadPrefs : public Behaviour<LoadPrefs> {
- public:
-  void inspect(Inspector& in) override { in.field("DorvahExist", DorvahExist); }
-  bool DorvahExist = true;
-};
-class DaysManager : public Behaviour<DaysManager> {
- public:
-  void inspect(Inspector& in) override { in.field("InProgress", InProgress); }
-  bool InProgress = false;
-};
 class Kill : public Behaviour<Kill, KnockDownModel> {
  public:
   void inspect(Inspector& in) override { inspectKnockDown(in); }
@@ -48,11 +39,9 @@ class Kill : public Behaviour<Kill, KnockDownModel> {
 class Puzzles : public Behaviour<Puzzles, PuzzlesModel> {
  public:
   void TextFadeOut() override {}
-  void inspect(Inspector& in) override {
-    inspectPuzzles(in);
-    in.op("ItemFellPopUp", [this] { ++itemFell; });
-    in.op("EnterGasZone", [this] { ++gasWarnings; });
-  }
+  void ItemFellPopUp() override { ++itemFell; }
+  void EnterGasZone() override { ++gasWarnings; }
+  void inspect(Inspector& in) override { inspectPuzzles(in); }
   int itemFell = 0, gasWarnings = 0;
 };
 class Dorvah : public Behaviour<Dorvah, EnemyModel> {
@@ -77,8 +66,12 @@ struct HazardRoom {
     floor.add<BoxCollider>().size = Vec3(20.f, 0.1f, 20.f);
     floor.setTag("floor");
     Object& gc = world.create("GameController");
+    // The game setup and the day cycle, switched off: the hazards read their fields only.
     prefs = &gc.add<LoadPrefs>();
+    prefs->setEnabled(false);
+    prefs->DorvahExist = true;
     days = &gc.add<DaysManager>();
+    days->setEnabled(false);
     kill = &gc.add<Kill>();
     puzzles = &gc.add<Puzzles>();
     dorvah = &world.create("DorvahParent").add<Dorvah>();

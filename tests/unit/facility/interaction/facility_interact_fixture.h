@@ -30,30 +30,28 @@
 #include "platform/ui/Layout.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/ui/Ui.h"
+#include "player/MovementController.h"
+#include "player/WallChecker.h"
+#include "setup/DaysManager.h"
 #include "setup/StoredKeys.h"
 #include "weapons/KnockDownModel.h"
+#include "weapons/shotgun/Shotgun.h"
 
 namespace lk::test {
 
 constexpr float kFrame = 1.f / 60.f;
 
-// Stands in for the day cycle, the wall checker, the movement controller and the weapons:
-// the fields and operations Interact and the doors reach by name.
-class FakeDays : public Behaviour<FakeDays> {
- public:
-  void inspect(Inspector& in) override { in.field("InProgress", InProgress); }
-  bool InProgress = false;
-};
-class FakeWallChecker : public Behaviour<FakeWallChecker> {
- public:
-  void inspect(Inspector& in) override { in.field("Near", Near); }
-  bool Near = false;
-};
-class FakeMover : public Behaviour<FakeMover> {
- public:
-  void inspect(Inspector& in) override { in.field("PC", PC); }
-  bool PC = false;
-};
+// The day cycle, the wall checker and the movement controller are the real ones, switched
+// off: the room needs the fields Interact, the inventory and the doors read, not their own
+// per-frame work.
+template <typename T>
+T& addSwitchedOff(Object& o) {
+  T& c = o.add<T>();
+  c.setEnabled(false);
+  return c;
+}
+
+// Stands in for the weapons: the fields and operations Interact reaches by name.
 class FakeGun : public Behaviour<FakeGun> {
  public:
   void inspect(Inspector& in) override {
@@ -84,6 +82,8 @@ class FakePuzzles : public Behaviour<FakePuzzles, PuzzlesModel>, public PuzzleCa
  public:
   void inspect(Inspector& in) override { inspectPuzzles(in); }
   void TextFadeOut() override { ++fadeOuts; }
+  void ItemFellPopUp() override {}
+  void EnterGasZone() override {}
 
   void PlaceWheel() override { note("PlaceWheel"); }
   void OpenGarage() override { note("OpenGarage"); }
@@ -168,7 +168,8 @@ struct FacilityFixture : ::testing::Test {
       floor.setTag("floor");
     }
     player = &world.create("Player");
-    mover = &player->add<FakeMover>();
+    mover = &addSwitchedOff<MovementController>(*player);
+    mover->PC = false;  // the touch controls unless a test says otherwise
     auto& body = player->add<CharacterController>();
     (void)body;
     eye = &world.create("MainCamera", player);
@@ -176,10 +177,10 @@ struct FacilityFixture : ::testing::Test {
     Object& hand = world.create("Hand", eye);
     Object& drop = world.create("DropPoint", eye);
     drop.transform().setLocalPosition({0.f, -0.3f, 0.6f});
-    wall = &player->add<FakeWallChecker>();
+    wall = &addSwitchedOff<WallChecker>(*player);
 
     controller = &world.create("GameController");
-    days = &controller->add<FakeDays>();
+    days = &addSwitchedOff<DaysManager>(*controller);
     kill = &controller->add<FakeKill>();
     puzzles = &controller->add<FakePuzzles>();
     canvas = &world.create("Canvas");
@@ -187,7 +188,7 @@ struct FacilityFixture : ::testing::Test {
     Interaction parts = buildInteraction(world, {controller, canvas, eye, &hand, &drop});
     inventory = parts.inventory;
     interact = parts.interact;
-    shotgun = &world.create("Shotgun").add<FakeGun>();
+    shotgun = &world.create("Shotgun").add<Shotgun>();
     syringeGun = &world.create("SyringeGun").add<FakeGun>();
     puzzles->Inventory = inventory;
     puzzles->Audio = &controller->add<AudioSource>();
@@ -239,14 +240,14 @@ struct FacilityFixture : ::testing::Test {
   Object* eye = nullptr;
   Object* controller = nullptr;
   Object* canvas = nullptr;
-  FakeMover* mover = nullptr;
-  FakeWallChecker* wall = nullptr;
-  FakeDays* days = nullptr;
+  MovementController* mover = nullptr;
+  WallChecker* wall = nullptr;
+  DaysManager* days = nullptr;
   FakeKill* kill = nullptr;
   Inventory* inventory = nullptr;
   FakePuzzles* puzzles = nullptr;
   Interact* interact = nullptr;
-  FakeGun* shotgun = nullptr;
+  Shotgun* shotgun = nullptr;
   FakeGun* syringeGun = nullptr;
 };
 

@@ -2,24 +2,10 @@
 #include "tests/unit/facility/interaction/facility_interact_fixture.h"
 
 #include "enemies/brain/HearThis.h"
+#include "setup/LoadPrefs.h"
 
 namespace lk::test {
 namespace {
-
-// Named as the real components: the noise maker finds them on "GameController" by type name.
-class LoadPrefs : public Behaviour<LoadPrefs> {
- public:
-  void inspect(Inspector& in) override {
-    in.field("GrandpaExist", GrandpaExist);
-    in.field("YsmeraMomExist", YsmeraMomExist);
-  }
-  bool GrandpaExist = true, YsmeraMomExist = true;
-};
-class DaysManager : public Behaviour<DaysManager> {
- public:
-  void inspect(Inspector& in) override { in.field("InProgress", InProgress); }
-  bool InProgress = false;
-};
 
 struct NoiseRoom {
   NoiseRoom() {
@@ -27,8 +13,10 @@ struct NoiseRoom {
     floor.transform().setPosition({0.f, -0.05f, 0.f});
     floor.add<BoxCollider>().size = Vec3(40.f, 0.1f, 40.f);
     Object& controller = world.create("GameController");
-    prefs = &controller.add<LoadPrefs>();
-    days = &controller.add<DaysManager>();
+    // The game setup and the day cycle hold what the noise maker reads on "GameController".
+    prefs = &addSwitchedOff<LoadPrefs>(controller);
+    prefs->GrandpaExist = prefs->YsmeraMomExist = true;
+    days = &addSwitchedOff<DaysManager>(controller);
     kill = &controller.add<FakeKill>();
     inventory = &controller.add<Inventory>();
     grandpa = &world.create("GrandpaParent").add<FakeEnemy>();

@@ -23,10 +23,11 @@ struct AmmoCase {
 // Clicks the ammunition and checks the outcome, then looks away and back.
 void checkAmmo(FacilityFixture& f, bool shells, const AmmoCase& c) {
   SCOPED_TRACE(c.what);
-  FakeGun& gun = shells ? *f.shotgun : *f.syringeGun;
   f.inventory->has(shells ? Item::Shotgun : Item::SryingeGun) = c.gun;
-  gun.bulletsLeft = c.left;
-  gun.reloads = 0;
+  (shells ? f.shotgun->bulletsLeft : f.syringeGun->bulletsLeft) = c.left;
+  f.syringeGun->reloads = 0;
+  // The real shotgun takes the shell; the stand-in syringe gun counts the call.
+  const auto reloads = [&] { return shells ? f.shotgun->bulletsLeft - c.left : f.syringeGun->reloads; };
   ObjectRef ammo = buildAmmo(f.world, shells, {Vec3(0.f, shells ? 1.56f : 1.585f, 1.5f), Quat(1.f, 0.f, 0.f, 0.f)});
   f.settle();
   if (!shells) {
@@ -35,7 +36,7 @@ void checkAmmo(FacilityFixture& f, bool shells, const AmmoCase& c) {
   f.puzzles->fadeOuts = 0;
   f.click();
   f.frames(2);
-  EXPECT_EQ(gun.reloads, c.reloads ? 1 : 0);
+  EXPECT_EQ(reloads(), c.reloads ? 1 : 0);
   EXPECT_EQ(!ammo, c.reloads) << "used up";
   EXPECT_EQ(f.interact->Clicked, !c.reloads) << "the click stays pending unless used";
   const ObjectRef& message = shells ? f.puzzles->NeedShotgunText : f.puzzles->NeedSyringeText;
@@ -78,7 +79,7 @@ TEST_F(InteractRules, AmmunitionIsKnownOnlyByItsPlainName) {
   frames(1);
   click();
   frames(1);
-  EXPECT_EQ(shotgun->reloads, 0);
+  EXPECT_EQ(shotgun->bulletsLeft, 0);
   EXPECT_TRUE(copy);
 }
 

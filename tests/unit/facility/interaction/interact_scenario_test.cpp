@@ -36,7 +36,7 @@ TEST_F(InteractScenario, TheFacilityIsUsedThroughClicksAndTheDropButton) {
   auto doors = fitFacilityDoors(world);
   EXPECT_GT(fitFacilityItems(world), 0);
   build(false);
-  linkDoors(world, {Ref<Component>(days), kill, {}, {}, {}, {}});
+  linkDoors(world, {days, kill, {}, {}, {}, {}});
   for (DoorBase* d : doors) ASSERT_NE(d, nullptr);
 
   // A plain door and the red door: stand before the opening, look at the middle of the leaf.

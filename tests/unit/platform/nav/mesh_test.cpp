@@ -1,6 +1,9 @@
 // The navmesh on small box levels: paths, partial paths, door obstacles, floors, the cache.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "tests/unit/platform/nav/nav_fixtures.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -204,6 +207,83 @@ TEST(NavMesh, ARebuildOfChangedGeometryIsNotServedFromTheCache) {
   EXPECT_TRUE(Log::contains("Navmesh built in "));
   ASSERT_TRUE(mesh.calculatePath(Vec3(5, 0, 5), Vec3(15, 0, 5), path));
   EXPECT_EQ(path.status, NavPath::Complete);
+}
+
+// The cache folder stands for a new process each time: the tiles kept in this one are dropped.
+class NavMeshCacheFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = std::filesystem::temp_directory_path() /
+             ("lockdown-navcache-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+              std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::remove_all(folder);
+    NavMesh::setCacheFolder(folder.string());
+  }
+  void TearDown() override {
+    NavMesh::setCacheFolder("");
+    std::filesystem::remove_all(folder);
+  }
+  // A new process builds the level: its path through the doorway, and where the tiles came from.
+  std::pair<float, bool> buildAfresh(const NavInput& in, const NavBuildSettings& settings = {}) {
+    NavMesh::forgetStoredTiles();
+    World w;
+    NavMesh& mesh = w.service<NavMesh>();
+    EXPECT_TRUE(mesh.build(in, settings));
+    NavPath path;
+    EXPECT_TRUE(mesh.calculatePath(Vec3(5, 0, 5), Vec3(15, 0, 5), path));
+    EXPECT_EQ(path.status, NavPath::Complete);
+    return {path.length(), mesh.lastBuild().fromDisk};
+  }
+  std::vector<std::filesystem::path> files() const {
+    std::vector<std::filesystem::path> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) out.push_back(e.path());
+    return out;
+  }
+  std::filesystem::path folder;
+};
+
+TEST_F(NavMeshCacheFolder, ASecondRunReadsTheSameMeshFromTheFileAndOtherSettingsGetTheirOwn) {
+  const NavInput in = twoRooms(2.9f, 5.7f);
+  const auto [cold, coldFromDisk] = buildAfresh(in);
+  EXPECT_FALSE(coldFromDisk);
+  ASSERT_EQ(files().size(), 1u) << "one file, no temporary left behind";
+  const auto [warm, warmFromDisk] = buildAfresh(in);
+  EXPECT_TRUE(warmFromDisk);
+  EXPECT_EQ(warm, cold);
+  NavBuildSettings other;
+  other.agentRadius = 0.3f;
+  EXPECT_FALSE(buildAfresh(in, other).second) << "a file is for one set of settings";
+  EXPECT_EQ(files().size(), 2u);
+}
+
+TEST_F(NavMeshCacheFolder, AFileThatDoesNotReadIsRebuiltAndReplaced) {
+  const NavInput in = twoRooms(2.7f, 5.3f);
+  const float cold = buildAfresh(in).first;
+  ASSERT_EQ(files().size(), 1u);
+  const std::filesystem::path file = files()[0];
+  const auto size = std::filesystem::file_size(file);
+  const struct {
+    const char* what;
+    std::function<void()> spoil;
+  } cases[] = {
+      {"cut short", [&] { std::filesystem::resize_file(file, size / 2); }},
+      {"a byte changed", [&] {
+         std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(static_cast<std::streamoff>(size / 2));
+         f.put('\x5a');
+       }},
+      {"empty", [&] { std::ofstream f(file, std::ios::trunc); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.spoil();
+    Log::clear();
+    const auto [length, fromDisk] = buildAfresh(in);
+    EXPECT_FALSE(fromDisk);
+    EXPECT_EQ(length, cold);
+    EXPECT_TRUE(Log::contains("does not read"));
+    EXPECT_TRUE(buildAfresh(in).second) << "written anew";
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/unit/platform/physics/physics_fixture.h"
+#include "platform/core/Inspector.h"
 #include "platform/debug/DebugDraw.h"
 
 namespace lk {
@@ -152,6 +153,39 @@ TEST_F(PhysicsRays, ADisabledOrInactiveColliderIsNotHitUntilItReturns) {
   EXPECT_EQ(physics.raycast({0, 0, 0}, {0, 0, 1}, 50, noTrig)->object->name(), "Wall");
   crate->setActive(true);
   EXPECT_EQ(physics.raycast({0, 0, 0}, {0, 0, 1}, 50, noTrig)->object->name(), "Crate");
+}
+
+// Plain colliders are only looked at again when something tells: each way must reach the world
+// after the level has settled.
+TEST_F(PhysicsRays, ALevelColliderChangedAfterItSettledIsSeenWhereAndAsItIsNow) {
+  const unsigned noTrig = ~Layers::mask({"trig"});
+  auto first = [&](float maxDistance = 50.f, unsigned mask = ~Layers::mask({"trig"})) -> std::string {
+    auto hit = physics.raycast({0, 0, 0}, {0, 0, 1}, maxDistance, mask);
+    return hit ? hit->object->name() : "nothing";
+  };
+  run(w, 10);
+  Object* crate = w.find("Crate");
+  ASSERT_EQ(first(), "Crate");
+
+  crate->setLayer("trig");
+  EXPECT_EQ(first(), "Wall") << "a new layer counts at once";
+  crate->setLayer(0);
+  run(w, 5);
+  ASSERT_EQ(first(), "Crate");
+
+  std::string error;
+  ASSERT_TRUE(writeField(*crate->get<BoxCollider>(), "size", "1 1 6", error)) << error;
+  run(w, 1);
+  EXPECT_EQ(first(4.f, noTrig), "Crate") << "a size written through the inspector counts at the next step";
+
+  crate->transform().setPosition({3, 0, 5});
+  EXPECT_EQ(first(), "Wall") << "a move counts at once";
+  run(w, 5);
+  crate->transform().setPosition({0, 0, 5});
+  crate->get<BoxCollider>()->size = Vec3(1.f);
+  run(w, 1);
+  EXPECT_EQ(first(4.f, noTrig), "nothing") << "a field set in the frame it moved counts at the next step";
+  EXPECT_EQ(first(), "Crate");
 }
 
 TEST_F(PhysicsRays, OverlapSphereFindsTheCollidersItTouchesOnItsMask) {

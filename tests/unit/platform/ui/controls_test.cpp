@@ -120,6 +120,39 @@ TEST(UiPress, PressingFlipsAToggleAndUnknownOrPlainObjectsAreRefused) {
   EXPECT_NE(error.find("no Button or Toggle"), std::string::npos) << error;
 }
 
+TEST(UiPress, ChoosingPicksADropdownsOptionByCaptionOrIndexAndSetsASlider) {
+  Menu m;
+  Object& panel = *m.w.findPath("Canvas/Menu/Panel");
+  Dropdown& quality = addUiObject(m.w, "Quality", panel, RectTransform()).add<Dropdown>(std::vector<std::string>{"High", "Medium", "Low"});
+  Slider& volume = addUiObject(m.w, "Volume", panel, RectTransform()).add<Slider>(0.f, 1.f, 1.f);
+  std::string error;
+  EXPECT_TRUE(Ui::choose(m.w, "Quality", "Low", &error)) << error;
+  EXPECT_EQ(quality.value(), 2);
+  EXPECT_TRUE(Ui::choose(m.w, "Quality", "1", &error)) << error;
+  EXPECT_EQ(quality.value(), 1);
+  EXPECT_TRUE(Ui::choose(m.w, "Volume", "0.25", &error)) << error;
+  EXPECT_FLOAT_EQ(volume.value(), 0.25f);
+
+  const struct {
+    const char* name;
+    const char* value;
+    const char* errorMentions;
+  } refused[] = {
+      {"Quality", "Ultra", "no option \"Ultra\""},
+      {"Quality", "3", "no option"},
+      {"Volume", "loud", "not a number"},
+      {"Play", "1", "no Dropdown or Slider"},
+  };
+  for (const auto& r : refused) {
+    EXPECT_FALSE(Ui::choose(m.w, r.name, r.value, &error)) << r.value;
+    EXPECT_NE(error.find(r.errorMentions), std::string::npos) << error;
+  }
+  EXPECT_EQ(quality.value(), 1) << "a refused choice changes nothing";
+  m.menu->interactable = false;
+  EXPECT_FALSE(Ui::choose(m.w, "Quality", "High", &error));
+  EXPECT_NE(error.find("not interactable"), std::string::npos) << error;
+}
+
 TEST(UiPress, TheUiScenarioCommandFailsWithTheReason) {
   registerUiCommands();
   Menu m;

@@ -51,7 +51,7 @@ TEST(UiDraw, AFrameWithEveryWidgetAndTheConsoleBuildsHeadless) {
 
   Console console;
   console.open = true;
-  console.select(w.findPath("Canvas/PlayButton"));
+  console.select(w.findPath("PlayButton"));
   w.service<Input>().setScreenSize({1280.f, 720.f});
   Ui& ui = w.service<Ui>();
   for (int frame = 0; frame < 2; ++frame) {
@@ -65,24 +65,6 @@ TEST(UiDraw, AFrameWithEveryWidgetAndTheConsoleBuildsHeadless) {
   EXPECT_GT(ImGui::GetDrawData()->TotalVtxCount, 1000);
   EXPECT_GT(ui.nodes().size(), 10u);
   ImGui::DestroyContext(ctx);
-}
-
-TEST(MenuScene, PlayFadesToBlackAndLoadsTheGameWhenTheFadeCompletes) {
-  World w;
-  int loadsOfScene1 = 0;
-  w.registerScene(0, buildMenuScene);
-  w.registerScene(1, [&loadsOfScene1](World& world) { ++loadsOfScene1, world.create("GameController"); });
-  w.loadScene(0);
-  w.applyPendingSceneLoad();
-  ASSERT_TRUE(Ui::press(w, "PlayButton"));
-  std::string error;
-  EXPECT_FALSE(Ui::press(w, "PlayButton", &error)) << "a second press starts nothing";
-  for (int i = 0; i < 60; ++i) w.step(1.f / 60.f);
-  EXPECT_NEAR(w.findPath("Canvas/BlackScreen")->get<CanvasGroup>()->alpha, 0.5f, 0.02f);
-  EXPECT_EQ(w.sceneIndex(), 0);
-  for (int i = 0; i < 61; ++i) w.step(1.f / 60.f);
-  EXPECT_EQ(w.sceneIndex(), 1);
-  EXPECT_EQ(loadsOfScene1, 1);
 }
 
 }  // namespace

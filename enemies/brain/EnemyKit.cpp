@@ -1,0 +1,53 @@
+#include "enemies/brain/EnemyKit.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SceneKit.h"
+
+namespace lk {
+namespace {
+
+std::shared_ptr<const AnimatorController> captureCamController() {
+  AnimatorController c;
+  AnimationClip rest("Rest");
+  AnimationClip shake("PlayerJumpscare");
+  for (int i = 0; i <= 8; ++i) {
+    const float t = 0.05f * static_cast<float>(i);
+    const float a = (i % 2 ? 3.f : -3.f) * (1.f - static_cast<float>(i) / 8.f);
+    shake.eulerAngles("", t, Vec3(a, a * 0.5f, a));
+  }
+  c.state("Rest", std::move(rest)).state("PlayerJumpscare", std::move(shake));
+  return std::make_shared<const AnimatorController>(std::move(c));
+}
+
+}  // namespace
+
+CaptureRig buildCaptureRig(World& world, Object& root, const std::string& prefix, float eyeHeight, float ahead) {
+  const Vec3 at(0.f, eyeHeight - 0.1f, ahead);
+  const Quat facing = eulerDegrees(5.f, 180.f, 0.f);
+  Object& rest = world.create(prefix + "JumpscareCamHolderTrans", &root);
+  rest.transform().setLocalPosition(at);
+  rest.transform().setLocalRotation(facing);
+  Object& holder = world.create(prefix + "JumpscareCamHolder", &root);
+  holder.transform().setLocalPosition(at);
+  holder.transform().setLocalRotation(facing);
+  holder.setLayer(Layers::index("Enemy"));
+  BoxCollider& box = holder.add<BoxCollider>();
+  box.size = Vec3(0.25f);
+  box.setEnabled(false);
+  Rigidbody& rb = holder.add<Rigidbody>();
+  rb.isKinematic = true;
+  rb.mass = 2.f;
+  Camera& cam = addCamera(world, &holder, prefix + "JumpscareCam", Vec3(0.f), Quat(1.f, 0.f, 0.f, 0.f), 65.f);
+  cam.nearClipPlane = 0.05f;
+  cam.farClipPlane = 60.f;
+  cam.depth = 10.f;  // over the player's view
+  cam.setEnabled(false);
+  cam.object().add<Animator>().setController(captureCamController());
+  return {holder, rest, cam.object()};
+}
+
+}  // namespace lk

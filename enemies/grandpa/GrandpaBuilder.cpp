@@ -1,0 +1,337 @@
+#include "enemies/grandpa/GrandpaBuilder.h"
+
+#include <string>
+
+#include "enemies/brain/EnemyEyes.h"
+#include "enemies/brain/EnemyKit.h"
+#include "enemies/brain/PlayerSees.h"
+#include "enemies/dorvah/DorvahFootsteps.h"
+#include "enemies/grandpa/GrandpaAI.h"
+#include "enemies/grandpa/GrandpaFigure.h"
+#include "enemies/grandpa/GrandpaRagdolKey.h"
+#include "enemies/grandpa/GrandpaShootAnim.h"
+#include "facility/doors/DoorsKit.h"
+#include "facility/interaction/InteractModel.h"
+#include "facility/interaction/InteractionKit.h"
+#include "facility/interaction/Inventory.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/HeadLookAt.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/SceneKit.h"
+#include "player/FollowTransform.h"
+#include "player/LockersManager.h"
+#include "player/LookAtTarget.h"
+#include "player/MovementController.h"
+#include "setup/DaysManager.h"
+#include "setup/LoadPrefs.h"
+#include "weapons/KnockDownModel.h"
+#include "weapons/knockdown/KillDorvah.h"
+#include "weapons/shotgun/ShotgunKit.h"
+
+namespace lk {
+namespace {
+
+constexpr float kHeight = 1.62f;  // bent over, shorter than the player
+constexpr float kEyeHeight = 1.5f;
+
+Object* childNamed(Object* parent, const std::string& name) { return parent ? parent->child(name) : nullptr; }
+
+// A shuffle: the legs swing, the arms hold the gun still.
+AnimationClip shuffle(const char* name, float period, float swing, float bob) {
+  AnimationClip c(name);
+  const float h = period * 0.5f;
+  for (auto [t, s] : {std::pair{0.f, 1.f}, {h, -1.f}, {period, 1.f}}) {
+    c.eulerAngles("LegL", t, Vec3(swing * s, 0.f, 0.f));
+    c.eulerAngles("LegR", t, Vec3(-swing * s, 0.f, 0.f));
+    c.eulerAngles("Torso", t, Vec3(34.f + bob * (s > 0 ? 1.f : -1.f), 0.f, 3.f * s));
+  }
+  c.event(h * 0.5f, "step").event(h * 1.5f, "step");
+  return c.looping();
+}
+
+std::shared_ptr<const AnimatorController> figureController() {
+  AnimatorController c;
+  AnimationClip idle("idle");
+  idle.eulerAngles("Torso", 0.f, Vec3(34.f, 0.f, 0.f))
+      .eulerAngles("Torso", 1.8f, Vec3(37.f, 0.f, 0.f))
+      .eulerAngles("Torso", 3.6f, Vec3(34.f, 0.f, 0.f))
+      .looping();
+  AnimationClip stun("stun");
+  stun.eulerAngles("Torso", 0.f, Vec3(34.f, 0.f, 0.f)).eulerAngles("Torso", 0.4f, Vec3(70.f, 0.f, -12.f));
+  AnimationClip lunge("jumpscare");
+  lunge.eulerAngles("Torso", 0.f, Vec3(34.f, 0.f, 0.f)).eulerAngles("Torso", 0.15f, Vec3(12.f, 0.f, 0.f));
+  lunge.eulerAngles("Torso/Head", 0.f, Vec3(-27.f, 0.f, 0.f)).eulerAngles("Torso/Head", 0.1f, Vec3(-10.f, 0.f, 0.f));
+  // He straightens, shoulders the gun, fires with a kick and lowers it; the window is open from
+  // EnableShoot to DisbleShoot, which the clip always reaches before the shot sequence lets go.
+  AnimationClip shoot("shoot");
+  shoot.eulerAngles("Torso", 0.f, Vec3(34.f, 0.f, 0.f))
+      .eulerAngles("Torso", 0.3f, Vec3(18.f, 0.f, 0.f))
+      .eulerAngles("Torso", 0.8f, Vec3(18.f, 0.f, 0.f))
+      .eulerAngles("Torso", 0.88f, Vec3(8.f, 0.f, 0.f))
+      .eulerAngles("Torso", 1.1f, Vec3(20.f, 0.f, 0.f))
+      .eulerAngles("Torso", 1.35f, Vec3(34.f, 0.f, 0.f));
+  shoot.event(0.25f, "EnableShoot").event(0.8f, "Shoot").event(1.3f, "DisbleShoot");
+  AnimationClip dance("dance");
+  for (int i = 0; i <= 4; ++i) {
+    const float t = 0.35f * static_cast<float>(i);
+    const float s = i % 2 ? 1.f : -1.f;
+    dance.eulerAngles("Torso", t, Vec3(26.f, 18.f * s, 10.f * s));
+    dance.eulerAngles("LegL", t, Vec3(s > 0 ? -25.f : 0.f, 0.f, 0.f));
+    dance.eulerAngles("LegR", t, Vec3(s > 0 ? 0.f : -25.f, 0.f, 0.f));
+  }
+  c.state("Idle", std::move(idle))
+      .state("Walk", shuffle("walk", 1.4f, 18.f, 1.5f))
+      .state("Sprint", shuffle("sprint", 0.7f, 34.f, 3.f))
+      .state("Stun", std::move(stun))
+      .state("Jumpscare", std::move(lunge))
+      .state("Shoot", std::move(shoot))
+      .state("Dance", dance.looping());
+  c.fromAnyState("Jumpscare").whenBool("Jumpscare", true);
+  c.fromAnyState("Stun").whenBool("Stun", true);
+  c.fromAnyState("Shoot").whenBool("Shooting", true);
+  c.transition("Jumpscare", "Idle").whenBool("Jumpscare", false);
+  c.transition("Stun", "Idle").whenBool("Stun", false);
+  c.transition("Shoot", "Idle").whenBool("Shooting", false);
+  for (const char* from : {"Idle", "Walk"}) c.transition(from, "Dance").whenBool("dance", true);
+  c.transition("Dance", "Idle").whenBool("dance", false);
+  for (const char* from : {"Walk", "Sprint"}) c.transition(from, "Idle").when("idle");
+  for (const char* from : {"Idle", "Sprint"}) c.transition(from, "Walk").when("walk");
+  for (const char* from : {"Idle", "Walk"}) c.transition(from, "Sprint").when("sprint");
+  return std::make_shared<const AnimatorController>(std::move(c));
+}
+
+Object& sound(World& world, Object& root, const std::string& name, AudioClipPtr clip, bool loop = false) {
+  Object& v = world.create(name, &root);
+  v.transform().setLocalPosition(Vec3(0.f, kEyeHeight, 0.f));
+  AudioSource& s = v.add<AudioSource>(std::move(clip));
+  s.spatialBlend = 1.f;
+  s.minDistance = 2.f;
+  s.maxDistance = 35.f;
+  s.loop = loop;
+  v.setActive(false);
+  return v;
+}
+
+// His knocked-down body, with the padlock key on it when the presets gave him the key.
+Object& ragdollTemplate(World& world) {
+  Object& body = buildRagdollTemplate(world, "GranpaRagdollShoot", grandpaRagdoll());
+  GrandpaRagdolKey& key = body.add<GrandpaRagdolKey>();
+  if (Object* hips = body.child("Hips")) {
+    Pose at;
+    at.position = Vec3(0.2f, 0.f, 0.16f);
+    Object& k = buildItem(world, Item::Tagkey, at, hips);
+    k.setActive(false);
+    key.RagdollKey = k;
+  }
+  return body;
+}
+
+void wireOutside(World& world, Object& root, GrandpaAI& ai, GrandpaEyes& eyes, Object& hitbox, GrandpaShootAnim& gun,
+                 LookAtTarget& look) {
+  Object* playerObject = world.findPath("Player");
+  Object* cam = playerObject ? playerObject->child("MainCamera") : nullptr;
+  if (playerObject) {
+    ai.Player = playerObject->get<MovementController>();
+    eyes.Player = playerObject;
+    eyes.target = playerObject;
+    gun.player = playerObject;
+    if (cam) {
+      PlayerSeeGrandpa& sees = cam->add<PlayerSeeGrandpa>();
+      sees.target = hitbox;
+      sees.LayerMask = ~Layers::mask({"Player", "trig"});
+      ai.PlayerSee = &sees;
+      look.cam = cam;
+      gun.MainCam = cam->get<Camera>();
+      gun.CameraFollow = cam->get<FollowTransform>();
+      if (HeadLookAt* head = root.getInChildren<HeadLookAt>(true)) head->target = cam;
+    }
+  } else {
+    logWarning("buildGrandpa: no Player; build the player first");
+  }
+  Object* gc = world.findPath("GameController");
+  DaysManager* days = gc ? gc->get<DaysManager>() : nullptr;
+  ai.Days = days;
+  eyes.Days = days;
+  gun.Days = days;
+  if (KillDorvah* kill = gc ? gc->get<KillDorvah>() : nullptr) {
+    kill->GrandpaParent = &root;
+    kill->GrandpaVision = &eyes;
+    kill->GrandpaShotgun = ai.GrandpaShotgun;
+    kill->GrandpaHand = ai.GrandpaShotgun;
+    kill->GrandpaRagdoll = &ragdollTemplate(world);
+    if (Inventory* inventory = gc->get<Inventory>()) kill->GrandpaShotgunPrefab = inventory->ShotgunPrefab;
+    gun.KillDorvahScript = kill;
+  } else {
+    logWarning("buildGrandpa: no KillDorvah; build the knock-down first");
+  }
+  if (gc) {
+    eyes.KillEnemies = gc->get<KnockDownModel>();
+    ai.Puzzles = gc->get<PuzzlesModel>();
+  }
+  if (days) {
+    days->Grandpa = &root;
+    if (!days->Enemies) days->Enemies = root.parent();
+    days->GrandpaJumpscareCamHolder = ai.JumpscareCamHolder;
+    days->GrandpaJumpscareCamHolderTrans = root.child("GrandpaJumpscareCamHolderTrans");
+    days->GrandpaJumpscareCam = ai.JumpscareCam;
+    days->GrandpaShotgun = ai.GrandpaShotgun;
+  }
+  if (LoadPrefs* setup = gc ? gc->get<LoadPrefs>() : nullptr) {
+    setup->Grandpa = &root;
+    setup->GrandpaAnim = ai.aiAnim;
+    setup->GrandpaLookAtPlayer = &look;
+  }
+  for (LockersManager* l : world.findObjectsOfType<LockersManager>(true)) {
+    l->Grandpa = &ai;
+    l->GrandpaVision = &eyes;
+  }
+  if (Object* nos = world.findPath("NosParent")) ai.Nos = nos->get<NosferatuModel>();
+}
+
+}  // namespace
+
+Object& buildGrandpa(World& world) {
+  World::BuildScope build(world);
+  AudioMixer& mixer = world.service<AudioMixer>();
+  const int enemyLayer = Layers::index("Enemy");
+  Object* enemies = world.findPath("Enemies");
+  if (!enemies) enemies = &world.create("Enemies");
+  Object* points = world.findPath("GrandpaPoints");
+
+  Object& root = world.create("GrandpaParent", enemies);
+  root.setLayer(enemyLayer);
+  if (Object* spawn = childNamed(points, "SpawnLocation")) root.transform().setPosition(spawn->transform().position());
+
+  // The volume that meets the planks and the shotgun he left.
+  Rigidbody& rb = root.add<Rigidbody>();
+  rb.isKinematic = true;
+  rb.useGravity = false;
+  CapsuleCollider& volume = root.add<CapsuleCollider>();
+  volume.isTrigger = true;
+  volume.radius = 0.5f;
+  volume.height = kHeight;
+  volume.center = Vec3(0.f, kHeight * 0.5f, 0.f);
+
+  GrandpaAI& ai = root.add<GrandpaAI>();
+  NavMeshAgent& agent = root.add<NavMeshAgent>();
+  agent.speed = 0.f;
+  agent.stoppingDistance = 0.5f;
+  agent.angularSpeed = 260.f;
+  agent.acceleration = 8.f;
+  AudioSource& audio = root.add<AudioSource>();
+  audio.playOnAwake = false;
+  audio.spatialBlend = 1.f;
+  audio.minDistance = 2.f;
+  audio.maxDistance = 30.f;
+  ai.ai = &agent;
+  ai.Audio = &audio;
+  ai.Sound = mixer.clip("Scream2");
+  ai.walkSpeed = 1.3f;
+  ai.chaseSpeed = 3.f;
+  // Turns him toward the player while he aims (enabled by his shot sequence).
+  LookAtTarget& look = root.add<LookAtTarget>();
+  look.setEnabled(false);
+  ai.LookAtPlayer = &look;
+
+  Object& fig = buildGrandpaFigure(world, root);
+  Animator& anim = fig.add<Animator>();
+  anim.setController(figureController());
+  ai.aiAnim = &anim;
+  ai.Animation = fig;
+  AudioSource& stepSource = fig.add<AudioSource>();
+  stepSource.playOnAwake = false;
+  stepSource.spatialBlend = 1.f;
+  stepSource.maxDistance = 20.f;
+  DorvahFootsteps& steps = fig.add<DorvahFootsteps>();
+  for (const char* n : {"FootstepConcrete1", "FootstepConcrete2", "FootstepConcrete3"}) steps.footstepDorvah.push_back(mixer.clip(n));
+  HeadLookAt& head = fig.add<HeadLookAt>();
+  head.bonePath = "Torso/Head";
+  ai.HeadController = &head;
+
+  Object* shotgun = fig.child("Torso/Shotgun");
+  ai.GrandpaShotgun = shotgun;
+  Object* muzzle = shotgun ? shotgun->child("Muzzle") : nullptr;
+  GrandpaShootAnim& gun = fig.add<GrandpaShootAnim>();
+  gun.Grandpa = &ai;
+  gun.attackPoint = muzzle;
+  gun.Shootpoint = muzzle;
+  gun.MuzzleFlash = buildMuzzleFlashTemplate(world, "GrandpaMuzzleFlash");
+  AudioSource& blast = fig.add<AudioSource>(mixer.clip("ShotgunBlast"));
+  blast.playOnAwake = false;
+  blast.spatialBlend = 1.f;
+  blast.maxDistance = 60.f;
+
+  // What the weapons hit and the player's eyes look for.
+  Object& hitbox = world.create("Hitbox", &root);
+  hitbox.setTag("granpa");
+  hitbox.setLayer(enemyLayer);
+  hitbox.transform().setLocalPosition(Vec3(0.f, 0.95f, 0.1f));
+  BoxCollider& hit = hitbox.add<BoxCollider>();
+  hit.size = Vec3(0.6f, 1.6f, 0.6f);
+  hit.center = Vec3(0.f, -0.15f, 0.f);
+  // Open while he shoots at a player he sees.
+  Object& playerHitbox = world.create("PlayerHitbox", &root);
+  playerHitbox.setActive(false);
+  ai.PlayerHitbox = playerHitbox;
+
+  Object& eyeObject = world.create("GrandpaEyes", fig.child("Torso/Head"));
+  eyeObject.transform().setLocalPosition(Vec3(0.f, 0.03f, 0.13f));
+  Camera& eyeCam = eyeObject.add<Camera>();
+  eyeCam.fieldOfView = 75.f;
+  eyeCam.nearClipPlane = 0.1f;
+  eyeCam.farClipPlane = 60.f;
+  eyeCam.setEnabled(false);
+  GrandpaEyes& eyes = eyeObject.add<GrandpaEyes>();
+  eyes.LayerMask = ~Layers::mask({"Enemy", "trig"});
+  ai.DorvahVision = &eyes;
+  gun.GrandpaVision = &eyes;
+
+  const CaptureRig rig = buildCaptureRig(world, root, "Grandpa", kEyeHeight);
+  ai.JumpscareCamHolder = rig.holder;
+  ai.JumpscareCam = rig.cam;
+  gun.JumpscareCamHolder = rig.holder;
+  gun.JumpscareCam = rig.cam;
+
+  const char* voices[3] = {"Moan1", "Moan2", "Whisper3"};
+  const char* chase[3] = {"Growl2", "Growl3", "Scream3"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    ai.Voice[i] = sound(world, root, "Voice" + std::to_string(i + 1), mixer.clip(voices[i]));
+    ai.ChaseSound[i] = sound(world, root, "ChaseSound" + std::to_string(i + 1), mixer.clip(chase[i]));
+  }
+  ai.Laugh = sound(world, root, "Laugh", mixer.clip("Laugh1"), true);
+
+  // The padlock key at his belt; the presets show it when he carries it.
+  Object& key = world.create("PadlockKeyGrandpa", fig.child("Torso"));
+  key.transform().setLocalPosition(Vec3(0.26f, 0.02f, 0.1f));
+  key.transform().setLocalRotation(eulerDegrees(0.f, 0.f, 90.f));
+  addItemModel(world, key, Item::Tagkey);
+  key.setActive(false);
+
+  addDoorActivator(world, root);
+
+  if (points) {
+    for (int i = 0; i < GrandpaAI::kPatrolPoints; ++i)
+      ai.Path[static_cast<std::size_t>(i)] = childNamed(points, "Path" + std::to_string(i + 1));
+    for (int i = 1; Object* s = childNamed(points, "Spawn" + std::to_string(i)); ++i) ai.SpawnLocations.push_back(s);
+    ai.SpawnLocation = childNamed(points, "SpawnLocation");
+  } else {
+    logWarning("buildGrandpa: no GrandpaPoints; he has nowhere to patrol");
+  }
+  if (ai.SpawnLocations.empty() && ai.SpawnLocation) ai.SpawnLocations.push_back(ai.SpawnLocation);
+  ai.DorvahDoorPos = world.findPath("GrandpaDoorPos");
+  ai.DorvahTrainPos = world.findPath("GrandpaTrainPos");
+  ai.ItemLastSeen = world.findPath("ItemLastSeen");
+
+  wireOutside(world, root, ai, eyes, hitbox, gun, look);
+  return root;
+}
+
+}  // namespace lk
