@@ -96,7 +96,7 @@ void buildGeneratorPanel(World& world, TimedModeManager& tm, Object& button) {
   addBox(world, &button, "Light", Vec3(0.f, 0.f, 0.06f), Vec3(0.16f, 0.16f, 0.04f), tm.ButtonMaterial);
 
   Object& screens = world.create("GeneratorScreens", &button);
-  screens.transform().setLocalPosition(Vec3(0.f, 0.55f, 0.f));
+  screens.transform().setLocalPosition(Vec3(0.f, 0.4f, 0.f));
   Object& running = world.create("TimedModeScreen", &screens);
   addWorldLabel(world, running, "Status", "GENERATOR OK", 0.06f, kScreenGlow, Vec3(0.f, 0.f, 0.02f), kPlate);
   Object& video = world.create("VideoScreen", &screens);
@@ -104,8 +104,9 @@ void buildGeneratorPanel(World& world, TimedModeManager& tm, Object& button) {
   addWorldLabel(world, video, "Feed", "POWER ON", 0.05f, kScreenGlow, Vec3(0.f, 0.f, 0.02f), kPlate);
   Object& broken = world.create("FixGeneratorScreens", &screens);
   addWorldLabel(world, broken, "Warning", "FIX THE GENERATOR", 0.06f, kAlarm, Vec3(0.f, 0.f, 0.02f), kPlate);
-  tm.GeneratorTimerText = &addWorldLabel(world, broken, "GeneratorTimerText", "", 0.07f, kAlarm, Vec3(0.f, 0.2f, 0.02f), kPlate);
-  tm.GeneratorTimerText2 = &addWorldLabel(world, broken, "GeneratorTimerText2", "", 0.05f, kAlarm, Vec3(0.f, 0.33f, 0.02f));
+  // The time the countdown froze at, on the panel and on a second display beside it.
+  tm.GeneratorTimerText = &addWorldLabel(world, broken, "GeneratorTimerText", "", 0.07f, kAlarm, Vec3(0.f, 0.16f, 0.02f), kPlate);
+  tm.GeneratorTimerText2 = &addWorldLabel(world, broken, "GeneratorTimerText2", "", 0.05f, kAlarm, Vec3(0.75f, -0.2f, 0.02f), kPlate);
   Object& repaired = world.create("Repaired", &screens);
   repaired.transform().setLocalPosition(Vec3(0.f, -0.2f, 0.f));
   addWorldLabel(world, repaired, "Status", "REPAIRED", 0.04f, kScreenGlow, Vec3(0.f, 0.f, 0.02f));
