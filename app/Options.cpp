@@ -13,7 +13,8 @@ const char* usageText() {
          "       lockdown --headless [--script FILE.scn] [--seconds S] [--scene N] [--seed N] [--touch]\n"
          "                [--data-dir DIR [--fresh-data]] [--dump FILE.json]\n"
          "       --reset-settings   every setting back to its default (coins, purchases and completions\n"
-         "                          are kept), then the game starts as usual\n";
+         "                          are kept), then the game starts as usual\n"
+         "       lockdown --headless --bench-frames N [--scene N] [--seed N]   (load and frame times)\n";
 }
 
 namespace {
@@ -66,6 +67,9 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--seconds") {
       if (!value(v) || !number(v, o.seconds) || !std::isfinite(o.seconds) || o.seconds < 0 || o.seconds > kMaxSeconds)
         return error = error.empty() ? "--seconds takes seconds from 0 to 86400" : error, false;
+    } else if (a == "--bench-frames") {
+      if (!value(v) || !number(v, o.benchFrames) || o.benchFrames < 1)
+        return error = error.empty() ? "--bench-frames takes a number >= 1" : error, false;
     } else if (a == "--width") {
       if (!value(v) || !number(v, o.width) || o.width < 320 || o.width > kMaxSide)
         return error = error.empty() ? "--width takes a number from 320 to 16384" : error, false;

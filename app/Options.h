@@ -24,6 +24,7 @@ struct Options {
   bool touch = false;
   bool dev = false;        // the debug console for everyone, not only developer accounts
   bool help = false;
+  int benchFrames = 0;     // headless: play the game scene this many frames and print their times
   bool resetSettings = false;  // every setting back to its default before the game starts
 };
 

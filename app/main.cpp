@@ -1,5 +1,8 @@
 // The `lockdown` executable: the game in a window, or headless for scenarios and tests.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,7 +65,36 @@ class ThrowawayDataDir {
   fs::path path_;
 };
 
+const auto processStart = std::chrono::steady_clock::now();
+
+double millisecondsSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+// --bench-frames N: the game scene's load (process start to the end of its first frame),
+// then N frames' median, 99th percentile and worst.
+int benchFrames(lk::World& world, const lk::Options& o) {
+  world.loadScene(o.scene.value_or(lk::kGameScene));
+  world.applyPendingSceneLoad();
+  const double built = millisecondsSince(processStart);
+  world.step(1.f / 60.f);
+  const double load = millisecondsSince(processStart);
+  std::vector<double> times;
+  times.reserve(static_cast<std::size_t>(o.benchFrames));
+  for (int i = 0; i < o.benchFrames; ++i) {
+    const auto t = std::chrono::steady_clock::now();
+    world.step(1.f / 60.f);
+    times.push_back(millisecondsSince(t) * 1000.0);
+  }
+  std::sort(times.begin(), times.end());
+  auto at = [&](double q) { return times[std::min(times.size() - 1, static_cast<std::size_t>(q * static_cast<double>(times.size())))]; };
+  std::printf("load %.1f ms (process start to first frame; the scene built at %.1f ms)\nframes %d: median %.1f us, 99th percentile %.1f us, worst %.1f us\n",
+              load, built, o.benchFrames, at(0.5), at(0.99), times.back());
+  return 0;
+}
+
 int runHeadless(lk::World& world, const lk::Options& o) {
+  if (o.benchFrames > 0) return benchFrames(world, o);
   // The whole script is checked before the first scene loads: a bad one costs nothing.
   lk::ScenarioRunner runner(world, std::cout);
   if (!o.script.empty() && !runner.loadFile(o.script)) return 2;

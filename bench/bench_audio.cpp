@@ -14,14 +14,23 @@
 
 namespace {
 
-// Every eager clip, as the first world of a run pays it.
-void BM_StartupSynthesis(benchmark::State& state) {
+// Every eager clip: what the main thread pays (the clips are made in the background), and
+// the time until the last is made.
+void startupSynthesis(benchmark::State& state, bool untilMade) {
   for (auto _ : state) {
     auto lib = lk::ClipLibrary::withBuiltins();
+    if (untilMade) lib->finish();
     benchmark::DoNotOptimize(lib.get());
+    state.PauseTiming();
+    lib.reset();  // joins what is left
+    state.ResumeTiming();
   }
+  state.SetLabel(untilMade ? "every clip made, on every core" : "goal: the main thread does not wait");
 }
-BENCHMARK(BM_StartupSynthesis)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_StartupSynthesis_MainThread(benchmark::State& state) { startupSynthesis(state, false); }
+void BM_StartupSynthesis_UntilMade(benchmark::State& state) { startupSynthesis(state, true); }
+BENCHMARK(BM_StartupSynthesis_MainThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartupSynthesis_UntilMade)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One music loop, made on first request.
 void BM_MusicLoopSynthesis(benchmark::State& state) {
@@ -32,7 +41,7 @@ void BM_MusicLoopSynthesis(benchmark::State& state) {
     auto fresh = std::make_unique<lk::ClipLibrary>();
     lk::registerBuiltinClips(*fresh);  // recipes only: nothing made yet
     state.ResumeTiming();
-    benchmark::DoNotOptimize(fresh->clip(name).get());
+    fresh->clip(name)->wait();
   }
   state.SetLabel(name);
 }
@@ -46,6 +55,7 @@ void BM_PrepareGameMusic(benchmark::State& state) {
     lk::registerBuiltinClips(*fresh);
     state.ResumeTiming();
     fresh->prepare({"MusicAmbient", "MusicChase", "MusicChaseLayer"});
+    fresh->finish();
   }
 }
 BENCHMARK(BM_PrepareGameMusic)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -12,6 +12,7 @@
 #include "player/LookAtTarget.h"
 #include "player/MovementController.h"
 #include "setup/DaysManager.h"
+#include "weapons/KnockDownModel.h"
 
 namespace lk {
 
@@ -190,7 +191,8 @@ void GrandpaAI::onReseting() {
 void GrandpaAI::OnTriggerEnter(Collider& other) {
   EnemyBrainOf<GrandpaModel>::OnTriggerEnter(other);
   Object& o = other.object();
-  if (o.name() != "ShotgunParent(Clone)") return;
+  // Dropped at his hand as he falls, inside his volume for the moment before he goes.
+  if (o.name() != "ShotgunParent(Clone)" || (KillEnemies && KillEnemies->GrandpaDead)) return;
   if (GrandpaShotgun) GrandpaShotgun->setActive(true);
   world().destroy(o);
 }
@@ -210,6 +212,7 @@ void GrandpaAI::inspect(Inspector& in) {
   in.field("Dancing", Dancing);
   in.field("randomvoice", randomvoice);
   in.field("Nos", Nos);
+  in.field("KillEnemies", KillEnemies);
   in.field("LookAtPlayer", LookAtPlayer);
   in.field("Laugh", Laugh);
   for (std::size_t i = 0; i < Voice.size(); ++i) in.field("Voice" + std::to_string(i + 1), Voice[i]);

@@ -11,6 +11,7 @@
 
 namespace lk {
 
+class KnockDownModel;
 class LookAtTarget;
 
 class GrandpaAI : public Behaviour<GrandpaAI, EnemyBrainOf<GrandpaModel>> {
@@ -30,6 +31,7 @@ class GrandpaAI : public Behaviour<GrandpaAI, EnemyBrainOf<GrandpaModel>> {
   bool Dancing = false;
   float randomvoice = 0.f;  // the chase-sound draw, 0..3
   Ref<NosferatuModel> Nos;  // reads Alive
+  Ref<KnockDownModel> KillEnemies;  // while he is down, the gun he just dropped stays on the floor
   Ref<LookAtTarget> LookAtPlayer;  // turns him toward the player while he aims
   ObjectRef Laugh;                  // its object is active while he dances
   std::array<ObjectRef, 3> Voice;       // Voice1..Voice3

@@ -174,6 +174,7 @@ void wireOutside(World& world, Object& root, GrandpaAI& ai, GrandpaEyes& eyes, O
   }
   if (gc) {
     eyes.KillEnemies = gc->get<KnockDownModel>();
+    ai.KillEnemies = eyes.KillEnemies;
     ai.Puzzles = gc->get<PuzzlesModel>();
   }
   if (days) {

@@ -6,17 +6,14 @@
 #include "effects/Fading.h"
 #include "effects/PlayOnEnable.h"
 #include "enemies/dorvah/DorvahFigure.h"
-#include "facility/plan/KitFinder.h"
 #include "facility/puzzles/PuzzlesManager.h"
 #include "facility/endings/TempDoorEnding.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
-#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -24,20 +21,14 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Layout.h"
-#include "player/LockersManager.h"
-#include "player/MovementController.h"
-#include "player/PlayerShape.h"
 
 namespace lk {
 
-namespace {
-// A material of its own: a kind in a colour.
 std::shared_ptr<Material> tinted(MaterialKind kind, const Vec4& color) {
   auto m = makeMaterial(kind);
   m->setColor(color);
   return m;
 }
-}  // namespace
 
 // The car around the train's floor, built in the train's own frame (x across, z along the
 // track, the floor's top at y 0.1) so it arrives and leaves with it: painted sides with a
@@ -261,111 +252,6 @@ void buildAmbulanceEnding(World& world, PuzzlesManager& pm) {
                                                              .lengthAtLeast(20.f));
   timeline.setActive(false);
   pm.AmbulanceEnding_TimelineManager = timeline;
-}
-
-// The driver's seat. The ambulance's frame: +Z ahead, its left flank at x -1.1, the body 2.3 m
-// tall on the floor. The seat's frame: the driver's eye, looking ahead.
-void buildAmbulanceSeat(World& world) {
-  World::BuildScope scope(world);
-  const FacilityFinder f{world.findPath("Facility"), "buildAmbulanceSeat"};
-  Object* ambulance = f.any("Ambulance");
-  Object* seat = f.any("AmbulanceCam");
-  if (!ambulance || !seat) return;
-  seat->transform().setParent(&ambulance->transform(), true);
-
-  // The cab around the driver: dashboard and its gauges, the wheel, the windscreen's frame and
-  // the roof's edge, the mirror. The van's middle is 0.5 m to the driver's right.
-  const auto dash = tinted(MaterialKind::Plain, Vec4(0.1f, 0.1f, 0.11f, 1.f));
-  const auto trim = tinted(MaterialKind::Plain, Vec4(0.2f, 0.2f, 0.21f, 1.f));
-  auto gauges = makeMaterial(MaterialKind::Lamp);
-  gauges->setColor("_EmissionColor", Vec4(0.15f, 0.5f, 0.3f, 1.f));
-  if (!seat->getInChildren<Camera>(true))
-    addCamera(world, seat, "Camera", Vec3(0.f), Quat(1.f, 0.f, 0.f, 0.f), 60.f).depth = 5.f;
-  addBox(world, seat, "Dashboard", Vec3(0.5f, -0.6f, 0.98f), Vec3(2.05f, 0.26f, 0.5f), dash);
-  addBox(world, seat, "Gauges", Vec3(0.f, -0.465f, 0.86f), Vec3(0.36f, 0.04f, 0.1f), gauges);
-  // The wheel: a rim of short pieces round its hub, tipped towards the driver.
-  Object& wheel = world.create("SteeringWheel", seat);
-  wheel.transform().setLocalPosition(Vec3(0.f, -0.42f, 0.6f));
-  wheel.transform().setLocalRotation(eulerDegrees(-62.f, 0.f, 0.f));
-  constexpr int kRim = 16;
-  constexpr float kRadius = 0.19f;
-  for (int i = 0; i < kRim; ++i) {
-    const float a = glm::two_pi<float>() * static_cast<float>(i) / kRim;
-    addMeshObject(world, &wheel, "Rim", Mesh::box(Vec3(0.03f, 0.03f, 0.085f)), trim,
-                  Vec3(kRadius * std::cos(a), 0.f, kRadius * std::sin(a)), glm::angleAxis(-a, kUp));
-  }
-  addBox(world, &wheel, "Spoke", Vec3(0.f), Vec3(2.f * kRadius, 0.02f, 0.04f), trim);
-  addMeshObject(world, &wheel, "Hub", Mesh::cylinder(0.05f, 0.04f), dash, Vec3(0.f));
-  addBox(world, seat, "WheelColumn", Vec3(0.f, -0.5f, 0.72f), Vec3(0.07f, 0.07f, 0.24f), dash);
-  addBox(world, seat, "WindscreenTop", Vec3(0.5f, 0.42f, 1.15f), Vec3(2.1f, 0.1f, 0.06f), trim);
-  for (float x : {-0.58f, 1.58f})
-    addMeshObject(world, seat, "Pillar", Mesh::box(Vec3(0.06f, 1.05f, 0.07f)), trim, Vec3(x, -0.1f, 1.1f),
-                  eulerDegrees(-18.f, 0.f, 0.f));
-  addBox(world, seat, "Roof", Vec3(0.5f, 0.5f, 0.4f), Vec3(2.1f, 0.05f, 1.6f), dash);
-  addBox(world, seat, "Mirror", Vec3(0.5f, 0.3f, 1.05f), Vec3(0.26f, 0.08f, 0.03f), dash);
-
-  // The driver's door, standing proud of the flank so the ray meets it, and where the player
-  // waits beside it, facing ahead (out of the garage) on leaving.
-  const auto white = tinted(MaterialKind::Plain, Vec4(0.82f, 0.82f, 0.79f, 1.f));
-  const auto glass = tinted(MaterialKind::Dark, Vec4(0.08f, 0.1f, 0.12f, 1.f));
-  const auto dark = tinted(MaterialKind::Dark, Vec4(0.05f, 0.05f, 0.055f, 1.f));
-  const Vec3 doorSize(0.04f, 1.45f, 1.1f);
-  Object& door = addBox(world, ambulance, "LockerDoorOpen", Vec3(-1.13f, 1.2f, 1.55f), doorSize, white);
-  door.setTag("Interactable");
-  door.add<BoxCollider>().size = doorSize;
-  addBox(world, &door, "Window", Vec3(-0.015f, 0.35f, 0.05f), Vec3(0.02f, 0.55f, 0.85f), glass);
-  addBox(world, &door, "Handle", Vec3(-0.03f, -0.05f, -0.38f), Vec3(0.03f, 0.04f, 0.18f), dark);
-  AudioSource& sound = door.add<AudioSource>();
-  sound.playOnAwake = false;
-  sound.spatialBlend = 1.f;
-  LockersManager& hide = door.add<LockersManager>();
-  hide.Camera = *seat;
-  Object& out = world.create("OutLockPos", ambulance);
-  out.transform().setLocalPosition(Vec3(-1.75f, kPlayerHalfHeight + 0.02f, 1.55f));
-  hide.OutLockPos = out;
-}
-
-void buildAmbulanceControls(World& world, PuzzlesManager& pm) {
-  World::BuildScope scope(world);
-  const FacilityFinder f{world.findPath("Facility"), "buildAmbulanceControls"};
-  pm.AmbulanceCam = f.any("AmbulanceCam");
-  Object* ambulance = f.any("Ambulance");
-  Object* door = ambulance ? ambulance->child("LockerDoorOpen") : nullptr;
-  LockersManager* seat = door ? door->get<LockersManager>() : nullptr;
-  if (!seat) logWarning("buildAmbulanceControls: the ambulance has no driver's door; it cannot be driven");
-
-  const bool desktop = pm.Player && pm.Player->PC;
-  Object& canvas = world.create("AmbulanceControls");
-  canvas.add<Canvas>().sortOrder = 2;
-  Object& shown = addUiObject(world, "UnhideButton", canvas, RectTransform::stretch(), false);
-  pm.UnhideButton = &shown.add<CanvasGroup>(1.f, true, true);
-  addUiObject(world, "Shade", shown, RectTransform::stretch()).add<Image>(Vec4(0.f, 0.f, 0.f, 0.45f), Sprite::Vignette);
-
-  Object& start = addUiObject(world, "StartButton", shown, RectTransform(Vec2(1.f, 1.f), Vec2(-280.f, -200.f), Vec2(380.f, 150.f)));
-  Button& key = start.add<Button>(desktop ? "W  START" : "START");
-  key.labelSize = 54.f;
-  Ref<PuzzlesManager> puzzles(&pm);
-  key.onClick.add([puzzles] {
-    if (puzzles) puzzles->CheckAmbulance();
-  });
-  pm.StartButton = start;
-
-  // The way out: E on a desktop (the seat's own key), a button on a touch screen.
-  if (desktop) {
-    addUiObject(world, "Hint", shown, RectTransform(Vec2(0.5f, 0.f), Vec2(0.f, 70.f), Vec2(900.f, 50.f)))
-        .add<Text>("W  start the engine      E  get out", 32.f)
-        .color = Vec4(0.85f, 0.85f, 0.85f, 0.7f);
-  } else {
-    Object& leave = addUiObject(world, "GetOutButton", shown, RectTransform(Vec2(1.f, 0.f), Vec2(-220.f, 150.f), Vec2(300.f, 110.f)));
-    Button& out = leave.add<Button>("GET OUT");
-    out.labelSize = 40.f;
-    Ref<LockersManager> hide(seat);
-    out.onClick.add([hide] {
-      if (hide && hide->Hiding) hide->FadeLocker();
-    });
-  }
-  // The game controller gave every hiding place the lockers' view through the slats.
-  if (seat) seat->unHideButton = shown;
 }
 
 }  // namespace lk

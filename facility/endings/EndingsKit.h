@@ -3,16 +3,22 @@
 // and the ambulance ending's road away from the facility. Creates and wires; no behaviour.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/SceneKit.h"
 
 namespace lk {
 
+class Material;
 class Object;
 class PuzzlesManager;
 class Transform;
 class World;
+
+// A material of its own: a kind in a colour.
+std::shared_ptr<Material> tinted(MaterialKind kind, const Vec4& color);
 
 // Builds the car around the train's floor (in the train's frame, at the platform); returns
 // the direction from the car towards the platform, found from the platform's doors.
@@ -23,14 +29,5 @@ Object& buildTrainEscapeShot(World& world, const Transform& train, const Vec3& p
 Object& buildDoorEscapeShot(World& world, Object* mainDoor);
 // The ambulance ending's set, ambulance, camera, watchers, words and timeline, wired into `pm`.
 void buildAmbulanceEnding(World& world, PuzzlesManager& pm);
-
-// The ambulance's driver's seat, a hiding place like the lockers: the driver's door
-// ("LockerDoorOpen", on the cab's left flank) gets the player in and out, and the view from the
-// seat is "AmbulanceCam", moved into the ambulance so that it drives off with it. Call before
-// buildGameController(), which wires every hiding place to the player and the enemies.
-void buildAmbulanceSeat(World& world);
-// What the seat shows (`UnhideButton`): `StartButton` (W on a desktop) and the way out. Wired
-// into `pm` and the seat; call from buildPuzzles().
-void buildAmbulanceControls(World& world, PuzzlesManager& pm);
 
 }  // namespace lk

@@ -7,6 +7,8 @@
 #include "facility/doors/DoorManager.h"
 #include "facility/doors/DoubleDoorManager.h"
 #include "facility/interaction/Inventory.h"
+#include "facility/puzzles/Switch.h"
+#include "player/LockersManager.h"
 #include "player/MovementController.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
@@ -75,15 +77,6 @@ void callNamed(const Ref<Component>& target, std::string_view op, std::string_vi
   if (!callOp(*target, op)) logError("Interact: ", target->typeName(), " has no operation ", op);
 }
 
-// An operation of a component found by type name on the hit object.
-void callOn(Object& hit, std::string_view type, std::string_view op) {
-  Component* c = hit.getByTypeName(type);
-  if (!c) {
-    logWarning("Interact: ", hit.name(), " has no ", type);
-    return;
-  }
-  if (!callOp(*c, op)) logError("Interact: ", type, " has no operation ", op);
-}
 
 }  // namespace
 
@@ -340,10 +333,7 @@ void Interact::dispatchNormal(Object& hit, const std::string& name) {
     onClick(&PuzzleCalls::CheckHandle);
   } else if (name == "handler") {
     if (!consume()) return;
-    if (Component* s = hit.getByTypeName("Switch")) {
-      std::string error;
-      if (!writeField(*s, "TurnedOff", "true", error)) logError("Interact: ", error);
-    }
+    if (auto* s = hit.get<Switch>()) s->TurnedOff = true;
     if (p) p->playOnce(PuzzleCalls::Sound::LightOff);
   } else if (name == "CuttedWire") {
     onClick(&PuzzleCalls::CheckElectricity);
@@ -364,7 +354,10 @@ void Interact::dispatchNormal(Object& hit, const std::string& name) {
   } else if (name == "PlaceValveTrigger") {
     onClick(&PuzzleCalls::PlaceValve);
   } else if (name == "LockerDoorOpen") {
-    if (consume()) callOn(hit, "LockersManager", "FadeLocker");
+    if (consume()) {
+      if (auto* locker = hit.get<LockersManager>()) locker->FadeLocker();
+      else logWarning("Interact: ", hit.name(), " has no LockersManager");
+    }
   } else if (name == "CabinetDoor") {
     if (consume())
       if (auto* cabinet = hit.get<Cabinet>()) cabinet->Open();

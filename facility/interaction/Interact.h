@@ -62,7 +62,9 @@ class Interact : public Behaviour<Interact, InteractModel> {
   Ref<Inventory> InventoryScript;
   Ref<Shotgun> ShotgunScript;
   Ref<PuzzlesModel> Puzzles;                       // also a PuzzleCalls
-  Ref<Component> ControlRoomScript;                // `CheckControlRoom`
+  // `CheckControlRoom` by name still: the room answers through the real puzzle manager,
+  // which the ray's room fixture stands a recorder in for.
+  Ref<Component> ControlRoomScript;
   Ref<Component> CodeScript;                       // the keypad, a KeypadCalls
   Ref<MovementController> Player;
   unsigned layerMask = ~0u;
@@ -99,6 +101,7 @@ class Interact : public Behaviour<Interact, InteractModel> {
   bool timed_ = false;           // a Timed-mode game: only "TimedInteractable" reacts
   bool timedAtStart_ = false;
   int trigLayer_ = -1;
+  // The syringe gun's count, read by field name until it lands; typed then.
   LinkedField syringeDarts_{"bulletsLeft"};
 };
 

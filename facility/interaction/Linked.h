@@ -1,7 +1,8 @@
-// A field of a component known here only by name (the day cycle's `InProgress`, the movement
-// controller's `PC`, the wall checker's `Near`, a weapon's `bulletsLeft`): found through the
-// inspector the first time it is read and read directly afterwards, so per-frame code pays no
-// name lookup. Reads the fallback while the component is missing or lacks the field.
+// A field of a component whose class has not landed yet, known here only by name (a weapon's
+// `bulletsLeft`, the Timed mode's `GeneratorFixed`): found through the inspector the first time
+// it is read and read directly afterwards, so per-frame code pays no name lookup. Reads the
+// fallback while the component is missing or lacks the field. Once the class lands, its users
+// hold it by type instead.
 #pragma once
 
 #include <cstdint>

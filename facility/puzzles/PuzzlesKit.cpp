@@ -12,7 +12,6 @@
 #include "facility/endings/Countdown.h"
 #include "facility/doors/DoorManager.h"
 #include "facility/hazards/ElectricShock.h"
-#include "facility/endings/EndingsKit.h"
 #include "facility/interaction/InteractionKit.h"
 #include "facility/endings/InTrain.h"
 #include "facility/interaction/Interact.h"
@@ -21,7 +20,6 @@
 #include "facility/puzzles/PuzzleLooks.h"
 #include "facility/puzzles/PuzzlesManager.h"
 #include "facility/puzzles/Switch.h"
-#include "facility/endings/TempDoorEnding.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -108,33 +106,6 @@ void buildMessages(World& world, PuzzlesManager& pm, Object& group) {
     o.setActive(false);
     *pm.messages()[static_cast<std::size_t>(i)] = o;
   }
-}
-
-void buildEndingsUi(World& world, PuzzlesManager& pm) {
-  Object& canvas = world.create("EndingCanvas");
-  canvas.add<Canvas>().sortOrder = 20;
-  Object& end = addUiObject(world, "TheEndText", canvas, RectTransform(Vec2(0.5f, 0.5f), Vec2(0.f), Vec2(1600.f, 200.f)));
-  end.add<Text>("You made it out. For now.", 100.f, TextAnchor::MiddleCenter, true).color = Vec4(0.9f, 0.9f, 0.85f, 1.f);
-  end.setActive(false);
-  pm.TheEndText = end;
-  Object& skip = addUiObject(world, "SkipButton", canvas, RectTransform(Vec2(1.f, 0.f), Vec2(-200.f, 120.f), Vec2(260.f, 90.f)));
-  skip.add<Image>(Vec4(1.f, 1.f, 1.f, 0.3f));
-  Button& b = skip.add<Button>("SKIP");
-  PuzzlesManager* p = &pm;
-  b.onClick.add([p] { p->SkipSecretEnding(); });
-  skip.setActive(false);
-  pm.SkipButton = skip;
-}
-
-// Cutscene cameras and their sets: a camera that looks at the pose points from a little way off.
-Object& cutsceneCamera(World& world, const char* name, Object* lookFrom) {
-  Object& holder = world.create(name);
-  const Vec3 at = lookFrom ? lookFrom->transform().position() + Vec3(0.f, 1.7f, 0.f) : Vec3(0.f, 1.7f, 0.f);
-  const Vec3 forward = lookFrom ? lookFrom->transform().forward() : Vec3(0.f, 0.f, 1.f);
-  Camera& cam = addCamera(world, &holder, "Camera", at - forward * 4.f, lookFrom ? lookFrom->transform().rotation() : Quat(1.f, 0.f, 0.f, 0.f));
-  cam.depth = 5.f;
-  holder.setActive(false);
-  return holder;
 }
 
 // The keypad: its display and status line, the twelve keys, the three places the code may be
@@ -225,7 +196,6 @@ PuzzlesManager& buildPuzzles(World& world) {
   if (player) pm.Player = player->get<MovementController>();
   if (Object* need = world.findPath("Overlays/NeedText")) buildMessages(world, pm, *need);
   else logWarning("buildPuzzles: no message group; the messages are not shown");
-  buildEndingsUi(world, pm);
   Interact* interact = gc->get<Interact>();
   if (interact) interact->Puzzles = &pm;
   pm.Ads = world.findObjectOfType<AdsModel>(true);
@@ -263,8 +233,6 @@ PuzzlesManager& buildPuzzles(World& world) {
   pm.CarWheelPlace = f.any("PlaceWheelTrigger");
   pm.PlacedCarWheel = f.any("PlacedCarWheel");
   if (Object* amb = f.any("Ambulance")) pm.Ambulance = &fitAmbulance(*amb);
-  // The driver's seat (built with the hiding places): START and the way out.
-  buildAmbulanceControls(world, pm);
 
   // --- electricity: four switches, the wire, the live volume
   std::vector<Object*> switches = f.all("handler");
@@ -338,37 +306,6 @@ PuzzlesManager& buildPuzzles(World& world) {
       c.timerText = &addWorldLabel(world, *pm.Timer, "TimerText", "00:00", 0.24f, Vec4(1.f, 0.16f, 0.08f, 1.f),
                                    Vec3(0.f, 0.f, 0.03f), Vec4(0.02f, 0.02f, 0.02f, 1.f));
     }
-    if (Object* train = f.any("Train")) {
-      // The car and the departure shot are laid out where the train stands at the platform,
-      // before its animator sends it away to wait down the track.
-      std::vector<Object*> doors;
-      for (const char* name : {"TrainDoors1", "TrainDoors2"})
-        if (Object* d = f.any(name)) doors.push_back(d);
-      const Vec3 platformSide = buildTrainCar(world, *train, doors);
-      // The boarding volume rides in the car: one boards only while the train stands here.
-      if (Object* in = f.any("InTrain")) in->setParent(train);
-      pm.TrainEscapeCam = buildTrainEscapeShot(world, train->transform(), platformSide);
-      const Vec3 at = train->transform().localPosition();
-      const Vec3 along = train->transform().forward();  // it faces down the track
-      AnimatorController tc;
-      tc.state("Away", AnimationClip("Away").position("", 0.f, at - along * 80.f).lengthAtLeast(0.1f));
-      tc.state("TrainComing", AnimationClip::move("", at - along * 80.f, at, 10.f));
-      tc.state("TrainLeaving", AnimationClip::move("", at, at + along * 80.f, 8.f));
-      Animator& a = train->add<Animator>();
-      a.setController(std::move(tc));
-      c.Train = &a;
-      pm.Train = *train;
-    }
-    for (auto [name, slot] : {std::pair{"TrainDoors1", &c.TrainDoors1}, std::pair{"TrainDoors2", &c.TrainDoors2}})
-      if (Object* d = f.any(name)) {
-        const Vec3 shut = d->transform().localPosition();
-        AnimatorController dc;
-        dc.state("Close", AnimationClip::move("", shut + Vec3(1.f, 0.f, 0.f), shut, 1.f));
-        dc.state("Open", AnimationClip::move("", shut, shut + Vec3(1.f, 0.f, 0.f), 1.f));
-        Animator& a = d->add<Animator>();
-        a.setController(std::move(dc));
-        *slot = &a;
-      }
     c.ColliderTrain = f.any("ColliderTrain");
     pm.TrainCoundown = &c;
   }
@@ -441,34 +378,6 @@ PuzzlesManager& buildPuzzles(World& world) {
   pm.YsmeraMom = world.findPath("YsmeraMomParent");
   pm.Nos = world.findPath("NosParent");
 
-  // --- the cutscenes
-  // Each shot belongs to its scenery, so that the scenery's end (the hand-over, a skip) takes
-  // the camera with it and the player never wakes behind a cutscene's view.
-  pm.DoorEscapeCam = buildDoorEscapeShot(world, f.any("MainDoor"));
-  if (pm.DoorEnding) pm.DoorEscapeCam->transform().setParent(&pm.DoorEnding->transform(), true);
-  Object& secretPlace = world.create("SecretEndingPlace");
-  pm.SecretEndingPlace = secretPlace;
-  pm.SecretEndingCamera = cutsceneCamera(world, "SecretEndingCamera", f.any("NosRagdoll"));
-  pm.SecretEndingCamera->transform().setParent(&secretPlace.transform(), true);
-  pm.TempCam = cutsceneCamera(world, "TempCam", f.any("PlayerOriginalPos"));
-  Object& timeline = world.create("Timeline");
-  AudioSource& rumble = timeline.add<AudioSource>(ClipLibrary::shared().clip("TrainDeparture"));
-  rumble.playOnAwake = true;
-  timeline.setActive(false);
-  pm.Timeline = timeline;
-  // The scenery left after the secret ending: the door side clears its own black screen.
-  Object& doorScenery = world.create("TempDoorEnding");
-  doorScenery.setActive(false);
-  TempDoorEnding& scenery = doorScenery.add<TempDoorEnding>();
-  if (pm.FadeScript) scenery.BlackScreen = pm.FadeScript->BlackScreen;
-  pm.TempDoorEnding = doorScenery;
-  pm.TrainUpdateScene = world.create("TrainUpdateScene");
-  buildAmbulanceEnding(world, pm);
-  for (ObjectRef* actor : {&pm.NosSecretEnd, &pm.YsmeraSecretEnd}) {
-    Object& o = world.create(actor == &pm.NosSecretEnd ? "NosSecretEnd" : "YsmeraSecretEnd");
-    o.setActive(false);
-    *actor = o;
-  }
   return pm;
 }
 

@@ -1,9 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <thread>
 
 #include "platform/audio/Synth.h"
 #include "platform/core/Log.h"
@@ -22,14 +20,70 @@ std::unique_ptr<ClipLibrary> ClipLibrary::withBuiltins() {
   return library;
 }
 
+ClipLibrary::~ClipLibrary() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& t : workers_) t.join();
+}
+
+// Queues the recipe; the clip is handed out at once, its samples follow. Recipes are pure
+// and independent, so each clip comes out the same whichever thread makes it. Called with
+// the lock held.
 AudioClipPtr ClipLibrary::make(const std::string& name, Entry& e) {
   if (e.clip) return e.clip;
-  auto start = std::chrono::steady_clock::now();
-  auto made = std::make_shared<AudioClip>(e.recipe());
-  made->name = name;
-  e.clip = std::move(made);
-  synthesisSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = name;
+  // The task's state outlives its run inside the clip's `ready`: it holds the clip weakly.
+  std::packaged_task<void()> job([this, weak = std::weak_ptr<AudioClip>(clip), recipe = e.recipe] {
+    const std::shared_ptr<AudioClip> clip = weak.lock();
+    if (!clip) return;
+    const auto start = std::chrono::steady_clock::now();
+    AudioClip made = recipe();
+    clip->sampleRate = made.sampleRate;
+    clip->channels = made.channels;
+    clip->samples = std::move(made.samples);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::lock_guard lock(mutex_);
+    synthesisSeconds_ += seconds;
+  });
+  clip->ready = job.get_future().share();
+  jobs_.push_back(std::move(job));
+  const unsigned most = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  if (workers_.size() < most && workers_.size() < jobs_.size()) workers_.emplace_back([this] { work(); });
+  wake_.notify_one();
+  e.clip = clip;
   return e.clip;
+}
+
+void ClipLibrary::work() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+    if (jobs_.empty()) return;  // stopping, nothing left
+    std::packaged_task<void()> job = std::move(jobs_.front());
+    jobs_.pop_front();
+    lock.unlock();
+    job();
+    lock.lock();
+  }
+}
+
+void ClipLibrary::finish() {
+  std::vector<AudioClipPtr> clips;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& [name, e] : entries_)
+      if (e.clip) clips.push_back(e.clip);
+  }
+  for (const AudioClipPtr& c : clips) c->wait();
+}
+
+double ClipLibrary::synthesisSeconds() const {
+  std::lock_guard lock(mutex_);
+  return synthesisSeconds_;
 }
 
 AudioClipPtr ClipLibrary::clip(std::string_view name) {
@@ -75,41 +129,15 @@ void ClipLibrary::addRecipe(std::string name, Recipe recipe, bool lazy) {
 
 void ClipLibrary::synthesiseEager() {
   std::lock_guard lock(mutex_);
-  std::vector<std::pair<const std::string*, Entry*>> todo;
   for (auto& [name, e] : entries_)
-    if (!e.lazy && !e.clip && e.recipe) todo.emplace_back(&name, &e);
-  makeAll(todo);
+    if (!e.lazy && !e.clip && e.recipe) make(name, e);
 }
 
 void ClipLibrary::prepare(std::initializer_list<std::string_view> names) {
   std::lock_guard lock(mutex_);
-  std::vector<std::pair<const std::string*, Entry*>> todo;
   for (std::string_view n : names)
     if (auto it = entries_.find(n); it != entries_.end() && !it->second.clip && it->second.recipe)
-      todo.emplace_back(&it->first, &it->second);
-  makeAll(todo);
-}
-
-void ClipLibrary::makeAll(const std::vector<std::pair<const std::string*, Entry*>>& todo) {
-  // Recipes are pure and independent, so they are shared out over the cores; each clip
-  // comes out the same whichever thread makes it.
-  auto start = std::chrono::steady_clock::now();
-  std::vector<AudioClipPtr> made(todo.size());
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i = next++; i < todo.size(); i = next++) {
-      auto clip = std::make_shared<AudioClip>(todo[i].second->recipe());
-      clip->name = *todo[i].first;
-      made[i] = std::move(clip);
-    }
-  };
-  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u) - 1;
-  std::vector<std::thread> threads;
-  for (unsigned t = 0; t < workers; ++t) threads.emplace_back(work);
-  work();
-  for (std::thread& t : threads) t.join();
-  for (std::size_t i = 0; i < todo.size(); ++i) todo[i].second->clip = std::move(made[i]);
-  synthesisSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      make(it->first, it->second);
 }
 
 }  // namespace lk

@@ -3,34 +3,48 @@
 #pragma once
 
 #include <cstddef>
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <future>
 #include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
 namespace lk {
 
-// Immutable once made; shared by every source that plays it.
+// Immutable once made; shared by every source that plays it. A clip of the library may
+// still be being made on another thread: wait() (or frames(), length()) before reading its
+// samples; a source does so when it starts to play it.
 struct AudioClip {
   std::string name;
   int sampleRate = 44100;     // 44100 or 48000
   int channels = 1;           // 1 mono, 2 stereo (interleaved)
   std::vector<float> samples;
+  std::shared_future<void> ready;  // valid while (or after) it is made in the background
 
-  std::size_t frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+  void wait() const {
+    if (ready.valid()) ready.wait();
+  }
+  std::size_t frames() const {
+    wait();
+    return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
+  }
   float length() const { return static_cast<float>(frames()) / static_cast<float>(sampleRate); }  // seconds
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
-// Clips by name. Built-in clips are registered as recipes; the short ones are made when the
-// library is first built, the long music loops on first request (they cost more than all
-// the rest together and a headless run may never play them).
+// Clips by name. Built-in clips are registered as recipes, made in the background on every
+// core: the short ones from when the library is first built, the long music loops from their
+// first request (they cost more than all the rest together and a headless run may never ask
+// for them). A clip is handed out at once and joined when it is first played.
 class ClipLibrary {
  public:
   using Recipe = std::function<AudioClip()>;
@@ -42,6 +56,7 @@ class ClipLibrary {
   static std::unique_ptr<ClipLibrary> withBuiltins();
 
   ClipLibrary() = default;
+  ~ClipLibrary();
   ClipLibrary(const ClipLibrary&) = delete;
   ClipLibrary& operator=(const ClipLibrary&) = delete;
 
@@ -55,13 +70,15 @@ class ClipLibrary {
   void add(AudioClipPtr clip);
   // `lazy`: made on first request instead of by synthesiseEager().
   void addRecipe(std::string name, Recipe recipe, bool lazy);
-  // Makes every non-lazy recipe not yet made (in parallel).
+  // Starts making every non-lazy recipe not yet made.
   void synthesiseEager();
-  // Makes the named clips now, in parallel: a scene that will play the music loops asks for
-  // them while it loads instead of on first play.
+  // Starts making the named clips: a scene that will play the music loops asks for them as
+  // it starts to load.
   void prepare(std::initializer_list<std::string_view> names);
-  // Real seconds spent making clips so far (start-up cost, reported by the bench and the log).
-  double synthesisSeconds() const { return synthesisSeconds_; }
+  // Waits until every clip started so far is made.
+  void finish();
+  // Thread seconds spent making clips so far (reported by the bench).
+  double synthesisSeconds() const;
 
  private:
   struct Entry {
@@ -70,11 +87,16 @@ class ClipLibrary {
     AudioClipPtr clip;
   };
   AudioClipPtr make(const std::string& name, Entry& e);
-  void makeAll(const std::vector<std::pair<const std::string*, Entry*>>& todo);
+  void work();
 
   mutable std::mutex mutex_;
   std::map<std::string, Entry, std::less<>> entries_;
   std::map<std::string, AudioClipPtr, std::less<>> missing_;
+  // The background makers: a queue of clips to make and the threads that take from it.
+  std::condition_variable wake_;
+  std::deque<std::packaged_task<void()>> jobs_;
+  std::vector<std::thread> workers_;
+  bool stopping_ = false;
   double synthesisSeconds_ = 0;
 };
 

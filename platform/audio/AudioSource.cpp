@@ -39,6 +39,7 @@ void AudioSource::play() {
   }
   playback_.paused = false;
   if (!clip) return;
+  clip->wait();  // a clip still being made joins here, when it is first played
   playback_.main = Voice{clip, 0.0, 1.f};
   playback_.hasMain = true;
 }
@@ -49,6 +50,7 @@ void AudioSource::playOneShot(AudioClipPtr c, float volumeScale) {
     return;
   }
   if (!c) return;
+  c->wait();
   playback_.oneShots.push_back(Voice{std::move(c), 0.0, volumeScale});
 }
 

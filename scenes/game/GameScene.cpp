@@ -2,7 +2,7 @@
 #include "enemies/music/ChaseMusicBuilder.h"
 #include "enemies/grandpa/GrandpaBuilder.h"
 #include "facility/elevator/ElevatorKit.h"
-#include "facility/endings/EndingsKit.h"
+#include "facility/endings/EndingsBuilder.h"
 #include "facility/interaction/FacilityUse.h"
 #include "facility/hazards/HazardsKit.h"
 #include "facility/puzzles/PuzzlesKit.h"
@@ -59,7 +59,8 @@ void buildGameScene(World& world) {
   buildShotgun(world);
   linkFacilityUse(world);
   linkPresets(world);
-  buildPuzzles(world);
+  PuzzlesManager& puzzles = buildPuzzles(world);
+  buildEndings(world, puzzles);
   buildElevator(world);
   // The music follows the hunt; the Timed mode and the escapes fade it.
   buildChaseMusic(world);

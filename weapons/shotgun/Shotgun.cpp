@@ -79,7 +79,7 @@ void Shotgun::Shoot() {
 void Shotgun::hit(const RaycastHit& h, const Transform& muzzle) {
   Object& target = h.collider->object();
   const std::string& tag = target.tag();
-  logInfo(tag);
+  logInfo("Shotgun hit ", target.name(), " (", tag, ") at ", h.distance, " m ", h.point.x, " ", h.point.y, " ", h.point.z);
   bool enemy = true;
   if (tag == "dorvah" && KillDorvahScript) KillDorvahScript->KillDorvahNow = true;
   else if (tag == "granpa" && KillDorvahScript) KillDorvahScript->KillGrandpaNow = true;

@@ -26,20 +26,24 @@ namespace lk {
 namespace {
 
 // The held gun: a kick and the pump worked back and forth; the empty gun sags.
+// The held gun (held pointing ahead, its barrel along its X): a kick, the pump worked back and
+// forth, and the empty gun sagging.
 std::shared_ptr<const AnimatorController> gunController() {
   AnimatorController c;
-  const Vec3 rest(0.f);
-  AnimationClip idle("Idle");
+  const Vec3 rest(0.f, -90.f, 0.f), kicked(0.f, -90.f, 14.f);
+  const Vec3 at(0.f, 0.f, 0.35f), back(0.f, 0.f, 0.25f);
+  const auto kick = [&](AnimationClip& clip) {
+    clip.eulerAngles("", 0.f, rest).eulerAngles("", 0.06f, kicked).eulerAngles("", 0.3f, rest);
+    clip.position("", 0.f, at).position("", 0.06f, back).position("", 0.3f, at);
+  };
   AnimationClip shoot("Shoot");
-  shoot.eulerAngles("", 0.f, rest).eulerAngles("", 0.06f, Vec3(0.f, 0.f, 14.f)).eulerAngles("", 0.3f, rest);
-  shoot.position("", 0.f, Vec3(0.f, 0.f, 0.35f)).position("", 0.06f, Vec3(0.f, 0.f, 0.25f)).position("", 0.3f, Vec3(0.f, 0.f, 0.35f));
+  kick(shoot);
   AnimationClip load("Load");
-  load.eulerAngles("", 0.f, rest).eulerAngles("", 0.06f, Vec3(0.f, 0.f, 14.f)).eulerAngles("", 0.3f, rest);
-  load.position("", 0.f, Vec3(0.f, 0.f, 0.35f)).position("", 0.06f, Vec3(0.f, 0.f, 0.25f)).position("", 0.3f, Vec3(0.f, 0.f, 0.35f));
+  kick(load);
   load.position("Pump", 0.35f, Vec3(0.1f, 0.026f, 0.f)).position("Pump", 0.5f, Vec3(-0.02f, 0.026f, 0.f)).position("Pump", 0.7f, Vec3(0.1f, 0.026f, 0.f));
   AnimationClip empty("Empty");
-  empty.eulerAngles("", 0.f, rest).eulerAngles("", 0.3f, Vec3(0.f, 0.f, -10.f));
-  c.state("Idle", std::move(idle)).state("Shoot", std::move(shoot)).state("Load", std::move(load)).state("Empty", std::move(empty));
+  empty.eulerAngles("", 0.f, rest).eulerAngles("", 0.3f, Vec3(0.f, -90.f, -10.f));
+  c.state("Idle", AnimationClip("Idle")).state("Shoot", std::move(shoot)).state("Load", std::move(load)).state("Empty", std::move(empty));
   return std::make_shared<const AnimatorController>(std::move(c));
 }
 

@@ -1,6 +1,6 @@
-// The train's boarding volume in the real game scene: it rides in the car, so a player who
+// The train in the real game scene: its boarding volume rides in the car, so a player who
 // stands where one boards while the train waits at the platform boards, and nobody boards
-// there once the train has left.
+// there once the train has left; and the car's side is open where the platform's doors are.
 #include <gtest/gtest.h>
 
 #include "facility/endings/Countdown.h"
@@ -8,7 +8,10 @@
 #include "facility/puzzles/PuzzlesManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
+#include "platform/anim/Animator.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/prefs/Prefs.h"
 #include "scenes/Scenes.h"
 #include "setup/StoredKeys.h"
@@ -54,6 +57,50 @@ TEST(GameSceneTrain, OneBoardsOnlyWhileTheTrainStandsAtThePlatform) {
     player->get<CharacterController>()->teleport(aboard);
     run(w, 0.5f);
     EXPECT_EQ(pm->Ending, !left) << (left ? "where the train stood, after it left" : "aboard the standing train");
+  }
+  Prefs::setCurrent(nullptr);
+}
+
+// The car is laid out around the platform's doors as they stand shut: each door, shut, is in
+// the middle of an opening of the car's platform side.
+TEST(GameSceneTrain, TheCarIsOpenWhereThePlatformsDoorsStand) {
+  Prefs prefs;
+  Prefs::setCurrent(&prefs);
+  keys::installKeyTypes();
+  keys::DiffData.set(5);
+  keys::Ysmera.set(1);
+  World w;
+  registerScenes(w);
+  w.loadScene(kGameScene);
+  w.applyPendingSceneLoad();
+  run(w, 2.f);
+  PuzzlesManager* pm = w.find("GameController")->get<PuzzlesManager>();
+  ASSERT_TRUE(pm && pm->TrainCoundown && pm->Train);
+  Countdown& station = *pm->TrainCoundown;
+  station.setEnabled(true);
+  run(w, kFrame);
+  station.countdownTime = 11.f;
+  run(w, 12.f);
+  ASSERT_TRUE(station.TrainArrived);
+  const Transform& train = pm->Train->transform();
+  Object* car = pm->Train->child("Car");
+  ASSERT_NE(car, nullptr);
+  for (Animator* door : {station.TrainDoors1.get(), station.TrainDoors2.get()}) {
+    ASSERT_NE(door, nullptr);
+    door->play("Close", 0, 0.f);
+    run(w, 1.5f);
+    const Vec3 at = train.inverseTransformPoint(door->transform().position());
+    float below = -1e9f, above = 1e9f;  // the side's ends either side of the door, along the car
+    for (Transform* t : car->transform().children()) {
+      if (t->object().name() != "Side" || (t->localPosition().x < 0.f) != (at.x < 0.f)) continue;
+      const MeshRenderer* r = t->object().get<MeshRenderer>();
+      ASSERT_TRUE(r && r->mesh);
+      const float mid = t->localPosition().z, half = r->mesh->bounds().extents.z;
+      EXPECT_FALSE(mid - half < at.z && at.z < mid + half) << "a wall where a door stands, at " << at.z;
+      if (mid + half <= at.z) below = std::max(below, mid + half);
+      if (mid - half >= at.z) above = std::min(above, mid - half);
+    }
+    EXPECT_NEAR((below + above) * 0.5f, at.z, 0.05f) << "the opening is centred on the door";
   }
   Prefs::setCurrent(nullptr);
 }

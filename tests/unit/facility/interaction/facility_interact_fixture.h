@@ -30,6 +30,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/ui/Ui.h"
+#include "player/LockersManager.h"
 #include "player/MovementController.h"
 #include "player/WallChecker.h"
 #include "setup/DaysManager.h"
@@ -60,12 +61,6 @@ class FakeGun : public Behaviour<FakeGun> {
   }
   int bulletsLeft = 0;
   int reloads = 0;
-};
-// Named as the real one: Interact finds it by its type name.
-class LockersManager : public Behaviour<LockersManager> {
- public:
-  void inspect(Inspector& in) override { in.op("FadeLocker", [this] { ++fades; }); }
-  int fades = 0;
 };
 class FakeEnemy : public Behaviour<FakeEnemy, EnemyModel> {
  public:

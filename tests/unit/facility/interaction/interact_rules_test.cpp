@@ -3,6 +3,7 @@
 #include "tests/unit/facility/interaction/facility_interact_fixture.h"
 
 #include "facility/doors/Cabinet.h"
+#include "facility/puzzles/Switch.h"
 #include "platform/anim/Animation.h"
 
 namespace lk::test {
@@ -250,8 +251,9 @@ TEST_F(InteractRules, TheLockerDoorAndTheCabinetAreUsedOnAClick) {
   Object& lockerDoor = ahead("LockerDoorOpen", 1.f);
   auto& lockers = lockerDoor.add<LockersManager>();
   frames(1);
+  EXPECT_FALSE(lockers.isInvoking("Hide"));
   click();
-  EXPECT_EQ(lockers.fades, 1);
+  EXPECT_TRUE(lockers.isInvoking("Hide")) << "the click fades into the locker";
   world.destroy(lockerDoor);
   settle();
 
@@ -335,11 +337,6 @@ TEST_F(InteractRules, ATimedModeGameStartsWithBothObstaclesOutOfTheWayAndNeverFr
 }
 
 TEST_F(InteractRules, ASwitchAToiletATrapAndTheRemoteLockAnswerTheirWay) {
-  class Switch : public Behaviour<Switch> {
-   public:
-    void inspect(Inspector& in) override { in.field("TurnedOff", TurnedOff); }
-    bool TurnedOff = false;
-  };
   class ControlRoom : public Behaviour<ControlRoom> {
    public:
     void inspect(Inspector& in) override { in.op("CheckControlRoom", [this] { ++checks; }); }

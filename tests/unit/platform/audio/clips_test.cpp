@@ -7,14 +7,27 @@
 #include <complex>
 #include <cstdint>
 #include <cstdlib>
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <string>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
 #include "platform/audio/Dsp.h"
 
 namespace lk {
 namespace {
+
+// A library clip with its samples made (it may still be being made in the background).
+AudioClipPtr made(ClipLibrary& lib, std::string_view name) {
+  AudioClipPtr c = lib.clip(name);
+  c->wait();
+  return c;
+}
 
 // Mono mixdown of a clip.
 std::vector<float> monoOf(const AudioClip& c) {
@@ -108,7 +121,7 @@ TEST(AudioClips, EveryBuiltInClipIsFiniteAndAudible) {
   const char* dump = std::getenv("LOCKDOWN_AUDIO_DUMP");
   ASSERT_GT(lib.names().size(), 50u);
   for (const std::string& name : lib.names()) {
-    AudioClipPtr c = lib.clip(name);
+    AudioClipPtr c = made(lib, name);
     ASSERT_NE(c, nullptr) << name;
     EXPECT_EQ(c->name, name);
     EXPECT_TRUE(c->sampleRate == 44100 || c->sampleRate == 48000) << name;
@@ -135,7 +148,7 @@ TEST(AudioClips, LoopsRunOnAcrossTheirSeamWithoutAClick) {
   for (const char* name : {"MusicAmbient", "MusicChase", "MusicChaseLayer", "MusicMenu", "Static", "RadioNoise",
                            "GasHiss", "Sparks", "Heartbeat", "FallWind", "GeneratorHum", "StationAmbience",
                            "Alarm", "Siren"}) {
-    AudioClipPtr c = ClipLibrary::shared().clip(name);
+    AudioClipPtr c = made(ClipLibrary::shared(), name);
     const std::size_t ch = static_cast<std::size_t>(c->channels);
     const std::size_t n = c->frames();
     // The step from the last frame to the first is no bigger than the steps inside the clip.
@@ -149,7 +162,7 @@ TEST(AudioClips, LoopsRunOnAcrossTheirSeamWithoutAClick) {
 TEST(AudioClips, ClipsAreTheSameEveryTimeTheyAreMade) {
   auto fresh = ClipLibrary::withBuiltins();
   for (const char* name : {"DoorOpen", "FootstepMetal2", "Scream1", "Whisper2"})
-    EXPECT_EQ(fresh->clip(name)->samples, ClipLibrary::shared().clip(name)->samples) << name;
+    EXPECT_EQ(made(*fresh, name)->samples, made(ClipLibrary::shared(), name)->samples) << name;
 }
 
 // Share of the energy after `from` seconds.
@@ -162,8 +175,8 @@ double tailShare(const AudioClip& c, float from) {
 
 TEST(AudioClips, MetalFootstepsRingBrighterAndLongerThanConcreteOnes) {
   for (int v = 1; v <= 4; ++v) {
-    auto concrete = ClipLibrary::shared().clip("FootstepConcrete" + std::to_string(v));
-    auto metal = ClipLibrary::shared().clip("FootstepMetal" + std::to_string(v));
+    auto concrete = made(ClipLibrary::shared(), "FootstepConcrete" + std::to_string(v));
+    auto metal = made(ClipLibrary::shared(), "FootstepMetal" + std::to_string(v));
     EXPECT_GT(highShare(*metal, 1500.f), 2.0 * highShare(*concrete, 1500.f)) << v;
     // Concrete is dead within a fifth of a second; a plate keeps ringing.
     EXPECT_LT(tailShare(*concrete, 0.2f), 0.01) << v;
@@ -173,7 +186,7 @@ TEST(AudioClips, MetalFootstepsRingBrighterAndLongerThanConcreteOnes) {
 
 TEST(AudioClips, AFootstepIsAShortHeelAndToeDoubleHit) {
   for (const char* name : {"FootstepConcrete1", "FootstepConcrete3", "FootstepMetal2"}) {
-    auto c = ClipLibrary::shared().clip(name);
+    auto c = made(ClipLibrary::shared(), name);
     EXPECT_LT(c->length(), 0.8f) << name;
     // Envelope in 5 ms windows; find the two largest peaks at least 40 ms apart.
     std::vector<float> x = monoOf(*c);
@@ -202,17 +215,17 @@ TEST(AudioClips, AFootstepIsAShortHeelAndToeDoubleHit) {
 }
 
 TEST(AudioClips, VoicesSitWhereTheirCharactersDo) {
-  const double growl = centroid(*ClipLibrary::shared().clip("Growl1"));
-  const double scream = centroid(*ClipLibrary::shared().clip("Scream1"));
+  const double growl = centroid(*made(ClipLibrary::shared(), "Growl1"));
+  const double scream = centroid(*made(ClipLibrary::shared(), "Scream1"));
   EXPECT_LT(growl, 0.6 * scream);
-  const double oldLaugh = pitch(*ClipLibrary::shared().clip("Laugh1"));
-  const double giggle = pitch(*ClipLibrary::shared().clip("ChildGiggle"));
+  const double oldLaugh = pitch(*made(ClipLibrary::shared(), "Laugh1"));
+  const double giggle = pitch(*made(ClipLibrary::shared(), "ChildGiggle"));
   EXPECT_GT(giggle, 2.0 * oldLaugh) << giggle << " Hz against " << oldLaugh << " Hz";
   EXPECT_NEAR(oldLaugh, 130.0, 30.0);
 }
 
 TEST(AudioClips, TheKeypadBeepIsAPureToneAtItsPitch) {
-  auto c = ClipLibrary::shared().clip("KeypadBeep");
+  auto c = made(ClipLibrary::shared(), "KeypadBeep");
   std::vector<float> x = monoOf(*c);
   int crossings = 0;
   std::size_t first = 0, last = 0;
@@ -223,6 +236,34 @@ TEST(AudioClips, TheKeypadBeepIsAPureToneAtItsPitch) {
     }
   const double hz = (crossings - 1) / 2.0 / (static_cast<double>(last - first) / c->sampleRate);
   EXPECT_NEAR(hz, 1200.0, 60.0);
+}
+
+// A clip is handed out before it is made, so a scene can name its music while it loads; the
+// first play joins it.
+TEST(AudioClips, AClipIsHandedOutAtOnceAndMadeByTheTimeItIsFirstPlayed) {
+  ClipLibrary lib;
+  std::promise<void> gate;
+  std::shared_future<void> open = gate.get_future().share();
+  lib.addRecipe("Slow", [open] {
+    open.wait_for(std::chrono::seconds(10));
+    AudioClip c;
+    c.samples.assign(4410, 0.5f);
+    return c;
+  }, true);
+  AudioClipPtr c = lib.clip("Slow");
+  ASSERT_NE(c, nullptr);
+  ASSERT_TRUE(c->ready.valid());
+  EXPECT_EQ(c->ready.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "not made on the caller's thread";
+  gate.set_value();
+  World w;
+  w.service<AudioMixer>();
+  Object& o = w.create("Speaker");
+  auto& source = o.add<AudioSource>(c);
+  source.playOnAwake = false;
+  source.play();
+  EXPECT_EQ(c->ready.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+  EXPECT_EQ(c->frames(), 4410u);
+  EXPECT_TRUE(source.isPlaying());
 }
 
 }  // namespace
