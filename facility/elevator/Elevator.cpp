@@ -22,6 +22,7 @@
 #include "player/MovementController.h"
 #include "setup/DaysManager.h"
 #include "setup/StoredKeys.h"
+#include "timed/manager/TimedModeManager.h"
 
 namespace lk {
 
@@ -266,7 +267,7 @@ void Elevator::FadeOutButtons() { fade(Buttons.get(), 0.f); }
 bool Elevator::generatorFixed() const {
   // Only the Timed mode has a generator to break; without its manager there is no power.
   if (keys::TimedMode.get() == 0) return true;
-  return Puzzles && generatorFixed_.flag(Puzzles->TimedModeController, false);
+  return Puzzles && Puzzles->TimedModeController && Puzzles->TimedModeController->GeneratorFixed;
 }
 
 void Elevator::callButton(int floor) {

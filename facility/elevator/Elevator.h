@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "facility/interaction/Linked.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
@@ -106,8 +105,6 @@ class Elevator : public Behaviour<Elevator> {
   void placePlayer(const Vec3& position, const Quat& rotation);
   static bool parseFloor(const std::string& text, int& out);
 
-  // The Timed mode's controller, read by field name until it lands; typed then.
-  LinkedField generatorFixed_{"GeneratorFixed"};
 };
 
 }  // namespace lk

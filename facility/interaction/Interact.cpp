@@ -21,6 +21,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "setup/StoredKeys.h"
+#include "timed/manager/TimedModeManager.h"
 #include "weapons/shotgun/Shotgun.h"
 
 namespace lk {
@@ -261,7 +262,7 @@ void Interact::pressElevatorButton(Object& hit, const std::string& name) {
 
 void Interact::dispatchTimed(Object& hit, const std::string& name) {
   if (name == "FixGeneratorButton") {
-    if (consume()) callNamed(TimedModeController, "RepairGenerator", "TimedModeController");
+    if (consume() && TimedModeController) TimedModeController->RepairGenerator();
   } else if (elevatorButton(name)) {
     pressElevatorButton(hit, name);
   }

@@ -22,6 +22,7 @@ class Image;
 class Inventory;
 class MovementController;
 class Shotgun;
+class TimedModeManager;
 
 class Interact : public Behaviour<Interact, InteractModel> {
  public:
@@ -55,9 +56,9 @@ class Interact : public Behaviour<Interact, InteractModel> {
   ObjectRef Noise;  // template of the flush's noise
   Ref<AudioSource> Audio;
   std::string Flush = "Flush";
-  // Called and read by name until the Timed mode's controller and the syringe gun land; typed then.
-  Ref<Component> TimedModeController;  // `RepairGenerator`
-  Ref<Component> SyringeGunScript;     // `bulletsLeft`, `Reload`
+  Ref<TimedModeManager> TimedModeController;
+  // Called and read by name until the syringe gun lands; typed then.
+  Ref<Component> SyringeGunScript;  // `bulletsLeft`, `Reload`
   Ref<Inventory> InventoryScript;
   Ref<Shotgun> ShotgunScript;
   Ref<PuzzlesModel> Puzzles;                       // also a PuzzleCalls

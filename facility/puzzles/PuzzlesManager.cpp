@@ -39,6 +39,7 @@
 #include "setup/LoadPrefs.h"
 #include "setup/StoredKeys.h"
 #include "weapons/KnockDownModel.h"
+#include "timed/manager/TimedModeManager.h"
 
 namespace lk {
 namespace {
@@ -200,7 +201,7 @@ void PuzzlesManager::elevatorPower() {
     if (ElevatorTriggers && ElevatorTriggers->activeSelf() != ChairMoved) ElevatorTriggers->setActive(ChairMoved);
     return;
   }
-  const bool fixed = generatorFixed_.flag(TimedModeController);
+  const bool fixed = TimedModeController && TimedModeController->GeneratorFixed;
   setActive(ElevatorPowerSigns, fixed);
   setActive(ElevatorTriggers, fixed);
 }

@@ -36,6 +36,7 @@ class Material;
 class MeshRenderer;
 class MovementController;
 class Switch;
+class TimedModeManager;
 
 class PuzzlesManager : public Behaviour<PuzzlesManager, PuzzlesModel>, public PuzzleCalls {
  public:
@@ -172,8 +173,7 @@ class PuzzlesManager : public Behaviour<PuzzlesManager, PuzzlesModel>, public Pu
   Ref<ElectricityTrigger> ShockScript;
   Ref<Fading> FadeScript;
   Ref<MovementController> Player;
-  // Read by field name until the Timed mode's controller lands; typed then.
-  Ref<Component> TimedModeController;  // `GeneratorFixed`
+  Ref<TimedModeManager> TimedModeController;
   Ref<AdsModel> Ads;
 
   // --- endings
@@ -230,7 +230,6 @@ class PuzzlesManager : public Behaviour<PuzzlesManager, PuzzlesModel>, public Pu
   bool pc() const;
 
   bool timed_ = false;
-  LinkedField generatorFixed_{"GeneratorFixed"};  // of TimedModeController
 };
 
 }  // namespace lk

@@ -1,4 +1,5 @@
 #include "enemies/dorvah/DorvahBuilder.h"
+#include "enemies/music/ChaseMusicBuilder.h"
 #include "enemies/grandpa/GrandpaBuilder.h"
 #include "facility/elevator/ElevatorKit.h"
 #include "facility/endings/EndingsBuilder.h"
@@ -14,6 +15,7 @@
 #include "facility/plan/FacilityBuilder.h"
 #include "facility/plan/FacilityPlan.h"
 #include "setup/GameControllerBuilder.h"
+#include "timed/manager/TimedModeBuilder.h"
 #include "weapons/knockdown/KnockDownKit.h"
 #include "weapons/shotgun/ShotgunKit.h"
 
@@ -60,6 +62,10 @@ void buildGameScene(World& world) {
   PuzzlesManager& puzzles = buildPuzzles(world);
   buildEndings(world, puzzles);
   buildElevator(world);
+  // The music follows the hunt; the Timed mode and the escapes fade it.
+  buildChaseMusic(world);
+  // The countdown, the generator and its waypoint, reached typed by the puzzles and the ray.
+  buildTimedMode(world);
   // Sensors, the gas zone's way out and the recovery of fallen things, on the finished scene.
   buildHazards(world);
 }

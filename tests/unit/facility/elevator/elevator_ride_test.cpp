@@ -15,6 +15,7 @@
 #include "platform/ui/Ui.h"
 #include "player/MovementController.h"
 #include "tests/unit/facility/puzzles/facility_puzzles_fixture.h"
+#include "timed/manager/TimedModeManager.h"
 
 namespace lk::test {
 
@@ -283,16 +284,11 @@ TEST_F(ElevatorFixture, a_call_button_brings_the_elevator_three_seconds_later_on
   EXPECT_NEAR(glm::distance(item.transform().position(), riderSpot(3)), 0.f, 1e-4f);
 }
 
-class FakeGenerator : public Behaviour<FakeGenerator> {
- public:
-  void inspect(Inspector& in) override { in.field("GeneratorFixed", GeneratorFixed); }
-  bool GeneratorFixed = false;
-};
-
 TEST_F(ElevatorFixture, in_the_timed_mode_the_call_buttons_wait_for_the_generator) {
   keys::TimedMode.set(1);
   buildElevator();
-  FakeGenerator& generator = controller->add<FakeGenerator>();
+  TimedModeManager& generator = controller->add<TimedModeManager>();
+  generator.GeneratorFixed = false;
   pm->TimedModeController = &generator;
   pm->setChairMoved();
   pm->SecondFloorButtonPressed();
