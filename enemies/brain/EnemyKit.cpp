@@ -1,6 +1,8 @@
 #include "enemies/brain/EnemyKit.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
@@ -24,6 +26,42 @@ std::shared_ptr<const AnimatorController> captureCamController() {
 }
 
 }  // namespace
+
+Object& buildHunterRoot(World& world, const std::string& name, Object* points, float radius, float height) {
+  Object* enemies = world.findPath("Enemies");
+  if (!enemies) enemies = &world.create("Enemies");
+  Object& root = world.create(name, enemies);
+  root.setLayer(Layers::index("Enemy"));
+  if (Object* spawn = points ? points->child("SpawnLocation") : nullptr)
+    root.transform().setPosition(spawn->transform().position());
+  Rigidbody& rb = root.add<Rigidbody>();
+  rb.isKinematic = true;
+  rb.useGravity = false;
+  CapsuleCollider& volume = root.add<CapsuleCollider>();
+  volume.isTrigger = true;
+  volume.radius = radius;
+  volume.height = height;
+  volume.center = Vec3(0.f, height * 0.5f, 0.f);
+  return root;
+}
+
+NavMeshAgent& addHunterAgent(Object& root, float angularSpeed, float acceleration) {
+  NavMeshAgent& agent = root.add<NavMeshAgent>();
+  agent.speed = 0.f;
+  agent.stoppingDistance = 0.5f;
+  agent.angularSpeed = angularSpeed;
+  agent.acceleration = acceleration;
+  return agent;
+}
+
+AudioSource& addHunterAudio(Object& root) {
+  AudioSource& audio = root.add<AudioSource>();
+  audio.playOnAwake = false;
+  audio.spatialBlend = 1.f;
+  audio.minDistance = 2.f;
+  audio.maxDistance = 30.f;
+  return audio;
+}
 
 CaptureRig buildCaptureRig(World& world, Object& root, const std::string& prefix, float eyeHeight, float ahead) {
   const Vec3 at(0.f, eyeHeight - 0.1f, ahead);

@@ -1,14 +1,45 @@
-// Pieces every hunter's builder needs alike: the capture camera rig.
+// Pieces every hunter's builder needs alike: its root with the volume that meets the planks,
+// its agent and sound source, its points, and the capture camera rig.
 #pragma once
 
 #include <string>
 
 #include "platform/core/Handle.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
 
 namespace lk {
 
-class Object;
-class World;
+class AudioSource;
+class NavMeshAgent;
+
+// "<name>" under "Enemies" (made when missing), on the "Enemy" layer, standing at `points`'
+// "SpawnLocation", with the kinematic trigger capsule (metres) that meets the planks.
+Object& buildHunterRoot(World& world, const std::string& name, Object* points, float radius, float height);
+// Add after the brain: the agent then walks what this frame's steps asked for.
+NavMeshAgent& addHunterAgent(Object& root, float angularSpeed, float acceleration);
+// The hunter's own 3D sound source (2 to 30 m).
+AudioSource& addHunterAudio(Object& root);
+
+// The patrol table from `points` (Path1..Path7, Spawn1.., SpawnLocation, which is also the only
+// spawn point when there are none) and the ending poses "<prefix>DoorPos" and "<prefix>TrainPos".
+template <class Brain>
+void readHunterPoints(World& world, Brain& ai, Object* points, const std::string& prefix) {
+  auto child = [points](const std::string& name) { return points ? points->child(name) : nullptr; };
+  if (points) {
+    for (int i = 0; i < Brain::kPatrolPoints; ++i)
+      ai.Path[static_cast<std::size_t>(i)] = child("Path" + std::to_string(i + 1));
+    for (int i = 1; Object* s = child("Spawn" + std::to_string(i)); ++i) ai.SpawnLocations.push_back(s);
+    ai.SpawnLocation = child("SpawnLocation");
+  } else {
+    logWarning("build", prefix, ": no ", prefix, "Points; nowhere to patrol");
+  }
+  if (ai.SpawnLocations.empty() && ai.SpawnLocation) ai.SpawnLocations.push_back(ai.SpawnLocation);
+  ai.DorvahDoorPos = world.findPath(prefix + "DoorPos");
+  ai.DorvahTrainPos = world.findPath(prefix + "TrainPos");
+  ai.ItemLastSeen = world.findPath("ItemLastSeen");
+}
 
 struct CaptureRig {
   ObjectRef holder;  // "<prefix>JumpscareCamHolder": collider and rigid body, drops after a capture

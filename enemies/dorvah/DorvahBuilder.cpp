@@ -136,37 +136,13 @@ void wireOutside(World& world, Object& root, DorvahAI& ai, DorvahEyes& eyes, Obj
 Object& buildDorvah(World& world) {
   World::BuildScope build(world);
   AudioMixer& mixer = world.service<AudioMixer>();
-  const int enemyLayer = Layers::index("Enemy");
-  Object* enemies = world.findPath("Enemies");
-  if (!enemies) enemies = &world.create("Enemies");
   Object* points = world.findPath("DorvahPoints");
-
-  Object& root = world.create("DorvahParent", enemies);
-  root.setLayer(enemyLayer);
-  if (Object* spawn = childNamed(points, "SpawnLocation")) root.transform().setPosition(spawn->transform().position());
-
-  // The volume that meets the planks.
-  Rigidbody& rb = root.add<Rigidbody>();
-  rb.isKinematic = true;
-  rb.useGravity = false;
-  CapsuleCollider& volume = root.add<CapsuleCollider>();
-  volume.isTrigger = true;
-  volume.radius = 0.45f;
-  volume.height = kHeight;
-  volume.center = Vec3(0.f, kHeight * 0.5f, 0.f);
-
+  Object& root = buildHunterRoot(world, "DorvahParent", points, 0.45f, kHeight);
+  Object* enemies = root.parent();
+  const int enemyLayer = root.layer();
   DorvahAI& ai = root.add<DorvahAI>();
-  // After the brain: the agent walks what this frame's steps asked for.
-  NavMeshAgent& agent = root.add<NavMeshAgent>();
-  agent.speed = 0.f;
-  agent.stoppingDistance = 0.5f;
-  agent.angularSpeed = 300.f;
-  agent.acceleration = 10.f;
-  AudioSource& audio = root.add<AudioSource>();
-  audio.playOnAwake = false;
-  audio.spatialBlend = 1.f;
-  audio.minDistance = 2.f;
-  audio.maxDistance = 30.f;
+  NavMeshAgent& agent = addHunterAgent(root, 300.f, 10.f);
+  AudioSource& audio = addHunterAudio(root);
   root.add<TrackOnChaseEnd>().Enemy = &ai;
   ai.ai = &agent;
   ai.Audio = &audio;
@@ -240,19 +216,8 @@ Object& buildDorvah(World& world) {
   ai.PlayerLastLocation = last;
 
   // Her points.
-  if (points) {
-    for (int i = 0; i < EnemyBrain::kPatrolPoints; ++i)
-      ai.Path[static_cast<std::size_t>(i)] = childNamed(points, "Path" + std::to_string(i + 1));
-    for (int i = 1; Object* s = childNamed(points, "Spawn" + std::to_string(i)); ++i) ai.SpawnLocations.push_back(s);
-    ai.SpawnLocation = childNamed(points, "SpawnLocation");
-    ai.DorvahTrapPos = childNamed(points, "DorvahTrapPos");
-  } else {
-    logWarning("buildDorvah: no DorvahPoints; she has nowhere to patrol");
-  }
-  if (ai.SpawnLocations.empty() && ai.SpawnLocation) ai.SpawnLocations.push_back(ai.SpawnLocation);
-  ai.DorvahDoorPos = world.findPath("DorvahDoorPos");
-  ai.DorvahTrainPos = world.findPath("DorvahTrainPos");
-  ai.ItemLastSeen = world.findPath("ItemLastSeen");
+  readHunterPoints(world, ai, points, "Dorvah");
+  ai.DorvahTrapPos = childNamed(points, "DorvahTrapPos");
   ai.BearTrap = trapTemplate(world);
 
   wireOutside(world, root, ai, eyes, hitbox);

@@ -42,7 +42,6 @@ namespace {
 constexpr float kHeight = 1.62f;  // bent over, shorter than the player
 constexpr float kEyeHeight = 1.5f;
 
-Object* childNamed(Object* parent, const std::string& name) { return parent ? parent->child(name) : nullptr; }
 
 // A shuffle: the legs swing, the arms hold the gun still.
 AnimationClip shuffle(const char* name, float period, float swing, float bob) {
@@ -202,36 +201,13 @@ void wireOutside(World& world, Object& root, GrandpaAI& ai, GrandpaEyes& eyes, O
 Object& buildGrandpa(World& world) {
   World::BuildScope build(world);
   AudioMixer& mixer = world.service<AudioMixer>();
-  const int enemyLayer = Layers::index("Enemy");
-  Object* enemies = world.findPath("Enemies");
-  if (!enemies) enemies = &world.create("Enemies");
   Object* points = world.findPath("GrandpaPoints");
-
-  Object& root = world.create("GrandpaParent", enemies);
-  root.setLayer(enemyLayer);
-  if (Object* spawn = childNamed(points, "SpawnLocation")) root.transform().setPosition(spawn->transform().position());
-
-  // The volume that meets the planks and the shotgun he left.
-  Rigidbody& rb = root.add<Rigidbody>();
-  rb.isKinematic = true;
-  rb.useGravity = false;
-  CapsuleCollider& volume = root.add<CapsuleCollider>();
-  volume.isTrigger = true;
-  volume.radius = 0.5f;
-  volume.height = kHeight;
-  volume.center = Vec3(0.f, kHeight * 0.5f, 0.f);
-
+  // Its volume also meets the shotgun he left.
+  Object& root = buildHunterRoot(world, "GrandpaParent", points, 0.5f, kHeight);
+  const int enemyLayer = root.layer();
   GrandpaAI& ai = root.add<GrandpaAI>();
-  NavMeshAgent& agent = root.add<NavMeshAgent>();
-  agent.speed = 0.f;
-  agent.stoppingDistance = 0.5f;
-  agent.angularSpeed = 260.f;
-  agent.acceleration = 8.f;
-  AudioSource& audio = root.add<AudioSource>();
-  audio.playOnAwake = false;
-  audio.spatialBlend = 1.f;
-  audio.minDistance = 2.f;
-  audio.maxDistance = 30.f;
+  NavMeshAgent& agent = addHunterAgent(root, 260.f, 8.f);
+  AudioSource& audio = addHunterAudio(root);
   ai.ai = &agent;
   ai.Audio = &audio;
   ai.Sound = mixer.clip("Scream2");
@@ -318,18 +294,7 @@ Object& buildGrandpa(World& world) {
 
   addDoorActivator(world, root);
 
-  if (points) {
-    for (int i = 0; i < GrandpaAI::kPatrolPoints; ++i)
-      ai.Path[static_cast<std::size_t>(i)] = childNamed(points, "Path" + std::to_string(i + 1));
-    for (int i = 1; Object* s = childNamed(points, "Spawn" + std::to_string(i)); ++i) ai.SpawnLocations.push_back(s);
-    ai.SpawnLocation = childNamed(points, "SpawnLocation");
-  } else {
-    logWarning("buildGrandpa: no GrandpaPoints; he has nowhere to patrol");
-  }
-  if (ai.SpawnLocations.empty() && ai.SpawnLocation) ai.SpawnLocations.push_back(ai.SpawnLocation);
-  ai.DorvahDoorPos = world.findPath("GrandpaDoorPos");
-  ai.DorvahTrainPos = world.findPath("GrandpaTrainPos");
-  ai.ItemLastSeen = world.findPath("ItemLastSeen");
+  readHunterPoints(world, ai, points, "Grandpa");
 
   wireOutside(world, root, ai, eyes, hitbox, gun, look);
   return root;
