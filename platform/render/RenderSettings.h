@@ -11,13 +11,27 @@ class RenderSettings : public Service {
  public:
   explicit RenderSettings(World&) {}
 
+  // The look every scene starts from: a scene sets its own, none keeps the last one's (the
+  // menu's dim corridor must not darken the game).
+  void resetLook() {
+    fog = false;
+    fogColor = kFogColor;
+    fogStartDistance = 0.f;
+    fogEndDistance = 300.f;
+    ambientLight = kAmbientLight;
+  }
+
   // Linear fog by distance from the eye: clear before `fogStartDistance`, solid `fogColor`
   // from `fogEndDistance` on (metres; a negative start thickens the fog right at the eye).
   bool fog = false;
-  Vec4 fogColor{0.02f, 0.022f, 0.025f, 1.f};
+  Vec4 fogColor = kFogColor;
   float fogStartDistance = 0.f;
   float fogEndDistance = 300.f;
-  Vec4 ambientLight{0.05f, 0.055f, 0.065f, 1.f};  // sRGB, added to every lit surface
+  Vec4 ambientLight = kAmbientLight;  // sRGB, added to every lit surface
+
+ private:
+  static constexpr Vec4 kFogColor{0.02f, 0.022f, 0.025f, 1.f};
+  static constexpr Vec4 kAmbientLight{0.05f, 0.055f, 0.065f, 1.f};
 };
 
 // The lit shader's colour curves (Shaders.h): an sRGB colour to linear light, and linear light

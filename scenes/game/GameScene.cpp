@@ -10,6 +10,7 @@
 #include "menus/pause/PauseMenuBuilder.h"
 #include "menus/presets/PresetsBuilder.h"
 #include "platform/core/World.h"
+#include "platform/render/RenderSettings.h"
 #include "player/PlayerBuilder.h"
 #include "scenes/Scenes.h"
 #include "facility/plan/FacilityBuilder.h"
@@ -22,6 +23,7 @@
 namespace lk {
 
 void buildGameScene(World& world) {
+  world.service<RenderSettings>().resetLook();
   // The central components (game setup, day cycle, interaction, puzzles ...) live here.
   world.create("GameController");
 

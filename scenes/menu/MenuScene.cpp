@@ -3,10 +3,12 @@
 #include "menus/main/MainMenuBuilder.h"
 #include "menus/main/MenuBackdrop.h"
 #include "platform/core/World.h"
+#include "platform/render/RenderSettings.h"
 
 namespace lk {
 
 void buildMenuScene(World& world) {
+  world.service<RenderSettings>().resetLook();
   World::BuildScope build(world);
   // The corridor behind the menu, then the menu's panels over it.
   const MenuFigures figures = buildMenuBackdrop(world);

@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/render/RenderSettings.h"
 #include "scenes/Scenes.h"
 #include "facility/plan/FacilityPlan.h"
 #include "tests/unit/test_paths.h"
@@ -26,6 +27,20 @@ TEST(GameScene, HoldsTheGameControllerTheFacilityAndACamera) {
   EXPECT_NE(w.find("GameController"), nullptr);
   EXPECT_NE(w.find("Facility"), nullptr);
   EXPECT_NE(w.findWithTag("MainCamera"), nullptr);
+}
+
+TEST(GameScene, StartsFromTheDefaultLookNotTheMenusDimCorridor) {
+  World w;
+  registerScenes(w);
+  const RenderSettings defaults(w);
+  w.loadScene(kMenuScene);
+  w.applyPendingSceneLoad();
+  ASSERT_NE(w.service<RenderSettings>().ambientLight, defaults.ambientLight) << "the menu sets its own look";
+  w.loadScene(kGameScene);
+  w.applyPendingSceneLoad();
+  const RenderSettings& look = w.service<RenderSettings>();
+  EXPECT_EQ(look.ambientLight, defaults.ambientLight);
+  EXPECT_EQ(look.fogEndDistance, defaults.fogEndDistance);
 }
 
 // A hostile edit of one line of the shipped files: reported by file and line, back to the menu.
