@@ -1,6 +1,9 @@
 #include "enemies/brain/EnemyKit.h"
 
+#include "enemies/dorvah/DorvahFootsteps.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/HeadLookAt.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/core/Object.h"
@@ -61,6 +64,23 @@ AudioSource& addHunterAudio(Object& root) {
   audio.minDistance = 2.f;
   audio.maxDistance = 30.f;
   return audio;
+}
+
+HunterFigure fitHunterFigure(World& world, Object& fig, std::shared_ptr<const AnimatorController> controller,
+                             std::initializer_list<const char*> stepClips, float stepReach) {
+  HunterFigure out;
+  out.anim = &fig.add<Animator>();
+  out.anim->setController(std::move(controller));
+  AudioSource& stepSource = fig.add<AudioSource>();
+  stepSource.playOnAwake = false;
+  stepSource.spatialBlend = 1.f;
+  stepSource.maxDistance = stepReach;
+  DorvahFootsteps& steps = fig.add<DorvahFootsteps>();
+  AudioMixer& mixer = world.service<AudioMixer>();
+  for (const char* n : stepClips) steps.footstepDorvah.push_back(mixer.clip(n));
+  out.head = &fig.add<HeadLookAt>();
+  out.head->bonePath = "Torso/Head";
+  return out;
 }
 
 CaptureRig buildCaptureRig(World& world, Object& root, const std::string& prefix, float eyeHeight, float ahead) {

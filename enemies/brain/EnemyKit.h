@@ -2,6 +2,8 @@
 // its agent and sound source, its points, and the capture camera rig.
 #pragma once
 
+#include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "platform/core/Handle.h"
@@ -11,7 +13,10 @@
 
 namespace lk {
 
+class Animator;
+class AnimatorController;
 class AudioSource;
+class HeadLookAt;
 class NavMeshAgent;
 
 // "<name>" under "Enemies" (made when missing), on the "Enemy" layer, standing at `points`'
@@ -21,6 +26,15 @@ Object& buildHunterRoot(World& world, const std::string& name, Object* points, f
 NavMeshAgent& addHunterAgent(Object& root, float angularSpeed, float acceleration);
 // The hunter's own 3D sound source (2 to 30 m).
 AudioSource& addHunterAudio(Object& root);
+
+// What the figure carries for the brain: its animator (on `controller`), footsteps from
+// `stepClips` heard up to `stepReach` metres, and the head that turns to look.
+struct HunterFigure {
+  Animator* anim = nullptr;
+  HeadLookAt* head = nullptr;
+};
+HunterFigure fitHunterFigure(World& world, Object& fig, std::shared_ptr<const AnimatorController> controller,
+                             std::initializer_list<const char*> stepClips, float stepReach);
 
 // The patrol table from `points` (Path1..Path7, Spawn1.., SpawnLocation, which is also the only
 // spawn point when there are none) and the ending poses "<prefix>DoorPos" and "<prefix>TrainPos".

@@ -85,6 +85,10 @@ class GrandpaModel : public EnemyModel {
  protected:
   void inspectGrandpa(Inspector& in) {
     inspectModel(in);
+    inspectGrandpaFields(in);
+  }
+  // His own fields, for an inspect that lists the shared ones its own way.
+  void inspectGrandpaFields(Inspector& in) {
     in.field("Shooting", Shooting);
     in.field("CanShoot", CanShoot);
     in.field("GrandpaHasShotgun", GrandpaHasShotgun);

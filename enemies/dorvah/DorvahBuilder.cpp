@@ -152,19 +152,11 @@ Object& buildDorvah(World& world) {
   ai.chaseSpeed = 3.f;
 
   Object& fig = buildDorvahFigure(world, root);
-  Animator& anim = fig.add<Animator>();
-  anim.setController(figureController());
-  ai.aiAnim = &anim;
+  const HunterFigure body =
+      fitHunterFigure(world, fig, figureController(), {"FootstepHeavy1", "FootstepHeavy2", "FootstepHeavy3"}, 25.f);
+  ai.aiAnim = body.anim;
   ai.Animation = fig;
-  AudioSource& stepSource = fig.add<AudioSource>();
-  stepSource.playOnAwake = false;
-  stepSource.spatialBlend = 1.f;
-  stepSource.maxDistance = 25.f;
-  DorvahFootsteps& steps = fig.add<DorvahFootsteps>();
-  for (const char* n : {"FootstepHeavy1", "FootstepHeavy2", "FootstepHeavy3"}) steps.footstepDorvah.push_back(mixer.clip(n));
-  HeadLookAt& head = fig.add<HeadLookAt>();
-  head.bonePath = "Torso/Head";
-  ai.HeadController = &head;
+  ai.HeadController = body.head;
 
   // What the weapons hit and the player's eyes look for.
   Object& hitbox = world.create("Hitbox", &root);

@@ -202,13 +202,7 @@ void GrandpaAI::inspect(Inspector& in) {
   in.field("GrandpaVision", DorvahVision);
   in.field("GrandpaDoorPos", DorvahDoorPos);
   in.field("GrandpaTrainPos", DorvahTrainPos);
-  in.field("Shooting", Shooting);
-  in.field("CanShoot", CanShoot);
-  in.field("GrandpaHasShotgun", GrandpaHasShotgun);
-  in.field("ShootTime", ShootTime);
-  in.field("Power", Power);
-  in.field("GrandpaShotgun", GrandpaShotgun);
-  in.field("PlayerHitbox", PlayerHitbox);
+  inspectGrandpaFields(in);
   in.field("Dancing", Dancing);
   in.field("randomvoice", randomvoice);
   in.field("Nos", Nos);

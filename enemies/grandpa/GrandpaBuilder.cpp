@@ -219,19 +219,11 @@ Object& buildGrandpa(World& world) {
   ai.LookAtPlayer = &look;
 
   Object& fig = buildGrandpaFigure(world, root);
-  Animator& anim = fig.add<Animator>();
-  anim.setController(figureController());
-  ai.aiAnim = &anim;
+  const HunterFigure body =
+      fitHunterFigure(world, fig, figureController(), {"FootstepConcrete1", "FootstepConcrete2", "FootstepConcrete3"}, 20.f);
+  ai.aiAnim = body.anim;
   ai.Animation = fig;
-  AudioSource& stepSource = fig.add<AudioSource>();
-  stepSource.playOnAwake = false;
-  stepSource.spatialBlend = 1.f;
-  stepSource.maxDistance = 20.f;
-  DorvahFootsteps& steps = fig.add<DorvahFootsteps>();
-  for (const char* n : {"FootstepConcrete1", "FootstepConcrete2", "FootstepConcrete3"}) steps.footstepDorvah.push_back(mixer.clip(n));
-  HeadLookAt& head = fig.add<HeadLookAt>();
-  head.bonePath = "Torso/Head";
-  ai.HeadController = &head;
+  ai.HeadController = body.head;
 
   Object* shotgun = fig.child("Torso/Shotgun");
   ai.GrandpaShotgun = shotgun;
