@@ -320,7 +320,11 @@ void PhysicsWorld::step(float dt) {
   }
   if (balanceIn_ > 0 && --balanceIn_ == 0) {
     auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);
-    tree.optimize();
+    // Top-down splits all the way to small groups: Bullet's default hands groups of 128 to
+    // its bottom-up pass, cubic in the group's size (7 ms for a level, a hitch in play).
+    constexpr int kBottomUpGroup = 8;
+    tree.m_sets[0].optimizeTopDown(kBottomUpGroup);
+    tree.m_sets[1].optimizeTopDown(kBottomUpGroup);
     tree.m_fixedleft = 0;  // its own slow reinsertion would only undo the balance
   }
   // Dynamic bodies drive their transforms.
