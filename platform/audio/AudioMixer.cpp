@@ -28,6 +28,8 @@ bool renderVoice(AudioSource::Voice& v, bool loop, float pitch, float left, floa
   const AudioClip& c = *v.clip;
   const std::size_t n = c.frames();
   if (n == 0) return false;
+  // A clip still being made sounds silent while its position runs exactly as it would.
+  const bool sounding = c.hasSamples();
   const double step = static_cast<double>(c.sampleRate) / AudioMixer::kSampleRate *
                       static_cast<double>(std::max(pitch, 0.01f));
   float l0 = v.lastLeft < 0.f ? left : v.lastLeft;
@@ -36,7 +38,7 @@ bool renderVoice(AudioSource::Voice& v, bool loop, float pitch, float left, floa
   const float dr = (right - r0) / static_cast<float>(frames);
   v.lastLeft = left;
   v.lastRight = right;
-  const float* s = c.samples.data();
+  const float* s = sounding ? c.samples.data() : nullptr;
   const double end = static_cast<double>(n);
   double pos = v.position;
   for (int i = 0; i < frames; ++i) {
@@ -47,19 +49,21 @@ bool renderVoice(AudioSource::Voice& v, bool loop, float pitch, float left, floa
       }
       pos = std::fmod(pos, end);
     }
-    const std::size_t i0 = static_cast<std::size_t>(pos);
-    const std::size_t i1 = i0 + 1 < n ? i0 + 1 : (loop ? 0 : i0);
-    const float t = static_cast<float>(pos - static_cast<double>(i0));
-    float a, b;
-    if (c.channels == 1) {
-      a = s[i0] + (s[i1] - s[i0]) * t;
-      b = a;
-    } else {
-      a = s[2 * i0] + (s[2 * i1] - s[2 * i0]) * t;
-      b = s[2 * i0 + 1] + (s[2 * i1 + 1] - s[2 * i0 + 1]) * t;
+    if (sounding) {
+      const std::size_t i0 = static_cast<std::size_t>(pos);
+      const std::size_t i1 = i0 + 1 < n ? i0 + 1 : (loop ? 0 : i0);
+      const float t = static_cast<float>(pos - static_cast<double>(i0));
+      float a, b;
+      if (c.channels == 1) {
+        a = s[i0] + (s[i1] - s[i0]) * t;
+        b = a;
+      } else {
+        a = s[2 * i0] + (s[2 * i1] - s[2 * i0]) * t;
+        b = s[2 * i0 + 1] + (s[2 * i1 + 1] - s[2 * i0 + 1]) * t;
+      }
+      out[2 * i] += a * l0;
+      out[2 * i + 1] += b * r0;
     }
-    out[2 * i] += a * l0;
-    out[2 * i + 1] += b * r0;
     l0 += dl;
     r0 += dr;
     pos += step;
