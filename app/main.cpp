@@ -90,6 +90,7 @@ int benchFrames(lk::World& world, const lk::Options& o) {
   auto at = [&](double q) { return times[std::min(times.size() - 1, static_cast<std::size_t>(q * static_cast<double>(times.size())))]; };
   std::printf("load %.1f ms (process start to first frame; the scene built at %.1f ms)\nframes %d: median %.1f us, 99th percentile %.1f us, worst %.1f us\n",
               load, built, o.benchFrames, at(0.5), at(0.99), times.back());
+  if (const auto* nav = world.findService<lk::NavMesh>()) std::printf("navmesh tiles rebuilt in play: %d\n", nav->tilesRebuilt());
   return 0;
 }
 

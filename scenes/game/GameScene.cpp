@@ -35,7 +35,10 @@ void buildGameScene(World& world) {
     world.loadScene(kMenuScene);
     return;
   }
-  buildFacility(world, plan);
+  // The navmesh is built last, once every obstacle that will carve it stands.
+  FacilityBuildOptions facility;
+  facility.navMesh = false;
+  buildFacility(world, plan, facility);
 
   // The player wakes where the day cycle wakes them.
   PlayerSpawn spawn{Vec3(3.f, 0.f, 5.f), 0.f};
@@ -70,6 +73,7 @@ void buildGameScene(World& world) {
   buildTimedMode(world);
   // Sensors, the gas zone's way out and the recovery of fallen things, on the finished scene.
   buildHazards(world);
+  buildFacilityNavMesh(world, plan);
 }
 
 }  // namespace lk
