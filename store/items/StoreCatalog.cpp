@@ -21,7 +21,7 @@ const std::array<Item, kItemCount>& items() {
       {"Sepia Film", 2500.f, Look::Film, Vec4(0.55f, 0.38f, 0.16f, 0.3f)},
       {"Cold Film", 2500.f, Look::Film, Vec4(0.1f, 0.3f, 0.55f, 0.3f)},
       {"Toxic Film", 3500.f, Look::Film, Vec4(0.25f, 0.55f, 0.05f, 0.3f)},
-      {"Noir Film", 5000.f, Look::Film, Vec4(0.3f, 0.3f, 0.3f, 0.35f)},
+      {"Noir Film", 5000.f, Look::Film, Vec4(0.08f, 0.08f, 0.09f, 0.4f)},
   }};
   return kItems;
 }
