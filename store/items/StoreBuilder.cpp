@@ -34,6 +34,8 @@ Image& picture(World& w, Object& cell, const store::Item& item) {
   Object& o = addUiObject(w, "Picture", cell, menu::centredAt(Vec2(0.f, 0.5f), Vec2(size), Vec2(66.f, 0.f)));
   Vec4 colour = item.colour;
   colour.a = 1.f;
+  // A film's tint is faint over the game; its plate shows it lifted, or a dark one would vanish.
+  if (item.look == store::Look::Film) colour = Vec4(Vec3(colour) + (Vec3(1.f) - Vec3(colour)) * 0.2f, 1.f);
   Image& img = o.add<Image>(colour, glows ? Sprite::Circle : Sprite::Solid);
   img.cornerRadius = 14.f;
   if (item.look == store::Look::Footsteps)
