@@ -13,6 +13,7 @@
 #include "app/Options.h"
 #include "app/Windowed.h"
 #include "facility/interaction/Interact.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -95,6 +96,8 @@ int benchFrames(lk::World& world, const lk::Options& o) {
 }
 
 int runHeadless(lk::World& world, const lk::Options& o) {
+  // Nobody hears a headless game: its sounds run (positions, ends) without being mixed.
+  world.service<lk::AudioMixer>().keepMix = false;
   if (o.benchFrames > 0) return benchFrames(world, o);
   // The whole script is checked before the first scene loads: a bad one costs nothing.
   lk::ScenarioRunner runner(world, std::cout);

@@ -21,19 +21,20 @@ constexpr Uint32 kHighWater = AudioMixer::kSampleRate / 4;   // 250 ms
 constexpr float kSqrt2 = 1.41421356f;
 constexpr float kQuarterPi = 0.78539816f;
 
-// Mixes one voice into `out` with gains ramping from the previous block's to (left, right).
-// False once a non-looping voice has played to its end.
+// Mixes one voice into `out` (null: none, the position runs alone) with gains ramping from the
+// previous block's to (left, right). False once a non-looping voice has played to its end.
 bool renderVoice(AudioSource::Voice& v, bool loop, float pitch, float left, float right,
                  float* out, int frames) {
   const AudioClip& c = *v.clip;
   const std::size_t n = c.frames();
   if (n == 0) return false;
-  // A clip still being made sounds silent while its position runs exactly as it would.
-  const bool sounding = c.hasSamples();
   const double step = static_cast<double>(c.sampleRate) / AudioMixer::kSampleRate *
                       static_cast<double>(std::max(pitch, 0.01f));
   float l0 = v.lastLeft < 0.f ? left : v.lastLeft;
   float r0 = v.lastLeft < 0.f ? right : v.lastRight;
+  // A clip still being made, or one heard at no gain (a music layer faded out, a sound out
+  // of reach), adds nothing: only its position runs, exactly as it would.
+  const bool sounding = out && (l0 != 0.f || r0 != 0.f || left != 0.f || right != 0.f) && c.hasSamples();
   const float dl = (left - l0) / static_cast<float>(frames);
   const float dr = (right - r0) / static_cast<float>(frames);
   v.lastLeft = left;
@@ -198,11 +199,14 @@ void AudioMixer::mixSource(AudioSource& s, const Ear& e, float* out, int frames)
   }
 }
 
-void AudioMixer::mix(float* out, int frames) {
+void AudioMixer::mix(float* out, int frames) { run(out, frames); }
+
+void AudioMixer::run(float* out, int frames) {
   if (frames <= 0) return;
-  std::fill(out, out + frames * kChannels, 0.f);
+  if (out) std::fill(out, out + frames * kChannels, 0.f);
   const Ear e = ear();
   for (AudioSource* s : sources_) mixSource(*s, e, out, frames);
+  if (!out) return;
   const float master = masterVolume_;
   for (int i = 0; i < frames * kChannels; ++i) out[i] = std::clamp(out[i] * master, -1.f, 1.f);
 }
@@ -211,8 +215,13 @@ void AudioMixer::advance(float seconds) {
   frameDebt_ += static_cast<double>(std::max(seconds, 0.f)) * kSampleRate;
   const int frames = static_cast<int>(frameDebt_);
   frameDebt_ -= frames;
+  if (!device_ && !keepMix) {
+    lastMix_.clear();
+    run(nullptr, frames);
+    return;
+  }
   lastMix_.assign(static_cast<std::size_t>(frames) * kChannels, 0.f);
-  mix(lastMix_.data(), frames);
+  run(lastMix_.data(), frames);
   if (device_) queueToDevice(frames);
 }
 
