@@ -42,6 +42,8 @@ class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 struct btOverlapFilterCallback;
+struct btBroadphasePair;
+struct btDispatcherInfo;
 class btCollisionObject;
 
 namespace lk {
@@ -200,6 +202,8 @@ class PhysicsWorld : public Service {
   std::vector<Contact> contacts_, enters_;
   std::vector<PairKey> stays_, leaving_;
   std::vector<RayCandidate> rayHits_;
+  std::vector<Contact> triggerTouches_;  // found by nearCallback in this step
+  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
   std::vector<RaycastHit> rayResults_;
   std::size_t builtSinceBalance_ = 0;
   int balanceIn_ = 0;  // steps until Bullet's tree is rebalanced
