@@ -1,6 +1,7 @@
 #include "enemies/dorvah/DorvahBuilder.h"
 #include "enemies/music/ChaseMusicBuilder.h"
 #include "enemies/grandpa/GrandpaBuilder.h"
+#include "enemies/nosferatu/NosferatuBuilder.h"
 #include "facility/elevator/ElevatorKit.h"
 #include "facility/endings/EndingsBuilder.h"
 #include "facility/interaction/FacilityUse.h"
@@ -57,6 +58,8 @@ void buildGameScene(World& world) {
   // The enemies wire themselves into the player, the day cycle and the lockers; the doors
   // then learn which enemies may open them.
   buildDorvah(world);
+  // Before Grandpa, who dances only while Nosferatu sleeps.
+  buildNosferatu(world);
   buildGrandpa(world);
   buildShotgun(world);
   linkFacilityUse(world);
