@@ -29,6 +29,7 @@ class NosferatuAI : public Behaviour<NosferatuAI, EnemyBrainOf<NosferatuModel>> 
 
  protected:
   void onReset() override;
+  bool drawsVoiceAtStart() const override { return false; }
 
  private:
   void decideChaseSeeing();

@@ -2,6 +2,7 @@
 #include "enemies/music/ChaseMusicBuilder.h"
 #include "enemies/grandpa/GrandpaBuilder.h"
 #include "enemies/nosferatu/NosferatuBuilder.h"
+#include "enemies/pellira/PelliraBuilder.h"
 #include "facility/elevator/ElevatorKit.h"
 #include "facility/endings/EndingsBuilder.h"
 #include "facility/interaction/FacilityUse.h"
@@ -61,6 +62,7 @@ void buildGameScene(World& world) {
   // Before Grandpa, who dances only while Nosferatu sleeps.
   buildNosferatu(world);
   buildGrandpa(world);
+  buildPellira(world);
   buildShotgun(world);
   linkFacilityUse(world);
   linkPresets(world);
