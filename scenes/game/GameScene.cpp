@@ -21,6 +21,7 @@
 #include "timed/manager/TimedModeBuilder.h"
 #include "weapons/knockdown/KnockDownKit.h"
 #include "weapons/shotgun/ShotgunKit.h"
+#include "weapons/syringe/SyringeKit.h"
 
 namespace lk {
 
@@ -64,6 +65,7 @@ void buildGameScene(World& world) {
   buildGrandpa(world);
   buildPellira(world);
   buildShotgun(world);
+  buildSyringeGun(world);
   linkFacilityUse(world);
   linkPresets(world);
   PuzzlesManager& puzzles = buildPuzzles(world);
