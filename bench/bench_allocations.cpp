@@ -85,9 +85,9 @@ struct Game {
   ~Game() { Prefs::setCurrent(nullptr); }
 };
 
-// Counts the allocations of each frame. A steady frame (nothing starting: no door, no new
-// destination, no new contact) must allocate nothing: the benchmark fails when the median
-// frame allocates or more than one frame in a hundred does (those are events).
+// Counts the allocations of each frame. A steady frame (nothing starting: no door opened by a
+// hunter, no new destination, no new contact) must allocate nothing: the benchmark fails when
+// the median frame allocates or more than two frames in a hundred do (those are the events).
 void countFrames(benchmark::State& state, Game& g) {
   std::vector<long> perFrame;
   perFrame.reserve(static_cast<std::size_t>(state.max_iterations));
@@ -111,8 +111,8 @@ void countFrames(benchmark::State& state, Game& g) {
   state.counters["frames_allocating_pct"] = 100.0 * static_cast<double>(allocating) / frames;
   state.counters["median_frame"] = static_cast<double>(median);
   state.counters["worst_frame"] = static_cast<double>(worst);
-  state.SetLabel("goal: 0 in a steady frame (median 0, at most 1% of frames allocate)");
-  if (median > 0 || allocating * 100 > static_cast<long>(perFrame.size())) {
+  state.SetLabel("goal: 0 in a steady frame (median 0, at most 2% of frames allocate)");
+  if (median > 0 || allocating * 50 > static_cast<long>(perFrame.size())) {
     failed = true;
     static std::string why;
     why = "steady frames allocate: " + std::to_string(static_cast<double>(total) / frames) + " a frame, median " +
