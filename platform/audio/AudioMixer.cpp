@@ -39,21 +39,21 @@ bool renderVoice(AudioSource::Voice& v, bool loop, float pitch, float left, floa
   const float dr = (right - r0) / static_cast<float>(frames);
   v.lastLeft = left;
   v.lastRight = right;
-  const float* s = sounding ? c.samples.data() : nullptr;
+  const float* s = c.samples.data();
   const double end = static_cast<double>(n);
-  double pos = v.position;
-  for (int i = 0; i < frames; ++i) {
-    if (pos >= end) {
-      if (!loop) {
-        v.position = end;
-        return false;
+  const double pos = v.position;
+  // Positions are the block's start plus whole steps, so a voice that is only running (not
+  // heard) lands exactly where a mixed one does, without a loop over its samples.
+  if (sounding) {
+    for (int i = 0; i < frames; ++i) {
+      double at = pos + static_cast<double>(i) * step;
+      if (at >= end) {
+        if (!loop) break;
+        at = std::fmod(at, end);
       }
-      pos = std::fmod(pos, end);
-    }
-    if (sounding) {
-      const std::size_t i0 = static_cast<std::size_t>(pos);
+      const std::size_t i0 = std::min(static_cast<std::size_t>(at), n - 1);
       const std::size_t i1 = i0 + 1 < n ? i0 + 1 : (loop ? 0 : i0);
-      const float t = static_cast<float>(pos - static_cast<double>(i0));
+      const float t = static_cast<float>(at - static_cast<double>(i0));
       float a, b;
       if (c.channels == 1) {
         a = s[i0] + (s[i1] - s[i0]) * t;
@@ -64,19 +64,19 @@ bool renderVoice(AudioSource::Voice& v, bool loop, float pitch, float left, floa
       }
       out[2 * i] += a * l0;
       out[2 * i + 1] += b * r0;
+      l0 += dl;
+      r0 += dr;
     }
-    l0 += dl;
-    r0 += dr;
-    pos += step;
   }
-  if (pos >= end) {
+  double next = pos + static_cast<double>(frames) * step;
+  if (next >= end) {
     if (!loop) {
       v.position = end;
       return false;
     }
-    pos = std::fmod(pos, end);
+    next = std::fmod(next, end);
   }
-  v.position = pos;
+  v.position = next;
   return true;
 }
 
