@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -16,6 +15,7 @@
 #include "facility/interaction/Interact.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Log.h"
+#include "platform/debug/FrameStats.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavCommands.h"
@@ -74,39 +74,21 @@ double millisecondsSince(std::chrono::steady_clock::time_point t) {
 }
 
 // --bench-frames N: the game scene's load (process start to the end of its first frame),
-// then N frames' median, 99th percentile and worst, in wall time and in the main thread's CPU
-// time (which a machine busy with other work does not inflate).
-double threadCpuMicroseconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
+// then N frames' times (FrameStats) and the navmesh tiles rebuilt meanwhile.
 int benchFrames(lk::World& world, const lk::Options& o) {
   world.loadScene(o.scene.value_or(lk::kGameScene));
   world.applyPendingSceneLoad();
   const double built = millisecondsSince(processStart);
   world.step(1.f / 60.f);
   const double load = millisecondsSince(processStart);
-  std::vector<double> wall, cpu;
-  wall.reserve(static_cast<std::size_t>(o.benchFrames));
-  cpu.reserve(static_cast<std::size_t>(o.benchFrames));
+  lk::FrameStats stats(o.benchFrames);
   for (int i = 0; i < o.benchFrames; ++i) {
-    const auto t = std::chrono::steady_clock::now();
-    const double c = threadCpuMicroseconds();
+    stats.begin();
     world.step(1.f / 60.f);
-    cpu.push_back(threadCpuMicroseconds() - c);
-    wall.push_back(millisecondsSince(t) * 1000.0);
+    stats.end();
   }
-  auto report = [&](const char* what, std::vector<double>& times) {
-    std::sort(times.begin(), times.end());
-    auto at = [&](double q) { return times[std::min(times.size() - 1, static_cast<std::size_t>(q * static_cast<double>(times.size())))]; };
-    std::printf("frames %d, %s: median %.1f us, 99th percentile %.1f us, worst %.1f us\n", o.benchFrames, what, at(0.5),
-                at(0.99), times.back());
-  };
   std::printf("load %.1f ms (process start to first frame; the scene built at %.1f ms)\n", load, built);
-  report("wall", wall);
-  report("main thread CPU", cpu);
+  stats.print(stdout);
   if (const auto* nav = world.findService<lk::NavMesh>()) std::printf("navmesh tiles rebuilt in play: %d\n", nav->tilesRebuilt());
   return 0;
 }
