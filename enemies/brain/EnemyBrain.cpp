@@ -429,6 +429,14 @@ int EnemyBrainOf<Model>::PatrolChoice(int nearPoint, int randomDestNum) {
 template <typename Model>
 Sequence EnemyBrainOf<Model>::RandomDest() {
   if (chasing || !PreparingForWalking || !isFree()) co_return;
+  if (!choosePatrol()) patrolTable();
+  co_await wait(3.f);
+  walking = true;
+  PreparingForWalking = false;
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::patrolTable() {
   const int draw = static_cast<int>(RandomDestNum);
   int nearPoint = 0;
   for (int i = 0; i < kPatrolPoints && nearPoint == 0; ++i)
@@ -442,9 +450,6 @@ Sequence EnemyBrainOf<Model>::RandomDest() {
   if (nearPoint != 0 && !patrolFrom(nearPoint)) {
     if (const ObjectRef& p = Path[static_cast<std::size_t>(PatrolChoice(nearPoint, draw) - 1)]) dest = p->transform().position();
   }
-  co_await wait(3.f);
-  walking = true;
-  PreparingForWalking = false;
 }
 
 template <typename Model>

@@ -142,6 +142,9 @@ class EnemyBrainOf : public Model {
   virtual bool holdsPose() const { return false; }  // standing, but not idle (aiming, dancing)
   // A member's own patrol choice at the near point (1..7); false leaves it to the table.
   virtual bool patrolFrom(int /*nearPoint*/) { return false; }
+  // A member's own way of choosing its next point, in place of the table; false leaves it to
+  // the table.
+  virtual bool choosePatrol() { return false; }
 
   bool isFree() const;
   bool arrived() const;
@@ -161,6 +164,7 @@ class EnemyBrainOf : public Model {
  private:
   Sequence stayIdle();
   Sequence RandomDest();
+  void patrolTable();
   Sequence AfterChase();
   Sequence Jumpscare();
   void notePatrolArrival();

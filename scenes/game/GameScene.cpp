@@ -1,3 +1,4 @@
+#include "enemies/child/ChildBuilder.h"
 #include "enemies/dorvah/DorvahBuilder.h"
 #include "enemies/music/ChaseMusicBuilder.h"
 #include "enemies/grandpa/GrandpaBuilder.h"
@@ -58,6 +59,7 @@ void buildGameScene(World& world) {
   // then learn which enemies may open them.
   buildDorvah(world);
   buildGrandpa(world);
+  buildChild(world);
   buildShotgun(world);
   linkFacilityUse(world);
   linkPresets(world);
