@@ -79,8 +79,9 @@ void Child::standWhenArrived() {
   triggers("idle");
 }
 
+// Nor does a dead one: it lies there.
 void Child::startChaseWhenTouching() {
-  if (aiDistance <= kTouching) chasing = true;
+  if (aiDistance <= kTouching && !dead()) chasing = true;
 }
 
 void Child::turnToPlayer() {
