@@ -58,10 +58,11 @@ void Child::Update() {
 }
 
 // Its eyes open only while the player is inside its area; outside it the chase is dropped at
-// once and, when calm, it waits at its first point.
+// once and, when calm, it waits at its first point. A player hiding in one of its area's
+// lockers stays hidden from it, as from every enemy.
 void Child::guardArea() {
   if (InSafeArea) {
-    if (DorvahVision) DorvahVision->Hiding = false;
+    if (DorvahVision) DorvahVision->Hiding = Player && !Player->PlayerCanGetHit;
     chasetime = std::min(chasetime, 10.f);
     return;
   }

@@ -16,6 +16,8 @@
 #include "platform/core/World.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/Physics.h"
+#include "player/LockersManager.h"
 #include "platform/prefs/Prefs.h"
 #include "player/PlayerBuilder.h"
 #include "scenes/Scenes.h"
@@ -34,6 +36,10 @@ constexpr float kStandStillAtMost = 30.f;  // seconds meant to move without movi
 const Vec3 kOutOfReach{11.f, 13.8f, 7.f};
 // The middle of the lobby, on the ground floor, where the Dorvah enemy comes by.
 const Vec3 kInTheOpen{37.f, 0.f, 23.f};
+
+// The Child waits at its first point while the player is outside its area and circles its
+// three only while he is inside it (below).
+int pointsAtLeast(const EnemyModel& e) { return e.object().name() == "Child" ? 1 : kPointsAtLeast; }
 
 float flat(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
@@ -106,7 +112,7 @@ struct GameRun {
     ASSERT_FALSE(all.empty()) << "no hunter in the game scene";
     for (EnemyModel* e : all) {
       SCOPED_TRACE(e->object().name());
-      EXPECT_GE(e->patrolPointsReached, kPointsAtLeast);
+      EXPECT_GE(e->patrolPointsReached, pointsAtLeast(*e));
       EXPECT_LE(e->longestStandStill, kStandStillAtMost);
       EXPECT_EQ(e->watchdogFirings, 0) << "found stuck and put back";
       EXPECT_EQ(watch[e].stopsShort, 0) << "stopped on the way, as if arrived";
@@ -132,7 +138,7 @@ TEST_P(HuntersRoam, TenMinutesWithThePlayerOutOfReachTakeEveryHunterRoundItsPatr
   // A fresh game has them all; each must be among those held to the roam.
   std::vector<std::string> names;
   for (EnemyModel* e : run.hunters()) names.push_back(e->object().name());
-  for (const char* name : {"DorvahParent", "GrandpaParent"})
+  for (const char* name : {"DorvahParent", "GrandpaParent", "Child"})
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " takes no part";
   run.movePlayer(kOutOfReach);
   run.play(kRoamSeconds);
@@ -178,6 +184,36 @@ TEST(HuntersChase, AHunterChasesThePlayerGivesUpWhenHeGetsAwayCatchesHimLaterAnd
   run.doorsOpened = 0;
   run.play(kRoamSeconds / 2.f);
   run.expectRoamed();
+}
+
+TEST(ChildRoams, WhileThePlayerHidesInALockerOfItsNurseryTheChildCirclesItsThreePoints) {
+  GameRun run(5);
+  Object* childObject = run.w.findPath("Child");
+  ASSERT_NE(childObject, nullptr);
+  EnemyModel& child = *childObject->get<EnemyModel>();
+  const Object* area = run.w.findPath("ChildRestricedArea");
+  ASSERT_NE(area, nullptr);
+  const BoxCollider& box = *area->get<BoxCollider>();
+  const Vec3 lo = area->transform().position() - box.size * 0.5f, hi = area->transform().position() + box.size * 0.5f;
+  LockersManager* hideout = nullptr;
+  for (LockersManager* l : run.w.findObjectsOfType<LockersManager>(true)) {
+    const Vec3 p = l->transform().position();
+    if (p.x > lo.x && p.x < hi.x && p.y > lo.y - 1.f && p.y < hi.y && p.z > lo.z && p.z < hi.z) hideout = l;
+  }
+  ASSERT_NE(hideout, nullptr) << "a locker in the nursery";
+  run.play(10.f);  // the wake-up
+  run.movePlayer(hideout->transform().position() + hideout->transform().forward() * 1.2f);
+  run.play(0.5f);
+  hideout->FadeLocker();
+  run.play(10.f);  // a chase that saw him step in has ended
+  run.watch.clear();
+  run.play(300.f);
+  EXPECT_TRUE(hideout->Hiding);
+  EXPECT_EQ(child.patrolPointsReached, 3);
+  EXPECT_LE(child.longestStandStill, kStandStillAtMost);
+  EXPECT_EQ(child.watchdogFirings, 0);
+  EXPECT_EQ(run.watch[&child].stopsShort, 0);
+  EXPECT_FALSE(run.watch[&child].chased) << "it never saw him in the locker";
 }
 
 }  // namespace
