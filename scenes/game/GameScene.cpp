@@ -2,6 +2,7 @@
 #include "enemies/dorvah/DorvahBuilder.h"
 #include "enemies/music/ChaseMusicBuilder.h"
 #include "enemies/grandpa/GrandpaBuilder.h"
+#include "enemies/ysmera/YsmeraBuilder.h"
 #include "facility/elevator/ElevatorKit.h"
 #include "facility/endings/EndingsBuilder.h"
 #include "facility/interaction/FacilityUse.h"
@@ -60,6 +61,7 @@ void buildGameScene(World& world) {
   buildDorvah(world);
   buildGrandpa(world);
   buildChild(world);
+  buildYsmera(world);
   buildShotgun(world);
   linkFacilityUse(world);
   linkPresets(world);
