@@ -74,7 +74,10 @@ YsmeraLook buildYsmeraFigure(World& world, Object& root) {
              Vec3(6.f, 0.f, x * 30.f));
   for (float side : {-1.f, 1.f})
     hair.add(Mesh::box(Vec3(0.04f, 0.62f, 0.16f)), Vec3(0.1f * side, 1.4f, 0.f), Vec3(0.f, 0.f, -3.f * side));
-  const auto black = ghostly(Vec4(0.03f, 0.03f, 0.035f, 0.85f), Vec4(0.f, 0.f, 0.f, 1.f));
+  // The hair alone is solid: a black mass that stands out against her pale shape.
+  auto black = makeMaterial(MaterialKind::Plain);
+  black->setColor(Vec4(0.02f, 0.02f, 0.025f, 1.f));
+  black->setFloat("_Glossiness", 0.f);
   Object& hairObject = addMeshObject(world, &fig, "Hair", hair.mesh(), black, Vec3(0.f));
 
   YsmeraLook look;
