@@ -19,6 +19,7 @@
 #include "facility/plan/FacilityPlan.h"
 #include "setup/GameControllerBuilder.h"
 #include "timed/manager/TimedModeBuilder.h"
+#include "weapons/cosmic/CosmicGunKit.h"
 #include "weapons/knockdown/KnockDownKit.h"
 #include "weapons/shotgun/ShotgunKit.h"
 
@@ -63,6 +64,7 @@ void buildGameScene(World& world) {
   buildChild(world);
   buildYsmera(world);
   buildShotgun(world);
+  buildCosmicGun(world);
   linkFacilityUse(world);
   linkPresets(world);
   PuzzlesManager& puzzles = buildPuzzles(world);
