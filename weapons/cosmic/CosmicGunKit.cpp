@@ -53,8 +53,10 @@ std::shared_ptr<const AnimatorController> armsController() {
   return std::make_shared<const AnimatorController>(std::move(c));
 }
 
+}  // namespace
+
 // A bright ball that swells and is gone, a light that flashes over the room, and the blast.
-Object& explosionTemplate(World& world) {
+Object& buildCosmicExplosion(World& world) {
   Object& blast = world.create("CosmicExplosion");
   blast.setActive(false);
   blast.setLayer(Layers::index("Debris"));
@@ -81,6 +83,8 @@ Object& explosionTemplate(World& world) {
   blast.add<DestroyTarget>().Timer = 2.5f;  // the blast's sound dies away
   return blast;
 }
+
+namespace {
 
 Object& bulletTemplate(World& world, Object& explosion) {
   Object& bullet = world.create("CosmicBullet");
@@ -113,7 +117,7 @@ void buildCosmicGun(World& world) {
   gun.InventoryScript = inventory;
   gun.ShootSound = mixer.clip("CosmicZap");
   gun.ReloadSound = mixer.clip("CosmicRecharge");
-  gun.BulletPrefab = bulletTemplate(world, explosionTemplate(world));
+  gun.BulletPrefab = bulletTemplate(world, buildCosmicExplosion(world));
   if (Object* player = world.findPath("Player")) {
     gun.PlayerScript = player->get<MovementController>();
     if (Object* view = player->child("MainCamera")) {

@@ -5,7 +5,11 @@
 
 namespace lk {
 
+class Object;
 class World;
+
+// The explosion template (inactive): its volume, flash, light and blast.
+Object& buildCosmicExplosion(World& world);
 
 // Call after the interaction (the held models and the HUD), the game controller, the
 // knock-down and the enemies are built.
