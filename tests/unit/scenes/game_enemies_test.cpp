@@ -18,6 +18,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Physics.h"
 #include "player/LockersManager.h"
+#include "enemies/ysmera/YsmeraAI.h"
 #include "platform/prefs/Prefs.h"
 #include "player/PlayerBuilder.h"
 #include "scenes/Scenes.h"
@@ -51,10 +52,12 @@ struct Watch {
 };
 
 struct GameRun {
-  explicit GameRun(std::uint64_t seed) {
+  // A fresh game is Easy; `difficulty` ("DiffData") chooses another.
+  explicit GameRun(std::uint64_t seed, int difficulty = 0) {
     Log::setEcho(false);
     Prefs::setCurrent(&prefs);
     keys::installKeyTypes();
+    keys::DiffData.set(difficulty);
     w.random().seed(seed);
     registerScenes(w);
     w.loadScene(kGameScene);
@@ -214,6 +217,36 @@ TEST(ChildRoams, WhileThePlayerHidesInALockerOfItsNurseryTheChildCirclesItsThree
   EXPECT_EQ(child.watchdogFirings, 0);
   EXPECT_EQ(run.watch[&child].stopsShort, 0);
   EXPECT_FALSE(run.watch[&child].chased) << "it never saw him in the locker";
+}
+
+TEST(GhostRoams, SheDriftsUpToThePlayerVanishesAfterAnAttackAndComesOutOfHerPlaceAgain) {
+  GameRun run(6, 3);  // Extreme: she drifts at 2 m/s
+  Object* ghostObject = run.w.findPath("YsmeraParent");
+  ASSERT_NE(ghostObject, nullptr);
+  const YsmeraAI& ghost = *ghostObject->get<YsmeraAI>();
+  // The far end of the top floor's platform, where the first reset sent her, looking at the wall.
+  run.play(1.f);
+  run.movePlayer(Vec3(66.f, 10.f, 33.f));
+  run.player->transform().setRotation(Quat(1.f, 0.f, 0.f, 0.f));
+  run.play(1.f);
+  const float from = ghost.aiDistance;
+  run.play(20.f);
+  EXPECT_LT(ghost.aiDistance, from - 20.f) << "she drifted up behind him";
+  EXPECT_FALSE(ghost.Attacking);
+  // He turns to her: the attack; away again: she is gone to one of her places.
+  Vec3 toHer = ghostObject->transform().position() - run.player->transform().position();
+  toHer.y = 0.f;
+  run.player->transform().setRotation(lookRotation(glm::normalize(toHer)));
+  run.play(1.f);
+  EXPECT_TRUE(ghost.Attacking);
+  run.player->transform().setRotation(lookRotation(-glm::normalize(toHer)));
+  run.play(0.5f);
+  EXPECT_FALSE(ghost.Attacking);
+  EXPECT_TRUE(ghost.Intrigger) << "in her respawn volume";
+  const Vec3 place = ghostObject->transform().position();
+  run.play(20.f);
+  EXPECT_FALSE(ghost.Intrigger) << "out of it again";
+  EXPECT_GT(glm::length(ghostObject->transform().position() - place), 3.f);
 }
 
 }  // namespace
