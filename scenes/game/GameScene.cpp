@@ -2,6 +2,8 @@
 #include "enemies/dorvah/DorvahBuilder.h"
 #include "enemies/music/ChaseMusicBuilder.h"
 #include "enemies/grandpa/GrandpaBuilder.h"
+#include "enemies/nosferatu/NosferatuBuilder.h"
+#include "enemies/pellira/PelliraBuilder.h"
 #include "enemies/ysmera/YsmeraBuilder.h"
 #include "facility/elevator/ElevatorKit.h"
 #include "facility/endings/EndingsBuilder.h"
@@ -24,6 +26,7 @@
 #include "weapons/cosmic/CosmicGunKit.h"
 #include "weapons/knockdown/KnockDownKit.h"
 #include "weapons/shotgun/ShotgunKit.h"
+#include "weapons/syringe/SyringeKit.h"
 
 namespace lk {
 
@@ -62,10 +65,14 @@ void buildGameScene(World& world) {
   // The enemies wire themselves into the player, the day cycle and the lockers; the doors
   // then learn which enemies may open them.
   buildDorvah(world);
+  // Before Grandpa, who dances only while Nosferatu sleeps.
+  buildNosferatu(world);
   buildGrandpa(world);
+  buildPellira(world);
   buildChild(world);
   buildYsmera(world);
   buildShotgun(world);
+  buildSyringeGun(world);
   buildCosmicGun(world);
   linkFacilityUse(world);
   linkPresets(world);

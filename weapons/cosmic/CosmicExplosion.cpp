@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "enemies/brain/EnemyBrain.h"
+#include "enemies/brain/EnemyModel.h"
 #include "enemies/ysmera/YsmeraAI.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Inspector.h"
@@ -47,7 +47,7 @@ void CosmicExplosion::OnTriggerEnter(Collider& other) {
     if (tag == "nosferatu") kill_->KillNosNow = true;
   }
   if (tag == "baby") {
-    if (auto* child = Child ? dynamic_cast<EnemyBrainOf<ChildModel>*>(Child->get<EnemyModel>()) : nullptr) child->StunEnemy();
+    if (EnemyModel* child = Child ? Child->get<EnemyModel>() : nullptr) child->StunEnemy();
     if (kill_) kill_->KillBabyNow = true;
   }
   if (tag == "Player" && !(days_ && days_->InProgress)) catchPlayer();

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "enemies/brain/EnemyModel.h"
+#include "enemies/brain/EnemySight.h"
+#include "facility/puzzles/PuzzlesManager.h"
 #include "facility/doors/DoorBase.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
@@ -19,6 +22,10 @@
 #include "platform/physics/Physics.h"
 #include "player/LockersManager.h"
 #include "enemies/ysmera/YsmeraAI.h"
+#include "facility/interaction/Inventory.h"
+#include "player/CameraLook.h"
+#include "weapons/knockdown/KillDorvah.h"
+#include "weapons/syringe/SyringeGun.h"
 #include "platform/prefs/Prefs.h"
 #include "player/PlayerBuilder.h"
 #include "scenes/Scenes.h"
@@ -73,12 +80,21 @@ struct GameRun {
   GameRun(const GameRun&) = delete;
   GameRun& operator=(const GameRun&) = delete;
 
-  // The hunters taking part: every enemy model active in the scene.
+  // The hunters taking part: every enemy model active in the scene, but Nosferatu only once he
+  // is up.
   std::vector<EnemyModel*> hunters() const {
     std::vector<EnemyModel*> out;
-    for (EnemyModel* e : all_)
-      if (e->object().activeInHierarchy()) out.push_back(e);
+    for (EnemyModel* e : all_) {
+      const auto* nos = dynamic_cast<const NosferatuModel*>(e);
+      if (e->object().activeInHierarchy() && (!nos || nos->Alive)) out.push_back(e);
+    }
     return out;
+  }
+
+  // What the secret ending leaves behind: the second stage set up, Nosferatu woken by the day.
+  void enterSecondStage() {
+    w.findPath("GameController")->get<PuzzlesManager>()->ResetBasics();
+    w.findPath("NosParent")->get<NosferatuModel>()->EnableNos();
   }
 
   // Puts him there as the day cycle does at a wake-up.
@@ -151,6 +167,22 @@ TEST_P(HuntersRoam, TenMinutesWithThePlayerOutOfReachTakeEveryHunterRoundItsPatr
 
 INSTANTIATE_TEST_SUITE_P(Seeds, HuntersRoam, ::testing::Values(1u, 2u, 3u));
 
+TEST(HuntersRoamSecondStage, TenMinutesOfTheSecondStageTakePelliraWithHerEyesOpenAndNosferatuRoundTheirPatrols) {
+  GameRun run(5);
+  run.enterSecondStage();
+  std::vector<std::string> names;
+  for (EnemyModel* e : run.hunters()) names.push_back(e->object().name());
+  for (const char* name : {"DorvahParent", "GrandpaParent", "NosParent", "YsmeraMomParent"})
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " takes no part";
+  run.movePlayer(kOutOfReach);
+  run.play(kRoamSeconds);
+  run.expectRoamed();
+  for (EnemyModel* e : run.hunters()) EXPECT_FALSE(run.watch[e].chased) << e->object().name() << " never saw him";
+  const EnemySight* eyes = run.w.findPath("YsmeraMomParent")->get<EnemyModel>()->sight();
+  ASSERT_NE(eyes, nullptr);
+  EXPECT_TRUE(eyes->object().activeInHierarchy()) << "Pellira's eyes are open";
+}
+
 TEST(HuntersChase, AHunterChasesThePlayerGivesUpWhenHeGetsAwayCatchesHimLaterAndRoamsOnAfterTheNewDay) {
   GameRun run(4);
   DaysManager& days = *run.w.findPath("GameController")->get<DaysManager>();
@@ -217,6 +249,31 @@ TEST(ChildRoams, WhileThePlayerHidesInALockerOfItsNurseryTheChildCirclesItsThree
   EXPECT_EQ(child.watchdogFirings, 0);
   EXPECT_EQ(run.watch[&child].stopsShort, 0);
   EXPECT_FALSE(run.watch[&child].chased) << "it never saw him in the locker";
+}
+
+TEST(ChildShot, ASyringeFromTheRealGunKillsTheChildForGood) {
+  GameRun run(7);
+  run.play(10.f);  // awake
+  Object* childObject = run.w.findPath("Child");
+  ASSERT_NE(childObject, nullptr);
+  Object* gc = run.w.findPath("GameController");
+  SyringeGun& gun = *gc->get<SyringeGun>();
+  gc->get<Inventory>()->HasSryingegun = true;  // in hand
+  // Two and a half metres in front of it, looking down at its body.
+  const Vec3 at = childObject->transform().position();
+  const Vec3 feet = at + Vec3(0.f, 0.f, 2.5f);
+  run.movePlayer(feet);
+  run.player->transform().setRotation(lookRotation(Vec3(0.f, 0.f, -1.f)));
+  CameraLook& look = *run.player->get<CameraLook>();
+  look.verticalRotation = glm::degrees(std::atan2(1.7f - 0.5f, 2.5f));
+  run.play(0.1f);
+  gun.Shoot();
+  run.play(0.1f);
+  const KillDorvah& kill = *gc->get<KillDorvah>();
+  EXPECT_TRUE(kill.BabyDead);
+  run.play(2.f);
+  EXPECT_FALSE(childObject->get<EnemyModel>()->chasing);
+  EXPECT_TRUE(kill.BabyDead);
 }
 
 TEST(GhostRoams, SheDriftsUpToThePlayerVanishesAfterAnAttackAndComesOutOfHerPlaceAgain) {
