@@ -414,7 +414,7 @@ template <typename Model>
 Sequence EnemyBrainOf<Model>::stayIdle() {
   co_await wait(5.f);
   walking = true;
-  RandomDestNum = randomWhole(world());
+  if (!choosesOwnPatrol()) RandomDestNum = randomWhole(world());
   startSequence("RandomDest", RandomDest());
 }
 
@@ -430,7 +430,10 @@ int EnemyBrainOf<Model>::PatrolChoice(int nearPoint, int randomDestNum) {
 template <typename Model>
 Sequence EnemyBrainOf<Model>::RandomDest() {
   if (chasing || !PreparingForWalking || !isFree()) co_return;
-  if (!choosePatrol()) patrolTable();
+  if (choosesOwnPatrol())
+    choosePatrol();
+  else
+    patrolTable();
   co_await wait(3.f);
   walking = true;
   PreparingForWalking = false;

@@ -144,9 +144,10 @@ class EnemyBrainOf : public Model {
   virtual bool drawsVoiceAtStart() const { return true; }  // `number` drawn when the scene starts
   // A member's own patrol choice at the near point (1..7); false leaves it to the table.
   virtual bool patrolFrom(int /*nearPoint*/) { return false; }
-  // A member's own way of choosing its next point, in place of the table; false leaves it to
-  // the table.
-  virtual bool choosePatrol() { return false; }
+  // A member that walks its points in its own order (and draws nothing for them) says so and
+  // chooses the next one itself.
+  virtual bool choosesOwnPatrol() const { return false; }
+  virtual void choosePatrol() {}
 
   bool isFree() const;
   bool arrived() const;

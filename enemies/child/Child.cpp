@@ -35,6 +35,10 @@ ChildVision* Child::vision() const { return dynamic_cast<ChildVision*>(DorvahVis
 // Down, or being knocked down this frame: either way it never gets up again.
 bool Child::dead() const { return Kill && (Kill->BabyDead || Kill->KillBabyNow); }
 
+// Its builder wires what the shared start would look up, and it draws nothing: it has no
+// voices to choose between, so the game's other draws stay as they were without it.
+void Child::Start() {}
+
 void Child::triggers(const char* on) {
   if (!aiAnim) return;
   for (const char* t : {"sprint", "walk", "idle"})
@@ -155,7 +159,7 @@ void Child::lieDown() {
 }
 
 // Path1 -> Path2 -> Path3 -> Path1; from anywhere else, Path1.
-bool Child::choosePatrol() {
+void Child::choosePatrol() {
   const auto at = [this](int i) { return Path[static_cast<std::size_t>(i)] ? Path[static_cast<std::size_t>(i)]->transform().position() : dest; };
   if (PathDest[0] >= kNear && PathDest[1] >= kNear && PathDest[2] >= kNear) dest = at(0);
   for (int i = 0; i < kPoints; ++i)
@@ -163,7 +167,6 @@ bool Child::choosePatrol() {
       dest = at((i + 1) % kPoints);
       break;
     }
-  return true;
 }
 
 Sequence Child::ChildAttack() {

@@ -24,6 +24,7 @@ class Child : public Behaviour<Child, EnemyBrainOf<ChildModel>> {
   static constexpr float kCalmTimer = 5.f;     // the chase timer's ceiling while calm
   static constexpr int kPoints = 3;            // Path1..Path3
 
+  void Start() override;
   void Update() override;
   void OnTriggerEnter(Collider& other) override;  // the player in reach; the planks
   void OnTriggerExit(Collider& other) override;
@@ -49,7 +50,8 @@ class Child : public Behaviour<Child, EnemyBrainOf<ChildModel>> {
  protected:
   void onReset() override;
   void onReseting() override;
-  bool choosePatrol() override;
+  bool choosesOwnPatrol() const override { return true; }
+  void choosePatrol() override;
 
  private:
   ChildVision* vision() const;

@@ -202,8 +202,10 @@ Sequence YsmeraAI::killPlayer() {
   if (Shake) Shake->setBool("Shake", false);
   if (JumpscareCam)
     if (Animator* a = JumpscareCam->get<Animator>()) a->play("PlayerJumpscare", 0, 0.f);
-  if (JumpscareCamHolder)
+  if (JumpscareCamHolder) {
+    if (Collider* c = JumpscareCamHolder->get<Collider>()) c->setEnabled(true);
     if (Rigidbody* rb = JumpscareCamHolder->get<Rigidbody>()) rb->isKinematic = false;
+  }
   if (Days) Days->NextDay();
   co_await wait(3.f);
 }

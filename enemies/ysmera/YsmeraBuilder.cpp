@@ -73,8 +73,12 @@ AudioSource& flatSound(Object& o, AudioClipPtr clip) {
 void captureRig(World& world, Object& view, YsmeraAI& ai, DaysManager* days) {
   Object& rest = world.create("YsmeraJumpscareCamHolderTrans", &view);
   Object& holder = world.create("YsmeraJumpscareCamHolder", &view);
-  holder.setLayer(Layers::index("Debris"));
-  holder.add<BoxCollider>().size = Vec3(0.2f);
+  // At his eyes: on "trig", so that no sight, aim or shot ever meets it; solid only once
+  // she has taken him and it falls.
+  holder.setLayer(Layers::index("trig"));
+  BoxCollider& box = holder.add<BoxCollider>();
+  box.size = Vec3(0.2f);
+  box.setEnabled(false);
   Rigidbody& rb = holder.add<Rigidbody>();
   rb.isKinematic = true;
   rb.mass = 2.f;

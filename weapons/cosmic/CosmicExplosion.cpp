@@ -62,6 +62,7 @@ void CosmicExplosion::catchPlayer() {
     if (Camera* cam = MainCam->get<Camera>()) cam->setEnabled(false);
   if (JumpscareCamHolder) {
     if (Camera* cam = JumpscareCamHolder->getInChildren<Camera>(true)) cam->setEnabled(true);
+    if (Collider* c = JumpscareCamHolder->get<Collider>()) c->setEnabled(true);
     if (Rigidbody* rb = JumpscareCamHolder->get<Rigidbody>()) rb->isKinematic = false;
     if (FollowTransform* follow = JumpscareCamHolder->get<FollowTransform>()) follow->setEnabled(false);
     if (Animator* a = JumpscareCamHolder->getInChildren<Animator>(true)) a->play("PlayerJumpscare", 0, 0.f);
