@@ -8,6 +8,7 @@
 #include "enemies/brain/EnemyEyes.h"
 #include "enemies/nosferatu/NosferatuAI.h"
 #include "enemies/nosferatu/NosferatuBuilder.h"
+#include "facility/hazards/ObjectFall.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
@@ -40,6 +41,7 @@ struct NosHall {
       Object& floor = world.create("Floor");
       floor.transform().setPosition(Vec3(15.f, -0.5f, 5.f));
       floor.add<BoxCollider>().size = Vec3(30.f, 1.f, 10.f);
+      floor.setTag("floor");  // falling things make noise on it
       nav.addBox(Vec3(0.f, -1.f, 0.f), Vec3(30.f, 0.f, 10.f));
       world.service<NavMesh>().build(nav);
       world.create("GameController");
@@ -120,6 +122,35 @@ TEST(Nosferatu, ANewDayLeavesASleepingNosferatuAsleepAndWakesAnAwakeOneAtTheFart
     hall.run(1.f);
     EXPECT_FALSE(hall.nos->ResetingAI);
     EXPECT_GT(flat(hall.feet(), hall.pointAt("Spawn2")), 0.2f) << "on his way to SpawnLocation";
+  }
+}
+
+TEST(Nosferatu, AFallingThingCallsHimOnlyOnceHeIsAwake) {
+  for (const bool awake : {false, true}) {
+    SCOPED_TRACE(awake);
+    NosHall hall(0, Vec3(4.f, 0.f, 5.f));
+    hall.blindfold(false);
+    hall.run(0.5f);
+    if (awake) hall.nos->EnableNos();  // as a new day does once the secret ending woke him
+    hall.run(1.f);
+    const Vec3 at(10.f, 0.f, 8.f);  // far from him: he wakes at Spawn2 (28, 8)
+    {
+      World::BuildScope scope(hall.world);
+      Object& crate = hall.world.create("Crate");
+      crate.transform().setPosition(at + Vec3(0.f, 1.5f, 0.f));
+      crate.add<BoxCollider>().size = Vec3(0.2f);
+      crate.add<Rigidbody>().mass = 1.f;
+      crate.add<ObjectFall>();
+    }
+    bool called = false;
+    for (int i = 0; i < 90; ++i) {
+      hall.world.step(kFrame);
+      called = called || hall.nos->goitem;
+    }
+    EXPECT_EQ(called, awake);
+    if (awake) {
+      EXPECT_LT(flat(hall.nos->destination(), at), 0.5f) << "he runs to where it fell";
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "enemies/brain/EnemyEyes.h"
+#include "enemies/brain/HearThis.h"
 #include "enemies/pellira/PelliraBuilder.h"
 #include "enemies/pellira/YsmeraMomAI.h"
 #include "facility/interaction/InteractModel.h"
@@ -195,6 +196,34 @@ TEST(Pellira, APlayerInCoverOrHiddenIsNeverStruck) {
     EXPECT_FALSE(struck);
     EXPECT_EQ(hall.health->HealthBar->value(), 500.f);
   }
+}
+
+TEST(Pellira, ADroppedThingSendsHerRunningToItAndSheStopsFiveMetresShort) {
+  PelliraHall hall;
+  hall.blindfold(false);
+  const Vec3 at(4.f, 0.f, 9.f);
+  {
+    World::BuildScope scope(hall.world);
+    Object& crate = hall.world.create("Crate");
+    crate.transform().setPosition(at + Vec3(0.f, 1.f, 0.f));
+    crate.add<BoxCollider>().size = Vec3(0.2f);
+    crate.add<Rigidbody>().mass = 1.f;
+    crate.add<HearThis>();
+  }
+  bool ran = false;
+  for (int i = 0; i < 60 * 20 && !(ran && !hall.pellira->goitem); ++i) {
+    hall.world.step(kFrame);
+    if (hall.pellira->goitem) {
+      ran = true;
+      EXPECT_EQ(hall.pellira->ai->speed, hall.pellira->chaseSpeed);
+    }
+  }
+  ASSERT_TRUE(ran) << "she heard it";
+  EXPECT_FALSE(hall.pellira->goitem) << "and gave it up on arrival";
+  const Vec3 me = hall.root->transform().position();
+  const float left = glm::length(Vec2(me.x - at.x, me.z - at.z));
+  EXPECT_LE(left, 5.05f);
+  EXPECT_GT(left, 4.f) << "not nearer than her 5 m";
 }
 
 TEST(Pellira, SheThrowsAPlayerOutOfTheLockerSheChasedHimInto) {
