@@ -251,9 +251,9 @@ void Ui::focus(Selectable* s) {
   listIndex_ = -1;
 }
 
-// The nearest control past the focused one's edge that way: by the gap between the two boxes
-// along the way, then by how far it sits to the side (a row's toggle under a row's slider is
-// straight below even when their centres are not).
+// The nearest control past the focused one's edge that way, by the gaps between the two boxes
+// along the way and to the side (a row's toggle under a row's slider is straight below even
+// when their centres are not); between equals, the one whose centre is nearest the line.
 void Ui::moveFocus(Vec2 direction, const std::vector<const UiNode*>& candidates) {
   UiRect from;
   if (!focused() || !rectOf(focused()->object(), from)) return;
@@ -271,7 +271,8 @@ void Ui::moveFocus(Vec2 direction, const std::vector<const UiNode*>& candidates)
     const float along = horizontal ? gap(from.min.x, from.max.x, r.min.x, r.max.x) : gap(from.min.y, from.max.y, r.min.y, r.max.y);
     const float across = horizontal ? gap(from.min.y, from.max.y, r.min.y, r.max.y) : gap(from.min.x, from.max.x, r.min.x, r.max.x);
     const float offset = horizontal ? std::fabs(c.y - from.center().y) : std::fabs(c.x - from.center().x);
-    const float score = along + 3.f * across + 0.1f * offset;
+    // Rows line up, columns of mixed widths do not: sideways the row counts more.
+    const float score = along + (horizontal ? 3.f : 1.f) * across + 0.1f * offset;
     if (!best || score < bestScore) best = n, bestScore = score;
   }
   if (best) focus(selectableOf(*best->object));
@@ -305,14 +306,9 @@ void Ui::activateFocused() {
   }
 }
 
-// The control nearest the top left.
+// The first in building order: builders put a panel's main control first.
 void Ui::focusFirst(const std::vector<const UiNode*>& candidates) {
-  const UiNode* first = nullptr;
-  for (const UiNode* n : candidates) {
-    const Vec2 c = n->rect.center(), f = first ? first->rect.center() : Vec2(0.f);
-    if (!first || c.y < f.y - 1.f || (std::fabs(c.y - f.y) <= 1.f && c.x < f.x)) first = n;
-  }
-  focus(first ? selectableOf(*first->object) : nullptr);
+  focus(candidates.empty() ? nullptr : selectableOf(*candidates.front()->object));
 }
 
 void Ui::pressCancel(const std::vector<const UiNode*>& candidates) {

@@ -61,7 +61,8 @@ class Ui : public Service {
   // player plays, and the arrows walk)
   // Arrows move the focus to the nearest control that way (Left and Right change a focused
   // slider or dropdown instead); Enter presses a button, flips a toggle, opens a dropdown
-  // (then Up/Down pick and Enter takes); Escape presses the visible `cancel` button. A control
+  // (then Up/Down pick and Enter takes); Escape presses the visible `cancel` button. The first
+  // key only shows the focus, on the first reachable control in building order. A control
   // can take focus when a pointer at its centre would reach it, so nothing hidden behind a
   // panel is reached.
   void processKeys();
