@@ -51,4 +51,8 @@ class Captions : public Service {
   std::vector<Caption> lines_;
 };
 
+// Scenario commands: expect-caption TEXT holds when a line of that text is up now,
+// expect-no-caption TEXT when none is.
+void registerCaptionCommands();
+
 }  // namespace lk

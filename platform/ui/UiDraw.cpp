@@ -339,8 +339,10 @@ UiFonts addUiFonts(ImFontAtlas& atlas) {
   ImFontConfig cfg;
   cfg.OversampleH = 2;
   cfg.OversampleV = 1;
-  if (fileExists(kFontRegular)) fonts.regular = atlas.AddFontFromFileTTF(kFontRegular, kBakedFontSize, &cfg);
-  if (fileExists(kFontBold)) fonts.bold = atlas.AddFontFromFileTTF(kFontBold, kBakedFontSize, &cfg);
+  // Latin text plus the arrows the captions point with.
+  static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x2190, 0x2199, 0};
+  if (fileExists(kFontRegular)) fonts.regular = atlas.AddFontFromFileTTF(kFontRegular, kBakedFontSize, &cfg, kRanges);
+  if (fileExists(kFontBold)) fonts.bold = atlas.AddFontFromFileTTF(kFontBold, kBakedFontSize, &cfg, kRanges);
   if (!fonts.regular || !fonts.bold) {
     logWarning("UI font missing (", kFontRegular, "); using the built-in font");
     ImFont* fallback = atlas.AddFontDefault();

@@ -1,5 +1,6 @@
 #include "scenes/menu/MenuScene.h"
 
+#include "effects/captions/CaptionsBuilder.h"
 #include "menus/main/MainMenuBuilder.h"
 #include "menus/main/MenuBackdrop.h"
 #include "platform/core/World.h"
@@ -13,6 +14,8 @@ void buildMenuScene(World& world) {
   // The corridor behind the menu, then the menu's panels over it.
   const MenuFigures figures = buildMenuBackdrop(world);
   buildMainMenu(world, figures);
+  // Caption lines, and the notice when a pad comes or goes.
+  buildCaptions(world);
 }
 
 }  // namespace lk
