@@ -71,7 +71,12 @@ class Painter {
       else if (auto* d = dynamic_cast<Dropdown*>(p)) dropdown(*d, n);
       else if (auto* j = dynamic_cast<Joystick*>(p)) joystick(*j, n);
     }
-    if (&o == focused_) focusRing(n.rect, n.alpha);
+    if (&o == focused_) {
+      UiRect r = n.rect;
+      // A slider's knob overhangs its ends: the ring goes round it.
+      if (o.get<Slider>()) r.min.x -= sliderKnob(r), r.max.x += sliderKnob(r);
+      focusRing(r, n.alpha);
+    }
   }
 
   // Open dropdown lists go over everything else.
@@ -95,6 +100,8 @@ class Painter {
   float len(float ref) const { return ref * s_; }
 
   bool hovered(const UiNode& n) const { return (hasMouse_ && n.rect.contains(mouse_)) || n.object == focused_; }
+
+  static float sliderKnob(const UiRect& r) { return std::max(14.f, r.size().y * 0.45f); }
 
   // A bright frame with a soft halo, a few pixels outside the control so its own border shows.
   void focusRing(const UiRect& r, float alpha) {
@@ -293,7 +300,7 @@ class Painter {
     float x = x0 + (x1 - x0) * s.normalizedValue();
     list_.AddRectFilled(px({x0, cy - trackH / 2}), px({x1, cy + trackH / 2}), col(kTrack, alpha), len(trackH / 2));
     list_.AddRectFilled(px({x0, cy - trackH / 2}), px({x, cy + trackH / 2}), col(kBorder, alpha), len(trackH / 2));
-    float knob = std::max(14.f, h * 0.45f);
+    float knob = sliderKnob(n.rect);
     list_.AddCircleFilled(px({x, cy}), len(knob), col(s.held() ? kFillPressed : kFillHover, alpha), 32);
     list_.AddCircle(px({x, cy}), len(knob), col(kBorder, alpha), 32, std::max(1.f, len(3.f)));
   }
