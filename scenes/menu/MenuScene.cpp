@@ -5,6 +5,8 @@
 #include "menus/main/MenuBackdrop.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSettings.h"
+#include "store/items/StoreBuilder.h"
+#include "store/looks/LooksBuilder.h"
 
 namespace lk {
 
@@ -14,6 +16,9 @@ void buildMenuScene(World& world) {
   // The corridor behind the menu, then the menu's panels over it.
   const MenuFigures figures = buildMenuBackdrop(world);
   buildMainMenu(world, figures);
+  // The store's items on the menu's store panel; the menu's shade in a bought colour.
+  buildStore(world);
+  buildMenuLooks(world);
   // Caption lines, and the notice when a pad comes or goes.
   buildCaptions(world);
 }
