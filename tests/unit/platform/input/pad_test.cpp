@@ -137,6 +137,15 @@ TEST_F(PadFixture, UnpluggingLetsGoOfEverythingAndNothingPressesWithoutAPad) {
   EXPECT_FALSE(in.getKey(Key::E));
 }
 
+TEST_F(PadFixture, APadShakesWhenAskedAndNothingShakesWithoutOne) {
+  in.rumble(0.5f, 0.2f);
+  in.rumble(0.5f, 0.f);  // no time, no shake
+  EXPECT_EQ(in.rumbleCount(), 1);
+  in.padDisconnect();
+  in.rumble(0.5f, 0.2f);
+  EXPECT_EQ(in.rumbleCount(), 1);
+}
+
 TEST_F(PadFixture, BadStickValuesReadAsRest) {
   in.setPadStick(PadStick::Left, Vec2(NAN, 1.f));
   in.setPadStick(PadStick::Right, Vec2(INFINITY, 0.f));
