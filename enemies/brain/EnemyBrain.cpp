@@ -479,7 +479,7 @@ Sequence EnemyBrainOf<Model>::Jumpscare() {
     if (Collider* c = JumpscareCamHolder->get<Collider>()) c->setEnabled(true);
   if (Audio && Sound) Audio->playOneShot(Sound);
   // The hands on the player are felt on a pad.
-  if (Input* input = world().findService<Input>()) input->rumble(0.9f, 0.7f);
+  if (Input* input = world().template findService<Input>()) input->rumble(0.9f, 0.7f);
   if (Days) Days->InProgress = true;
   if (JumpscareCam)
     if (Camera* cam = JumpscareCam->get<Camera>()) cam->setEnabled(true);
