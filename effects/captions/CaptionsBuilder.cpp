@@ -35,6 +35,7 @@ constexpr ClipCaption kClipCaptions[] = {
     {"DoorClose", "Door shuts"},
     {"MetalDoorOpen", "Metal door opens"},
     {"ItemDrop", "Something falls"},
+    {"Flush", "Toilet flushes"},
     {"MusicChase", "Chase music"},
     {"Heartbeat", "Heartbeat"},
     {"GeneratorHum", "Generator humming"},
