@@ -254,28 +254,31 @@ void Ui::focus(Selectable* s) {
 // The nearest control past the focused one's edge that way, by the gaps between the two boxes
 // along the way and to the side (a row's toggle under a row's slider is straight below even
 // when their centres are not); between equals, the one whose centre is nearest the line.
+// Sideways, a control on the same row comes first: rows line up, columns of mixed widths do not.
 void Ui::moveFocus(Vec2 direction, const std::vector<const UiNode*>& candidates) {
   UiRect from;
   if (!focused() || !rectOf(focused()->object(), from)) return;
   auto gap = [](float aMin, float aMax, float bMin, float bMax) { return std::max({0.f, bMin - aMax, aMin - bMax}); };
   const bool horizontal = direction.x != 0.f;
-  const UiNode* best = nullptr;
-  float bestScore = 0.f;
-  for (const UiNode* n : candidates) {
-    if (n->object == &focused()->object()) continue;
-    const UiRect& r = n->rect;
-    const Vec2 c = r.center();
-    const bool beyond = horizontal ? (direction.x > 0.f ? c.x > from.max.x : c.x < from.min.x)
-                                   : (direction.y > 0.f ? c.y > from.max.y : c.y < from.min.y);
-    if (!beyond) continue;
-    const float along = horizontal ? gap(from.min.x, from.max.x, r.min.x, r.max.x) : gap(from.min.y, from.max.y, r.min.y, r.max.y);
-    const float across = horizontal ? gap(from.min.y, from.max.y, r.min.y, r.max.y) : gap(from.min.x, from.max.x, r.min.x, r.max.x);
-    const float offset = horizontal ? std::fabs(c.y - from.center().y) : std::fabs(c.x - from.center().x);
-    // Rows line up, columns of mixed widths do not: sideways the row counts more.
-    const float score = along + (horizontal ? 3.f : 1.f) * across + 0.1f * offset;
-    if (!best || score < bestScore) best = n, bestScore = score;
+  for (bool sameRowOnly : {horizontal, false}) {
+    const UiNode* best = nullptr;
+    float bestScore = 0.f;
+    for (const UiNode* n : candidates) {
+      if (n->object == &focused()->object()) continue;
+      const UiRect& r = n->rect;
+      const Vec2 c = r.center();
+      const bool beyond = horizontal ? (direction.x > 0.f ? c.x > from.max.x : c.x < from.min.x)
+                                     : (direction.y > 0.f ? c.y > from.max.y : c.y < from.min.y);
+      if (!beyond) continue;
+      const float along = horizontal ? gap(from.min.x, from.max.x, r.min.x, r.max.x) : gap(from.min.y, from.max.y, r.min.y, r.max.y);
+      const float across = horizontal ? gap(from.min.y, from.max.y, r.min.y, r.max.y) : gap(from.min.x, from.max.x, r.min.x, r.max.x);
+      if (sameRowOnly && across > 0.f) continue;
+      const float offset = horizontal ? std::fabs(c.y - from.center().y) : std::fabs(c.x - from.center().x);
+      const float score = along + (horizontal ? 3.f : 1.f) * across + 0.1f * offset;
+      if (!best || score < bestScore) best = n, bestScore = score;
+    }
+    if (best) return focus(selectableOf(*best->object));
   }
-  if (best) focus(selectableOf(*best->object));
 }
 
 bool Ui::stepFocused(int step) {
