@@ -378,12 +378,9 @@ void Ui::processKeys() {
     return;
   }
   focusShown_ = true;
-  if (enter) activateFocused();
-  else if ((left || right) && stepFocused(right ? 1 : -1)) {}
-  else if (up) moveFocus(Vec2(0.f, -1.f), candidates);
-  else if (down) moveFocus(Vec2(0.f, 1.f), candidates);
-  else if (left) moveFocus(Vec2(-1.f, 0.f), candidates);
-  else if (right) moveFocus(Vec2(1.f, 0.f), candidates);
+  if (enter) return activateFocused();
+  if ((left || right) && stepFocused(right ? 1 : -1)) return;
+  moveFocus(up ? Vec2(0.f, -1.f) : down ? Vec2(0.f, 1.f) : left ? Vec2(-1.f, 0.f) : Vec2(1.f, 0.f), candidates);
 }
 
 // --- headless press
