@@ -69,6 +69,13 @@ struct Hall {
       world.create("TeleportDest").transform().setPosition(Vec3(1.f, 0.f, 5.f));
       world.create("TeleportDest2").transform().setPosition(Vec3(39.f, 0.f, 5.f));
       world.create("TeleportDest3").transform().setPosition(Vec3(20.f, 0.f, 9.f));
+      // Her volume at the far end of the hall.
+      Object& volume = world.create("YsmeraRespawnTrigger");
+      volume.setLayer(Layers::index("trig"));
+      volume.transform().setPosition(Vec3(4.f, 1.5f, 5.f));
+      BoxCollider& box = volume.add<BoxCollider>();
+      box.size = Vec3(4.f, 3.f, 4.f);
+      box.isTrigger = true;
       world.create("GameController");
     }
     buildPlayer(world, PlayerSpawn{Vec3(30.f, 0.f, 5.f), -90.f});
@@ -147,6 +154,23 @@ TEST_P(YsmeraAttack, SheAttacksOnlyWhileInHisViewAndInSight) {
 INSTANTIATE_TEST_SUITE_P(Cases, YsmeraAttack,
                          ::testing::Values(AttackCase{true, true, true}, AttackCase{true, false, false},
                                            AttackCase{false, true, false}, AttackCase{false, false, false}));
+
+TEST(YsmeraGhost, InsideHerRespawnVolumeSheIsUnseenAndCannotAttack) {
+  Hall h;
+  h.blindfold(true);
+  h.placeGhost(Vec3(4.f, 0.f, 5.f));
+  h.playerFaces(true);
+  run(h.world, 0.3f);
+  EXPECT_TRUE(h.ghost->Intrigger);
+  EXPECT_FALSE(h.ghost->Attacking);
+  EXPECT_FALSE(h.shown());
+  // Out of it, the same look is an attack.
+  h.placeGhost(Vec3(12.f, 0.f, 5.f));
+  run(h.world, 0.3f);
+  EXPECT_FALSE(h.ghost->Intrigger);
+  EXPECT_TRUE(h.ghost->Attacking);
+  EXPECT_TRUE(h.shown());
+}
 
 TEST(YsmeraGhost, LookingAwayAfterAnAttackSendsHerToOneOfHerPlacesOnce) {
   Hall h;
