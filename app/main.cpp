@@ -14,6 +14,7 @@
 #include "app/Windowed.h"
 #include "facility/interaction/Interact.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/Captions.h"
 #include "platform/core/Log.h"
 #include "platform/debug/FrameStats.h"
 #include "platform/core/World.h"
@@ -178,6 +179,7 @@ int main(int argc, char** argv) {
     lk::registerCoreCommands();
     lk::registerInputCommands();
     lk::registerUiCommands();
+    lk::registerCaptionCommands();
     lk::registerNavCommands();
     lk::registerInteractCommands();
     rc = o.headless ? runHeadless(world, o) : lk::runWindowedGame(world, o);

@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/debug/DebugDraw.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Physics.h"
@@ -414,7 +415,7 @@ template <typename Model>
 Sequence EnemyBrainOf<Model>::stayIdle() {
   co_await wait(5.f);
   walking = true;
-  RandomDestNum = randomWhole(world());
+  if (!choosesOwnPatrol()) RandomDestNum = randomWhole(world());
   startSequence("RandomDest", RandomDest());
 }
 
@@ -430,6 +431,17 @@ int EnemyBrainOf<Model>::PatrolChoice(int nearPoint, int randomDestNum) {
 template <typename Model>
 Sequence EnemyBrainOf<Model>::RandomDest() {
   if (chasing || !PreparingForWalking || !isFree()) co_return;
+  if (choosesOwnPatrol())
+    choosePatrol();
+  else
+    patrolTable();
+  co_await wait(3.f);
+  walking = true;
+  PreparingForWalking = false;
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::patrolTable() {
   const int draw = static_cast<int>(RandomDestNum);
   int nearPoint = 0;
   for (int i = 0; i < kPatrolPoints && nearPoint == 0; ++i)
@@ -443,9 +455,6 @@ Sequence EnemyBrainOf<Model>::RandomDest() {
   if (nearPoint != 0 && !patrolFrom(nearPoint)) {
     if (const ObjectRef& p = Path[static_cast<std::size_t>(PatrolChoice(nearPoint, draw) - 1)]) dest = p->transform().position();
   }
-  co_await wait(3.f);
-  walking = true;
-  PreparingForWalking = false;
 }
 
 template <typename Model>
@@ -483,6 +492,8 @@ Sequence EnemyBrainOf<Model>::Jumpscare() {
   if (JumpscareCamHolder)
     if (Collider* c = JumpscareCamHolder->get<Collider>()) c->setEnabled(true);
   playCaptureSound();
+  // The hands on the player are felt on a pad.
+  if (Input* input = world().template findService<Input>()) input->rumble(0.9f, 0.7f);
   if (Days) Days->InProgress = true;
   if (JumpscareCam)
     if (Camera* cam = JumpscareCam->get<Camera>()) cam->setEnabled(true);
