@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
-
 #include "platform/core/Log.h"
 #include "platform/debug/DebugDraw.h"
 #include "platform/physics/BulletMath.h"
@@ -18,8 +16,6 @@ namespace {
 // while Bullet keeps any point for it (points go once ~2 cm apart), so resting bodies do not
 // flicker between enter and exit.
 constexpr float kTouchDistance = 1e-3f;
-// A trigger's touch, which Bullet does not keep points for, holds as long (until ~2 cm apart).
-constexpr float kTriggerHoldDistance = 0.02f;
 
 bool accepts(const Collider& c, unsigned mask, bool hitTriggers) {
   return ((mask >> c.object().layer()) & 1u) != 0 && (hitTriggers || !c.isTrigger);
@@ -162,34 +158,6 @@ struct LayerFilter : btOverlapFilterCallback {
   const PhysicsWorld& physics;
 };
 
-// A pair with a trigger needs only whether the two overlap, not Bullet's contact points:
-// the distance of their cores (a capsule's segment, a sphere's centre, a box shrunk by its
-// margin) against their margins answers that without the penetration depth, the costliest
-// part of a narrow phase (a hunter's trigger capsule stands in the floor every step).
-void PhysicsWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-  auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-  auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  Collider* a = colliderOf(o0);
-  Collider* b = colliderOf(o1);
-  const btCollisionShape* s0 = o0->getCollisionShape();
-  const btCollisionShape* s1 = o1->getCollisionShape();
-  if (!a || !b || !(a->isTrigger || b->isTrigger) || !s0->isConvex() || !s1->isConvex() || !a->physics_) {
-    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-    return;
-  }
-  if (!dispatcher.needsCollision(o0, o1)) return;
-  const auto* c0 = static_cast<const btConvexShape*>(s0);
-  const auto* c1 = static_cast<const btConvexShape*>(s1);
-  btGjkEpaSolver2::sResults r;
-  const btVector3 guess = o1->getWorldTransform().getOrigin() - o0->getWorldTransform().getOrigin();
-  float distance = 0.f;
-  if (btGjkEpaSolver2::Distance(c0, o0->getWorldTransform(), c1, o1->getWorldTransform(), guess, r))
-    distance = static_cast<float>(r.distance - c0->getMargin() - c1->getMargin());
-  if (distance > kTriggerHoldDistance) return;
-  const PairKey k = key(a, b);
-  a->physics_->triggerTouches_.push_back({k, distance, Vec3(0.f), Vec3(0.f)});
-}
-
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   std::fill(std::begin(layerMatrix_), std::end(layerMatrix_), kAllLayers);
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
@@ -204,7 +172,6 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   dynamics_->setForceUpdateAllAabbs(false);
   filter_ = std::make_unique<LayerFilter>(*this);
   dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
-  dispatcher_->setNearCallback(&PhysicsWorld::nearCallback);
   world.addStageHook(Stage::FixedStep, [this](float dt) { step(dt); });
   world.addStageHook(Stage::Draw, [this](float) { drawOverlays(); });
 }
@@ -343,7 +310,6 @@ void PhysicsWorld::step(float dt) {
     if (c->registered_) c->syncToWorld(*this, false);
   for (Collider* c : moving_)
     if (c->body_) c->body_->saveVelocity();
-  triggerTouches_.clear();
   dynamics_->stepSimulation(dt, 0);
   // Bullet's tree grows lopsided as a level is added one collider at a time; rays are about
   // twice as fast through a rebalanced one. Its next two steps move resting proxies over to
@@ -401,7 +367,6 @@ void PhysicsWorld::collectContacts() {
   enters_.clear();
   stays_.clear();
   leaving_.clear();
-  contacts_.insert(contacts_.end(), triggerTouches_.begin(), triggerTouches_.end());
   for (const Contact& f : contacts_) {
     if (!f.key.a->registered_ || !f.key.b->registered_) continue;
     auto it = touching_.find(f.key);

@@ -42,8 +42,6 @@ class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 struct btOverlapFilterCallback;
-struct btBroadphasePair;
-struct btDispatcherInfo;
 class btCollisionObject;
 
 namespace lk {
@@ -202,8 +200,6 @@ class PhysicsWorld : public Service {
   std::vector<Contact> contacts_, enters_;
   std::vector<PairKey> stays_, leaving_;
   std::vector<RayCandidate> rayHits_;
-  std::vector<Contact> triggerTouches_;  // found by nearCallback in this step
-  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
   std::vector<RaycastHit> rayResults_;
   std::size_t builtSinceBalance_ = 0;
   int balanceIn_ = 0;  // steps until Bullet's tree is rebalanced
