@@ -2,6 +2,7 @@
 
 #include "menus/main/MainMenuBuilder.h"
 #include "menus/main/MenuBackdrop.h"
+#include "online/account/AccountBuilder.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSettings.h"
 #include "store/items/StoreBuilder.h"
@@ -18,6 +19,8 @@ void buildMenuScene(World& world) {
   // The store's items on the menu's store panel; the menu's shade in a bought colour.
   buildStore(world);
   buildMenuLooks(world);
+  // The player account on the "Playfab" object, wired to the store.
+  buildAccount(world);
 }
 
 }  // namespace lk
