@@ -28,6 +28,8 @@ std::map<std::string, std::string> lowerHeaders(const httplib::Headers& h) {
 }
 
 int listenOnLoopback(httplib::Server& server, std::thread& thread) {
+  // One request per connection: a kept-alive one would hold the server's stop for seconds.
+  server.set_keep_alive_max_count(1);
   const int port = server.bind_to_any_port("127.0.0.1");
   thread = std::thread([&server] { server.listen_after_bind(); });
   while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

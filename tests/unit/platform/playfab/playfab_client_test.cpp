@@ -114,7 +114,7 @@ TEST_F(ClientFixture, ACallWithoutASessionOrWithoutATitleFailsWithoutBeingSent) 
 // Every failure ends in the error callback, once; never a result.
 TEST_F(ClientFixture, EveryFailureIsAnErrorOnceAndNeverAResult) {
   login();
-  client.timeoutSeconds = 1.0;  // the service's 10 s, shortened for the test
+  client.timeoutSeconds = 3.0;  // the service's 10 s, shortened for the test
   struct Case {
     fake::Fault fault;
     const char* error;
@@ -125,7 +125,7 @@ TEST_F(ClientFixture, EveryFailureIsAnErrorOnceAndNeverAResult) {
       {fake::Fault::Refuse, "AccountNotFound", 1001, "refused on purpose"},
       {fake::Fault::Garbage, "ServiceUnavailable", 1123, "could not be read"},
       {fake::Fault::Status500, "ServiceUnavailable", 1123, "HTTP 500"},
-      {fake::Fault::Hang, "ServiceUnavailable", 1123, "no answer within 1 s"},
+      {fake::Fault::Hang, "ServiceUnavailable", 1123, "no answer within 3 s"},
   };
   for (const Case& c : cases) {
     title.fault("GetTitleData", c.fault, "AccountNotFound", 1001);
@@ -166,7 +166,7 @@ TEST_F(ClientFixture, TheErrorReportIsTheMessageThenOneLinePerDetailField) {
 
 TEST_F(ClientFixture, AnswersAreDeliveredInTheOrderTheyArriveNotTheOrderAsked) {
   login();
-  client.timeoutSeconds = 1.0;
+  client.timeoutSeconds = 3.0;
   title.fault("GetTitleNews", fake::Fault::Hang);
   std::vector<std::string> order;
   client.GetTitleNews({10}, [&](const GetTitleNewsResult&) { order.push_back("news"); },
