@@ -1,7 +1,8 @@
 // The build's outside addresses and identifiers: the online service's title and address, the
 // report webhook, the advertising ids. Read once at start from settings.json (the config
-// folder); everything defaults to empty, which means offline. The webhook address is a
-// secret: it is never logged, shown or dumped, and no error text quotes the file.
+// folder). The online ones default to empty, which means offline; the ads default to the
+// house card of our own advertising layer. The webhook address is a secret: it is never
+// logged, shown or dumped, and no error text quotes the file.
 #pragma once
 
 #include <filesystem>
@@ -13,8 +14,8 @@ struct Settings {
   std::string titleId;          // the online service's title; empty: offline
   std::string serviceAddress;   // e.g. "http://127.0.0.1:8080"; empty: https://{titleId}.playfabapi.com
   std::string webhookUrl;       // the report's webhook (secret); empty: no report is posted
-  std::string adsGameId;        // the advertising layer's game id
-  std::string adsUnitId;        // the interstitial unit
+  std::string adsGameId = "lockdown-house";      // the advertising layer's game id; empty: no ads
+  std::string adsUnitId = "Interstitial_Android";  // the interstitial unit
   bool adsTestMode = true;      // the house card instead of paid advertising
 
   // Reads `file`. A missing file gives the defaults and true; a file that is not a JSON object

@@ -3,6 +3,7 @@
 #include "menus/main/MainMenuBuilder.h"
 #include "menus/main/MenuBackdrop.h"
 #include "online/account/AccountBuilder.h"
+#include "online/ads/AdsBuilder.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSettings.h"
 #include "store/items/StoreBuilder.h"
@@ -21,6 +22,8 @@ void buildMenuScene(World& world) {
   buildMenuLooks(world);
   // The player account on the "Playfab" object, wired to the store.
   buildAccount(world);
+  // The run's advertising object (kept from the first visit on).
+  buildAds(world);
 }
 
 }  // namespace lk
