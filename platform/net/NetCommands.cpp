@@ -16,9 +16,9 @@ void registerNetCommands() {
       [](ScenarioContext& ctx, const std::vector<std::string>& args) {
         const double cap = args.size() > 1 ? std::stod(args[1]) : 15.0;
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(cap);
-        HttpClient* http = ctx.world.findService<HttpClient>();
-        // A frame first: what the last command started is posted in it.
+        // A frame first: what the last command started (a scene's start) is posted in it.
         ctx.runFrames(1);
+        HttpClient* http = ctx.world.findService<HttpClient>();
         while (http && http->pending() > 0) {
           if (std::chrono::steady_clock::now() > until)
             return CommandResult::failed(std::to_string(http->pending()) + " online requests still out after " +
