@@ -16,24 +16,35 @@ namespace lk {
 
 namespace {
 
-// A news panel's template: the plate, then the title (second child) and the body (third), then
-// its buttons. Copies are made by the account when news arrives.
-Object& newsTemplate(World& w, const char* name, Object& parent, bool withLink) {
-  Object& p = menu::panel(w, name, parent);
-  if (Object* plate = p.child("Plate")) plate->get<Image>()->color.a = 0.88f;
-  Text& title = menu::label(w, "Title", p, menu::centredAt(Vec2(0.5f, 0.3f), Vec2(1500.f, 110.f)), "", 72.f, menu::kBlood);
+// A news panel's template: a first child (the plate, or the short panel's accent), then the
+// title (second child) and the body (third), then its buttons. The account copies it when news
+// arrives. The outdated-version panel fills the screen; the short news is a box.
+Object& newsTemplate(World& w, const char* name, Object& parent, bool shortNews) {
+  Object* root;
+  if (shortNews) {
+    root = &menu::frame(w, name, parent, Vec2(0.5f, 0.5f), Vec2(1200.f, 560.f));
+    root->add<CanvasGroup>(1.f);
+    addUiObject(w, "Accent", *root, RectTransform(Vec2(0.f, 0.f), Vec2(0.f), Vec2(1200.f, 10.f))).add<Image>(menu::kBlood);
+  } else {
+    root = &menu::panel(w, name, parent);
+    if (Object* plate = root->child("Plate")) plate->get<Image>()->color.a = 0.97f;
+  }
+  Object& p = *root;
+  const float titleY = shortNews ? 0.2f : 0.3f, bodyY = shortNews ? 0.5f : 0.5f, buttonsY = shortNews ? 0.82f : 0.75f;
+  Text& title = menu::label(w, "Title", p, menu::centredAt(Vec2(0.5f, titleY), Vec2(1100.f, 110.f)), "",
+                            shortNews ? 56.f : 72.f, menu::kBlood);
   title.bold = true;
-  menu::label(w, "Body", p, menu::centredAt(Vec2(0.5f, 0.5f), Vec2(1300.f, 300.f)), "", 40.f, menu::kPale);
+  menu::label(w, "Body", p, menu::centredAt(Vec2(0.5f, bodyY), Vec2(1050.f, 240.f)), "", 40.f, menu::kPale);
   p.add<CloseNews>();
-  menu::button(w, "CloseButton", p, Vec2(withLink ? 0.4f : 0.5f, 0.75f), Vec2(320.f, 90.f), "CLOSE", 38.f);
-  if (withLink) menu::button(w, "LinkButton", p, Vec2(0.6f, 0.75f), Vec2(320.f, 90.f), "READ MORE", 38.f);
+  menu::button(w, "CloseButton", p, Vec2(shortNews ? 0.3f : 0.5f, buttonsY), Vec2(320.f, 90.f), "CLOSE", 38.f);
+  if (shortNews) menu::button(w, "LinkButton", p, Vec2(0.7f, buttonsY), Vec2(320.f, 90.f), "READ MORE", 38.f);
   p.setActive(false);
   return p;
 }
 
 // A small round mark beside the name for a completed difficulty.
 Object& badge(World& w, const char* name, Object& parent, float x, const char* letter, Vec4 colour) {
-  Object& b = addUiObject(w, name, parent, RectTransform(Vec2(0.f, 0.f), Vec2(x, 40.f), Vec2(52.f, 52.f)));
+  Object& b = addUiObject(w, name, parent, RectTransform(Vec2(0.f, 0.f), Vec2(x, 36.f), Vec2(52.f, 52.f)));
   b.add<Image>(colour, Sprite::Circle);
   menu::label(w, "Letter", b, RectTransform::stretch(), letter, 30.f, Vec4(0.05f, 0.05f, 0.05f, 1.f)).bold = true;
   b.setActive(false);
@@ -55,25 +66,26 @@ void buildAccount(World& w) {
   if (Object* store = w.findPath("Store")) account.Store = store->get<StoreModel>();
 
   // The name (pressed, it is copied), its badges, the balance and the version on the main panel.
-  Text& id = menu::label(w, "PlayerID", *main, RectTransform(Vec2(0.f, 0.f), Vec2(40.f, 30.f), Vec2(520.f, 70.f)), "",
-                         44.f, menu::kPale, TextAnchor::MiddleLeft);
-  id.raycastTarget = true;
-  id.object().add<Button>();
+  // The button first: its plate is drawn under the name.
+  Object& idObject = addUiObject(w, "PlayerID", *main, RectTransform(Vec2(0.f, 0.f), Vec2(40.f, 30.f), Vec2(420.f, 64.f)));
+  idObject.add<Button>();
+  Text& id = idObject.add<Text>("", 40.f, TextAnchor::MiddleCenter, true);
+  id.color = menu::kPale;
   account.PlayerID = &id;
   const Vec4 gold(0.86f, 0.68f, 0.22f, 1.f);
-  account.HardBadge = badge(w, "HardBadge", *main, 40.f, "H", Vec4(0.72f, 0.72f, 0.75f, 1.f)).ref();
-  account.ExtremeBadge = badge(w, "ExtremeBadge", *main, 100.f, "E", gold).ref();
-  account.RovedorBadge = badge(w, "RovedorBadge", *main, 160.f, "R", menu::kBlood).ref();
-  account.TimedModeBadge = badge(w, "TimedModeBadge", *main, 220.f, "T", Vec4(0.35f, 0.6f, 0.85f, 1.f)).ref();
+  account.HardBadge = badge(w, "HardBadge", *main, 480.f, "H", Vec4(0.72f, 0.72f, 0.75f, 1.f)).ref();
+  account.ExtremeBadge = badge(w, "ExtremeBadge", *main, 540.f, "E", gold).ref();
+  account.RovedorBadge = badge(w, "RovedorBadge", *main, 600.f, "R", menu::kBlood).ref();
+  account.TimedModeBadge = badge(w, "TimedModeBadge", *main, 660.f, "T", Vec4(0.35f, 0.6f, 0.85f, 1.f)).ref();
   account.CoinsText = &menu::label(w, "CoinsText", *main, RectTransform(Vec2(1.f, 0.f), Vec2(-400.f, 30.f), Vec2(360.f, 70.f)),
                                    "0", 44.f, Vec4(0.86f, 0.68f, 0.22f, 1.f), TextAnchor::MiddleRight);
   account.VersionNum = &menu::label(w, "VersionNum", *main, RectTransform(Vec2(0.f, 1.f), Vec2(30.f, -60.f), Vec2(300.f, 44.f)),
                                     "", 26.f, menu::kDim, TextAnchor::MiddleLeft);
-  Object& dev = menu::label(w, "DeveloperFeatures", *main, RectTransform(Vec2(0.f, 0.f), Vec2(300.f, 40.f), Vec2(200.f, 52.f)),
+  Object& dev = menu::label(w, "DeveloperFeatures", *main, RectTransform(Vec2(0.f, 0.f), Vec2(44.f, 104.f), Vec2(200.f, 44.f)),
                             "DEVELOPER", 26.f, Vec4(0.4f, 0.85f, 0.5f, 1.f), TextAnchor::MiddleLeft).object();
   dev.setActive(false);
   account.DeveloperFeatures = dev.ref();
-  Object& tester = menu::label(w, "AdditionalFeatures", *main, RectTransform(Vec2(0.f, 0.f), Vec2(300.f, 90.f), Vec2(200.f, 52.f)),
+  Object& tester = menu::label(w, "AdditionalFeatures", *main, RectTransform(Vec2(0.f, 0.f), Vec2(250.f, 104.f), Vec2(200.f, 44.f)),
                                "TESTER", 26.f, Vec4(0.4f, 0.7f, 0.95f, 1.f), TextAnchor::MiddleLeft).object();
   tester.setActive(false);
   account.AdditionalFeatures = tester.ref();

@@ -83,7 +83,7 @@ void Advertising::show(const std::string& unitId, AdsShowListener listener) {
   root.setPersistent(true);  // the caller's scene load goes on under it
   root.add<Canvas>().sortOrder = 1000;
   Object& back = addUiObject(w, "Backdrop", root, RectTransform::stretch());
-  Image& plate = back.add<Image>(Vec4(0.02f, 0.f, 0.f, 0.97f));
+  Image& plate = back.add<Image>(Vec4(0.02f, 0.f, 0.f, 1.f));
   plate.raycastTarget = true;  // nothing behind it is pressed
   addUiObject(w, "Blood", root, RectTransform::stretch()).add<Image>(Vec4(0.45f, 0.02f, 0.02f, 0.9f), Sprite::BloodSplatter);
   cardText(w, "Title", root, Vec2(0.5f, 0.38f), Vec2(1500.f, 220.f), "LOCKDOWN", 180.f, kBlood).bold = true;
@@ -94,9 +94,8 @@ void Advertising::show(const std::string& unitId, AdsShowListener listener) {
   RectTransform br(Vec2(0.5f, 0.8f), Vec2(0.f), Vec2(340.f, 96.f));
   br.pivot = Vec2(0.5f);
   Object& close = addUiObject(w, "AdCloseButton", root, br);
-  close.add<Image>(Vec4(0.12f, 0.02f, 0.02f, 1.f)).cornerRadius = 14.f;
   Button& button = close.add<Button>("CLOSE");
-  cardText(w, "Text", close, Vec2(0.5f, 0.5f), Vec2(340.f, 96.f), "CLOSE", 40.f, kPale);
+  button.labelSize = 40.f;
   close.setActive(false);
   AdCard& card = root.add<AdCard>();
   card.secondsLeft = countdownSeconds;
