@@ -1,6 +1,7 @@
 // The player account as the menu sees it: logged in or not, the news link it delivers, the coin
 // balance, and the player's own cloud data. The account component (on the menu's "Playfab"
-// object) derives from this; a menu without one is offline, has no news link and no balance.
+// object) derives from this; a menu without one is offline, has no news link, and its store
+// spends the stored balance.
 #pragma once
 
 #include <functional>

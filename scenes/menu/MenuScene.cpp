@@ -1,5 +1,6 @@
 #include "scenes/menu/MenuScene.h"
 
+#include "effects/captions/CaptionsBuilder.h"
 #include "menus/main/MainMenuBuilder.h"
 #include "menus/main/MenuBackdrop.h"
 #include "online/account/AccountBuilder.h"
@@ -24,6 +25,8 @@ void buildMenuScene(World& world) {
   buildAccount(world);
   // The run's advertising object (kept from the first visit on).
   buildAds(world);
+  // Caption lines, and the notice when a pad comes or goes.
+  buildCaptions(world);
 }
 
 }  // namespace lk

@@ -25,19 +25,19 @@ constexpr float kFirstRowY = 432.f;
 const Vec4 kGold{0.95f, 0.78f, 0.3f, 1.f};
 const Vec4 kBoughtGreen{0.55f, 0.85f, 0.5f, 1.f};
 
-// The item's picture: a lit disc for what glows (torch, beam), a plate of the tint for the rest.
+// The item's picture: a lit disc for what glows (the torch's colour; a beam's disc as wide as
+// its cone), a plate of the tint for the rest.
 Image& picture(World& w, Object& cell, const store::Item& item) {
-  const bool glows = item.look == store::Look::TorchColour || item.look == store::Look::TorchBeam;
-  Object& o = addUiObject(w, "Picture", cell, menu::centredAt(Vec2(0.f, 0.5f), Vec2(96.f), Vec2(66.f, 0.f)));
+  const bool beam = item.look == store::Look::TorchBeam;
+  const bool glows = item.look == store::Look::TorchColour || beam;
+  const float size = beam ? 40.f + item.amount : 96.f;
+  Object& o = addUiObject(w, "Picture", cell, menu::centredAt(Vec2(0.f, 0.5f), Vec2(size), Vec2(66.f, 0.f)));
   Vec4 colour = item.colour;
   colour.a = 1.f;
+  // A film's tint is faint over the game; its plate shows it lifted, or a dark one would vanish.
+  if (item.look == store::Look::Film) colour = Vec4(Vec3(colour) + (Vec3(1.f) - Vec3(colour)) * 0.2f, 1.f);
   Image& img = o.add<Image>(colour, glows ? Sprite::Circle : Sprite::Solid);
   img.cornerRadius = 14.f;
-  if (item.look == store::Look::TorchBeam) {
-    // The beam's width drawn as a ring around the disc: wider ring, wider beam.
-    Image& ring = addUiObject(w, "Beam", o, RectTransform::stretch(-item.amount / 6.f)).add<Image>(colour, Sprite::Ring);
-    ring.thickness = 5.f;
-  }
   if (item.look == store::Look::Footsteps)
     menu::label(w, "Mark", o, RectTransform::stretch(), "||", 44.f, Vec4(0.1f, 0.1f, 0.12f, 1.f)).bold = true;
   return img;
@@ -69,6 +69,7 @@ StoreItems* buildStore(World& w) {
     store.BalanceText = coins->get<Text>();
     store.BalanceText->color = kGold;
   }
+  if (Object* back = panel->child("StoreBackButton")) back->get<RectTransform>()->anchoredPosition.y += 30.f;
   Text& reason = menu::label(w, "StoreReason", *panel, menu::centredAt(Vec2(0.5f, 0.f), Vec2(1400.f, 46.f), Vec2(0.f, 326.f)),
                              "", 30.f, menu::kBlood);
   reason.bold = true;

@@ -7,7 +7,7 @@ namespace lk::store {
 const std::array<Item, kItemCount>& items() {
   // Cheap enough that a first Practice escape (500 coins) buys something.
   static const std::array<Item, kItemCount> kItems{{
-      {"Red Torch", 500.f, Look::TorchColour, Vec4(1.f, 0.32f, 0.26f, 1.f)},
+      {"Red Torch", 500.f, Look::TorchColour, Vec4(1.f, 0.3125f, 0.25f, 1.f)},
       {"Ice Torch", 750.f, Look::TorchColour, Vec4(0.62f, 0.82f, 1.f, 1.f)},
       {"Moss Torch", 1000.f, Look::TorchColour, Vec4(0.55f, 1.f, 0.5f, 1.f)},
       {"Amber Torch", 1000.f, Look::TorchColour, Vec4(1.f, 0.7f, 0.3f, 1.f)},
@@ -18,10 +18,10 @@ const std::array<Item, kItemCount>& items() {
       {"Blood Menu", 500.f, Look::MenuTint, Vec4(0.35f, 0.02f, 0.02f, 0.8f)},
       {"Moonlit Menu", 750.f, Look::MenuTint, Vec4(0.02f, 0.06f, 0.2f, 0.8f)},
       {"Ember Menu", 1000.f, Look::MenuTint, Vec4(0.28f, 0.12f, 0.f, 0.8f)},
-      {"Sepia Film", 2500.f, Look::Film, Vec4(0.55f, 0.38f, 0.16f, 0.22f)},
-      {"Cold Film", 2500.f, Look::Film, Vec4(0.1f, 0.3f, 0.55f, 0.2f)},
-      {"Toxic Film", 3500.f, Look::Film, Vec4(0.25f, 0.55f, 0.05f, 0.2f)},
-      {"Noir Film", 5000.f, Look::Film, Vec4(0.3f, 0.3f, 0.3f, 0.35f)},
+      {"Sepia Film", 2500.f, Look::Film, Vec4(0.55f, 0.38f, 0.16f, 0.3f)},
+      {"Cold Film", 2500.f, Look::Film, Vec4(0.1f, 0.3f, 0.55f, 0.3f)},
+      {"Toxic Film", 3500.f, Look::Film, Vec4(0.25f, 0.55f, 0.05f, 0.3f)},
+      {"Noir Film", 5000.f, Look::Film, Vec4(0.08f, 0.08f, 0.09f, 0.4f)},
   }};
   return kItems;
 }

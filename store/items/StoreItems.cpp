@@ -102,7 +102,15 @@ void StoreItems::storeSwitches() {
 void StoreItems::storeOfflineList() { keys::OfflinePurchasedItems.set(joined(offlinePurchasedItems)); }
 
 bool StoreItems::loggedIn() const { return PlayFab && PlayFab->LoggedIn; }
-float StoreItems::balance() const { return PlayFab ? PlayFab->Coins : 0.f; }
+// A menu without an account is offline: the stored balance is the one spent.
+float StoreItems::balance() const { return PlayFab ? PlayFab->Coins : keys::Coins.get(); }
+
+void StoreItems::spend(float price) {
+  if (PlayFab)
+    PlayFab->Coins -= price;  // the account stores it in its next frame
+  else
+    keys::Coins.set(keys::Coins.get() - price);
+}
 
 void StoreItems::BuyItem(int itemIndex) {
   if (ButtonSound) ButtonSound->play();  // 1
@@ -122,7 +130,7 @@ void StoreItems::BuyItem(int itemIndex) {
     refuse("Not enough coins: " + store::wholeCoins(price - balance()) + " more needed.");
     return;
   }
-  if (PlayFab) PlayFab->Coins -= price;  // 4
+  spend(price);  // 4
   if (loggedIn()) {  // 5
     isPurchasing = true;
     invoke("CanPurchaseAgain", kThrottleSeconds, [this] { CanPurchaseAgain(); });

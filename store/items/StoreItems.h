@@ -38,7 +38,9 @@ class StoreItems : public Behaviour<StoreItems, StoreModel> {
   void NoEnoughCoins();
   void UpdateItemUI(int index, bool isBought);
 
-  Ref<AccountModel> PlayFab;  // found on the "Playfab" object at start when not wired
+  // Found on the "Playfab" object at start when not wired; without one the store is offline
+  // and spends the stored balance itself.
+  Ref<AccountModel> PlayFab;
   Ref<StoreLoader> storeLoader;
   std::vector<ObjectRef> itemBuyButtons, itemSelectButtons, itemPrices, itemBoughtIcons;
   std::vector<Ref<Toggle>> itemToggles;
@@ -57,6 +59,7 @@ class StoreItems : public Behaviour<StoreItems, StoreModel> {
  private:
   bool loggedIn() const;
   float balance() const;
+  void spend(float price);
   void loadOfflineList();
   void loadLocalPurchases();
   void storeSwitches();

@@ -16,8 +16,8 @@ void TorchLook::Start() {
   BeamItem = store::firstSwitchedOn(store::Look::TorchBeam);
   if (ColourItem >= 0) torch->color = store::items()[static_cast<size_t>(ColourItem)].colour;
   if (BeamItem >= 0) {
-    // Light per area held: a wider cone is dimmer, a narrower one brighter, so no beam sees
-    // more of the facility than the plain torch.
+    // The torch's light spread over the cone's area: a wider cone is dimmer, a narrower one
+    // brighter, so no beam lights more of the facility than the plain torch.
     const float from = std::tan(glm::radians(torch->spotAngle / 2.f));
     torch->spotAngle = store::items()[static_cast<size_t>(BeamItem)].amount;
     const float to = std::tan(glm::radians(torch->spotAngle / 2.f));

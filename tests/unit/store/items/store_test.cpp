@@ -225,6 +225,21 @@ TEST(Store, TheSwitchesAndTheOfflineListAreStoredEveryFrameWithoutADiskCommitEac
   EXPECT_TRUE(s.prefs.dirty()) << "no save in the frame";
 }
 
+TEST(Store, WithoutAnAccountTheStoredBalanceIsSpent) {
+  StoreFixture s;
+  keys::Coins.set(800.f);
+  s.MenuFixture::open();
+  s.press("StoreButton");
+  run(s.w, 0.6f);
+  EXPECT_EQ(s.component<Text>("Canvas/StoreInterface/Coins").text, "800 coins");
+  s.buy(0);
+  EXPECT_FLOAT_EQ(keys::Coins.get(), 300.f);
+  EXPECT_TRUE(s.looksBought(0));
+  s.buy(1);
+  EXPECT_FLOAT_EQ(keys::Coins.get(), 300.f);
+  EXPECT_EQ(keys::OfflinePurchasedItems.get(), "0");
+}
+
 TEST(Store, ADamagedOfflineListKeepsItsGoodIndices) {
   StoreFixture s;
   keys::OfflinePurchasedItems.set("4,x,,99,-2,11");
