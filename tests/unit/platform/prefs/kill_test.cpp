@@ -31,11 +31,10 @@ namespace fs = std::filesystem;
 
 constexpr int kGenerations = 3000;  // far more than a kill lets a run write
 
-// Each generation writes four keys of three types in one frame (keys the menu itself leaves
-// alone: the account writes "Coins" every frame), so they reach the file in one
+// Each generation writes four keys of three types in one frame, so they reach the file in one
 // commit; the next comes a commit later. Run n writes the generations after n * kGenerations,
 // so they only ever grow over the same file, kill after kill. The keys are ones no menu
-// component rewrites every frame (the store keeps its switch keys so).
+// component rewrites every frame (the store keeps its switch keys so, the account "Coins").
 std::string writerScript(int run) {
   std::string s;
   for (int g = run * kGenerations + 1; g <= (run + 1) * kGenerations; ++g) {
