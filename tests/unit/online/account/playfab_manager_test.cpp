@@ -206,6 +206,22 @@ TEST(PlayerAccount, ThePurchasesMadeOfflineReachTheCloudAtLogin) {
   EXPECT_EQ(m.me().get("Item4Bought"), "1");
 }
 
+TEST(PlayerAccount, APurchaseWhileLoggedInReachesTheCloudAndTheBalanceIsKept) {
+  OnlineMenu m;
+  keys::Coins.set(5000.f);
+  keys::FirstGame.set(1);
+  m.visit();
+  ASSERT_TRUE(m.account().LoggedIn);
+  m.press("StoreButton");
+  run(m.w, 0.6f);
+  m.press("BuyButton0");
+  m.settle();
+  auto lock = m.title.lock();
+  EXPECT_EQ(m.me().get("Item1Bought"), "1");
+  EXPECT_LT(keys::Coins.get(), 5000.f) << "the price came off the stored balance";
+  EXPECT_EQ(m.me().get("Coins"), "5000") << "the cloud's copy follows at the next login";
+}
+
 TEST(PlayerAccount, TheNameLabelCopiesTheNameWhenPressed) {
   OnlineMenu m;
   m.network = false;
