@@ -76,7 +76,6 @@ void buildMainMenu(World& w, const MenuFigures& figures) {
   AudioSource& music = controller.add<AudioSource>(w.service<AudioMixer>().clip("MusicMenu"));
   music.loop = true;
   music.volume = 0.55f;
-  music.ignoreListenerPause = true;
   music.setEnabled(keys::Music.isOn());
 
   Ref<MainMenu> menu(&mm);

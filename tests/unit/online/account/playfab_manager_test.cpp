@@ -3,6 +3,7 @@
 
 #include <regex>
 
+#include "platform/audio/AudioMixer.h"
 #include "platform/ui/Graphics.h"
 #include "tests/unit/online/online_fixture.h"
 
@@ -172,6 +173,7 @@ TEST(PlayerAccount, TheShortNewsShowsOnceAndTheOutdatedVersionPanelAtEveryLogin)
   EXPECT_EQ(m.component<Text>("Canvas/Playfab/MiniNewsPanel(Clone)/Title").text, "A mESSAGE for you");
   EXPECT_EQ(m.component<Text>("Canvas/Playfab/MiniNewsPanel(Clone)/Body").text, "Lights are back.");
   EXPECT_TRUE(m.showing("NewsPanel(Clone)"));
+  EXPECT_TRUE(m.w.service<AudioMixer>().paused()) << "an outdated version silences the menu";
   EXPECT_EQ(keys::Viewed.get(), 1);
   EXPECT_EQ(keys::News.get(), 1);
   EXPECT_EQ(m.account().newsURL, "https://example.org/news");
