@@ -1,0 +1,42 @@
+// The enemies' bodies as files: assets/figures/<name>.glb, made by tools/sculpt (or by any
+// modelling tool that exports glTF). Each file is read once per world and shared.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/anim/AnimationClip.h"
+#include "platform/core/World.h"
+#include "platform/render/FigureAsset.h"
+
+namespace lk {
+
+// Where the figure of that name lives (LOCKDOWN_ASSETS overrides the source tree's assets).
+std::filesystem::path figureAssetPath(const std::string& name);
+
+class FigureLibrary : public Service {
+ public:
+  explicit FigureLibrary(World&) {}
+  // The figure, or null with the reason logged once (the caller falls back to its boxes).
+  std::shared_ptr<const FigureAsset> get(const std::string& name);
+
+ private:
+  std::map<std::string, std::shared_ptr<const FigureAsset>, std::less<>> loaded_;
+};
+
+struct FileFigure {
+  Object* root = nullptr;  // null when the file could not be read
+  std::shared_ptr<const FigureAsset> asset;
+  FigureInstance instance;
+  // The file's clip of that name, or `fallback` when it has none.
+  ClipPtr clip(std::string_view name, ClipPtr fallback = nullptr) const;
+  std::shared_ptr<Material> material(std::string_view name) const;
+};
+
+// The figure `name` built under `parent` as the object `objectName`.
+FileFigure buildFileFigure(World& world, Object& parent, const std::string& name, const std::string& objectName);
+
+}  // namespace lk
