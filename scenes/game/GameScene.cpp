@@ -16,6 +16,8 @@
 #include "facility/plan/FacilityBuilder.h"
 #include "facility/plan/FacilityPlan.h"
 #include "setup/GameControllerBuilder.h"
+#include "store/looks/LooksBuilder.h"
+#include "store/rewards/RewardsBuilder.h"
 #include "timed/manager/TimedModeBuilder.h"
 #include "weapons/knockdown/KnockDownKit.h"
 #include "weapons/shotgun/ShotgunKit.h"
@@ -63,11 +65,15 @@ void buildGameScene(World& world) {
   linkPresets(world);
   PuzzlesManager& puzzles = buildPuzzles(world);
   buildEndings(world, puzzles);
+  // The first escape's coins and completion key.
+  buildRewards(world);
   buildElevator(world);
   // The music follows the hunt; the Timed mode and the escapes fade it.
   buildChaseMusic(world);
   // The countdown, the generator and its waypoint, reached typed by the puzzles and the ray.
   buildTimedMode(world);
+  // The store's bought looks on the torch, the steps and the picture.
+  buildGameLooks(world);
   // Sensors, the gas zone's way out and the recovery of fallen things, on the finished scene.
   buildHazards(world);
 }

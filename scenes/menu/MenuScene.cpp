@@ -4,6 +4,8 @@
 #include "menus/main/MenuBackdrop.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSettings.h"
+#include "store/items/StoreBuilder.h"
+#include "store/looks/LooksBuilder.h"
 
 namespace lk {
 
@@ -13,6 +15,9 @@ void buildMenuScene(World& world) {
   // The corridor behind the menu, then the menu's panels over it.
   const MenuFigures figures = buildMenuBackdrop(world);
   buildMainMenu(world, figures);
+  // The store's items on the menu's store panel; the menu's shade in a bought colour.
+  buildStore(world);
+  buildMenuLooks(world);
 }
 
 }  // namespace lk

@@ -33,14 +33,15 @@ constexpr int kGenerations = 3000;  // far more than a kill lets a run write
 
 // Each generation writes four keys of three types in one frame, so they reach the file in one
 // commit; the next comes a commit later. Run n writes the generations after n * kGenerations,
-// so they only ever grow over the same file, kill after kill.
+// so they only ever grow over the same file, kill after kill. The keys are ones no menu
+// component rewrites every frame (the store keeps its switch keys so).
 std::string writerScript(int run) {
   std::string s;
   for (int g = run * kGenerations + 1; g <= (run + 1) * kGenerations; ++g) {
     s += "pref Coins " + std::to_string(g) + "\n";
     s += "pref DiffData " + std::to_string(g % 6) + "\n";
     s += "pref PlayerName \"gen " + std::to_string(g) + "\"\n";
-    s += "pref ItemToggle3 " + std::to_string(g) + "\n";
+    s += "pref NewsData " + std::to_string(g) + "\n";
     s += "wait 1.1\n";
   }
   return s;
@@ -117,7 +118,7 @@ TEST(PrefsKill, EveryCommittedValueIsReadBackAfterAKillAtARandomMoment) {
       // One commit, all or nothing.
       EXPECT_EQ(p.getInt("DiffData"), generation % 6);
       EXPECT_EQ(p.getString("PlayerName"), "gen " + std::to_string(generation));
-      EXPECT_EQ(p.getInt("ItemToggle3"), generation);
+      EXPECT_EQ(p.getInt("NewsData"), generation);
     }
     before = generation;
     if (::testing::Test::HasFailure()) break;
