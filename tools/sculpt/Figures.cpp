@@ -219,7 +219,7 @@ ClipDesign stun(const Plan& p) {
 
 // The capture: a lunge into the face of whoever is caught, arms thrown up and round, the jaw
 // dropping, then a shudder held while the view shakes.
-ClipDesign lunge(const Plan& p, float reach = 0.28f, float armUp = -150.f) {
+ClipDesign lunge(const Plan& p, float reach = 0.12f, float armUp = -150.f) {
   Clip c("jumpscare");
   const Vec3 rest = p.torsoAt;
   c.rot(Torso, 0.f, Vec3(p.stoop, 0.f, 0.f)).rot(Torso, 0.12f, Vec3(p.stoop + 18.f, 0.f, 0.f));
@@ -312,6 +312,7 @@ std::function<float(int, const Vec3&, float)> clothAndCreases(float hemY, float 
   return [=](int group, const Vec3& p, float d) {
     const float angle = std::atan2(p.x, p.z);
     if (group == Skin) return d - 0.0015f * std::sin(p.y * 160.f + fbm(angle * 3.f, p.y * 8.f, seed) * 8.f);
+    if (group == Hair) return d - 0.006f * std::sin(angle * 40.f + fbm(angle * 5.f, p.y * 3.f, seed + 1) * 6.f);
     if (group != Cloth) return d;
     const float hem = hemY + hemRag * (fbm(angle * 4.f + 10.f, 0.5f, seed) - 0.5f) * 2.f;
     d = std::max(d, hem - p.y);  // cut below the ragged hem
@@ -328,14 +329,15 @@ void hangHair(Rig& r, int strands, float length, float spread, int seed, bool ov
     const float a = (static_cast<float>(i) + 0.5f) / static_cast<float>(strands) * 2.f * kPi;  // round the head, 0 at the face
     const float front = std::cos(a);
     if (!overFace && front > 0.55f) continue;
-    if (overFace && front > 0.92f) continue;  // the parting: the eyes look out between
+    if (overFace && front > 0.5f) continue;  // the parting: the face looks out between
     const Vec3 root(std::sin(a) * k.x * 0.85f, 0.06f + 0.04f * front, std::cos(a) * k.z * 0.8f - 0.01f);
     const float len = length * (0.75f + 0.5f * valueNoise(static_cast<float>(i) * 3.1f, 0.f, seed));
     const Vec3 tip = Vec3(std::sin(a) * (k.x + spread), -len, std::cos(a) * (k.z * 0.8f + spread * 0.6f)) +
                      Vec3(0.f, 0.f, front > 0.f ? 0.03f : -0.02f);
     r.capsule(Head, root, tip, 0.022f, 0.008f, Hair, 0.02f);
   }
-  r.ellipsoid(Head, Vec3(0.f, 0.035f, -0.015f), k + Vec3(0.012f), Hair, 0.02f);  // the cap over the skull
+  // The cap over the crown and the back of the skull; the face stays bare.
+  r.ellipsoid(Head, Vec3(0.f, 0.05f, -0.04f), Vec3(k.x + 0.012f, k.y * 0.88f, k.z * 0.92f), Hair, 0.02f);
 }
 
 // --- the figures
@@ -352,11 +354,12 @@ FigureDesign dorvah() {
   r.p.waist = 0.075f;
   r.p.thigh = 0.06f;
   r.p.shin = 0.038f;
-  r.p.arm = 0.034f;
+  r.p.arm = 0.04f;
   r.p.upperArm = 0.44f;
   r.p.forearm = 0.4f;
   r.p.finger = 0.15f;
-  r.p.eyeGlow = Vec3(2.8f, 2.4f, 1.5f);
+  r.p.eyeGlow = Vec3(3.4f, 3.f, 1.8f);
+  r.p.eyeSize = 0.019f;
   r.build();
   // Ribs and spine through the skin.
   for (int i = 0; i < 6; ++i) {
@@ -373,9 +376,9 @@ FigureDesign dorvah() {
   r.capsule(Torso, Vec3(0.f, 0.1f, 0.f), Vec3(0.f, 0.52f, 0.01f), 0.13f, 0.15f, Cloth, 0.05f);
   r.capsule(Pelvis, Vec3(0.f, 0.f, 0.f), Vec3(0.f, -0.55f, -0.02f), 0.17f, 0.24f, Cloth, 0.06f);
   d.detail = clothAndCreases(0.62f, 0.14f, 21);
-  d.materials = {mat("Skin", Vec4(0.42f, 0.4f, 0.39f, 1.f), 0.6f, deadSkin(Vec4(0.62f, 0.6f, 0.58f, 1.f), Vec4(0.2f, 0.17f, 0.3f, 1.f), 1, 0.887f)),
+  d.materials = {mat("Skin", Vec4(0.5f, 0.47f, 0.45f, 1.f), 0.6f, deadSkin(Vec4(0.62f, 0.6f, 0.58f, 1.f), Vec4(0.2f, 0.17f, 0.3f, 1.f), 1, 0.887f)),
                  eyes(r.p.eyeGlow),
-                 mat("Hair", Vec4(0.03f, 0.03f, 0.035f, 1.f), 0.18f, wetHair(Vec4(0.35f, 0.35f, 0.38f, 1.f), 2)),
+                 mat("Hair", Vec4(0.03f, 0.03f, 0.035f, 1.f), 0.35f, wetHair(Vec4(0.35f, 0.35f, 0.38f, 1.f), 2)),
                  mat("Gown", Vec4(0.3f, 0.28f, 0.25f, 1.f), 0.9f, tornCloth(Vec4(0.75f, 0.72f, 0.66f, 1.f), Vec4(0.35f, 0.06f, 0.04f, 1.f), 3))};
   d.clips = {idle(r.p), stride(r.p, "walk", 1.2f, 24.f, 19.f, 14.f, 4.f, true), stride(r.p, "sprint", 0.6f, 42.f, 34.f, 24.f, 6.f, true, 0.04f),
              stun(r.p), lunge(r.p)};
@@ -470,7 +473,7 @@ FigureDesign grandpa() {
     dance.rot(ShinL, t, Vec3(s > 0 ? 40.f : 0.f, 0.f, 0.f)).rot(ShinR, t, Vec3(s > 0 ? 0.f : 40.f, 0.f, 0.f));
     dance.rot(Head, t, p.headRot + Vec3(0.f, -12.f * s, 8.f * s));
   }
-  ClipDesign grab = lunge(p, 0.22f, -110.f);
+  ClipDesign grab = lunge(p, 0.1f, -110.f);
   d.clips = {stand, shuffle("walk", 1.4f, 18.f, 1.5f), shuffle("sprint", 0.7f, 34.f, 3.f), stun(p), grab, shoot.c, dance.c};
   return d;
 }
@@ -516,7 +519,7 @@ FigureDesign nosferatu() {
                  eyes(r.p.eyeGlow), mat("Hair", Vec4(0.02f, 0.02f, 0.02f, 1.f), 0.5f),
                  mat("Coat", Vec4(0.04f, 0.035f, 0.04f, 1.f), 0.85f, tornCloth(Vec4(0.6f, 0.55f, 0.6f, 1.f), Vec4(0.2f, 0.02f, 0.02f, 1.f), 8))};
   d.clips = {idle(r.p, 2.f), stride(r.p, "walk", 1.5f, 18.f, 6.f, 22.f, 3.f, true), stride(r.p, "sprint", 0.7f, 36.f, 12.f, 32.f, 5.f, true, 0.03f),
-             stun(r.p), lunge(r.p, 0.3f, -120.f)};
+             stun(r.p), lunge(r.p, 0.14f, -120.f)};
   return d;
 }
 
@@ -590,7 +593,7 @@ FigureDesign ghost() {
                  mat("Shroud", Vec4(0.6f, 0.68f, 0.75f, 0.35f), 0.8f, tornCloth(Vec4(0.9f, 0.95f, 1.f, 1.f), Vec4(0.3f, 0.35f, 0.45f, 1.f), 14))};
   // She drifts: her legs barely move, her body rises and sinks.
   d.clips = {idle(r.p, 4.f), stride(r.p, "walk", 2.f, 4.f, 6.f, 4.f, 5.f, false, 0.06f), stride(r.p, "sprint", 1.2f, 6.f, 10.f, 14.f, 6.f, false, 0.08f),
-             stun(r.p), lunge(r.p, 0.35f, -160.f)};
+             stun(r.p), lunge(r.p, 0.15f, -160.f)};
   return d;
 }
 
@@ -633,7 +636,7 @@ FigureDesign child() {
                  eyes(r.p.eyeGlow), mat("Hair", Vec4(0.05f, 0.04f, 0.03f, 1.f), 0.25f, wetHair(Vec4(0.3f, 0.27f, 0.25f, 1.f), 16)),
                  mat("Shirt", Vec4(0.45f, 0.44f, 0.42f, 1.f), 0.9f, tornCloth(Vec4(0.8f, 0.8f, 0.78f, 1.f), Vec4(0.35f, 0.06f, 0.05f, 1.f), 17))};
   d.clips = {idle(r.p, 2.f, 2.4f), stride(r.p, "walk", 0.8f, 24.f, 14.f, 6.f, 4.f, true), stride(r.p, "sprint", 0.45f, 40.f, 30.f, 16.f, 6.f, true, 0.03f),
-             stun(r.p), lunge(r.p, 0.25f, -160.f)};
+             stun(r.p), lunge(r.p, 0.1f, -160.f)};
   return d;
 }
 

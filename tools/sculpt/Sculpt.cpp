@@ -24,6 +24,7 @@ float smin(float a, float b, float k) {
   const float h = std::clamp(0.5f + 0.5f * (b - a) / k, 0.f, 1.f);
   return b + (a - b) * h - k * h * (1.f - h);
 }
+// The group minus a shape at distance `cut`, with a rounded rim `k` wide.
 float smaxCarve(float d, float cut, float k) { return -smin(-d, cut, k); }
 
 struct PlacedShape {
@@ -58,7 +59,7 @@ struct Field {
       if (ps.s.group != group) continue;
       const float e = shapeDistance(ps, p);
       if (ps.s.carve) {
-        if (any) d = smaxCarve(d, -e, ps.s.blend);
+        if (any) d = smaxCarve(d, e, ps.s.blend);
       } else {
         d = any ? smin(d, e, ps.s.blend) : e;
         any = true;
