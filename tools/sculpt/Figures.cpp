@@ -447,10 +447,18 @@ FigureDesign grandpa() {
   // His arms stay on the gun while he walks: no arm swing.
   const Plan& p = r.p;
   auto shuffle = [&](const char* name, float period, float swing, float bob) {
-    ClipDesign c = stride(p, name, period, swing, 0.f, p.stoop, 3.f, true, bob * 0.01f);
-    for (Track& t : c.tracks)
+    ClipDesign c = stride(p, name, period, swing, 0.f, p.stoop, 3.f, true, 0.f);
+    for (Track& t : c.tracks) {
       if (t.bone == ForearmL || t.bone == ForearmR)
         for (Key& k : t.rotation) k.value = Vec3(-30.f, 0.f, 0.f);
+      if (t.bone == Torso) {
+        // His gun rides on his torso: it rocks, it does not bob, so a shot or a dropped gun
+        // leaves where his body says.
+        t.position.clear();
+        const float h = period * 0.5f;
+        t.rotation = {{0.f, Vec3(34.f + bob, 0.f, 3.f)}, {h, Vec3(34.f - bob, 0.f, -3.f)}, {period, Vec3(34.f + bob, 0.f, 3.f)}};
+      }
+    }
     return c;
   };
   ClipDesign stand = idle(p, 3.f, 3.6f);
