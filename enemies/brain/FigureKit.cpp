@@ -14,7 +14,8 @@ std::filesystem::path figureAssetPath(const std::string& name) {
 
 std::shared_ptr<const FigureAsset> FigureLibrary::get(const std::string& name) {
   if (auto it = loaded_.find(name); it != loaded_.end()) return it->second;
-  FigureLoad load = loadFigure(figureAssetPath(name).string());
+  const std::filesystem::path path = folder.empty() ? figureAssetPath(name) : folder / (name + ".glb");
+  FigureLoad load = loadFigure(path.string());
   if (!load.asset) logError("Figure \"", name, "\": ", load.error);
   loaded_[name] = load.asset;
   return load.asset;
@@ -27,6 +28,12 @@ ClipPtr FileFigure::clip(std::string_view name, ClipPtr fallback) const {
 
 std::shared_ptr<Material> FileFigure::material(std::string_view name) const {
   return asset ? instance.material(*asset, name) : nullptr;
+}
+
+ClipPtr figureClip(World& world, const std::string& name, std::string_view clip, AnimationClip fallback) {
+  auto asset = world.service<FigureLibrary>().get(name);
+  ClipPtr c = asset ? asset->clip(clip) : nullptr;
+  return c ? c : share(std::move(fallback));
 }
 
 FileFigure buildFileFigure(World& world, Object& parent, const std::string& name, const std::string& objectName) {

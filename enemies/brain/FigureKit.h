@@ -23,6 +23,9 @@ class FigureLibrary : public Service {
   // The figure, or null with the reason logged once (the caller falls back to its boxes).
   std::shared_ptr<const FigureAsset> get(const std::string& name);
 
+  // Another folder of <name>.glb files; empty: figureAssetPath's.
+  std::filesystem::path folder;
+
  private:
   std::map<std::string, std::shared_ptr<const FigureAsset>, std::less<>> loaded_;
 };
@@ -38,5 +41,9 @@ struct FileFigure {
 
 // The figure `name` built under `parent` as the object `objectName`.
 FileFigure buildFileFigure(World& world, Object& parent, const std::string& name, const std::string& objectName);
+
+// The file's clip of that name, or `fallback` (the hand-made clip) when the file or the clip is
+// missing: a builder's controller reads its states through this.
+ClipPtr figureClip(World& world, const std::string& name, std::string_view clip, AnimationClip fallback);
 
 }  // namespace lk

@@ -75,9 +75,7 @@ Object& buildDorvahFigure(World& world, Object& root) {
 }
 
 ClipPtr dorvahClip(World& world, std::string_view name, AnimationClip fallback) {
-  auto asset = world.service<FigureLibrary>().get("dorvah");
-  ClipPtr c = asset ? asset->clip(name) : nullptr;
-  return c ? c : share(std::move(fallback));
+  return figureClip(world, "dorvah", name, std::move(fallback));
 }
 
 RagdollShape dorvahRagdoll() {

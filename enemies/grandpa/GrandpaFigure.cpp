@@ -103,9 +103,7 @@ Object& buildGrandpaFigure(World& world, Object& root) {
 }
 
 ClipPtr grandpaClip(World& world, std::string_view name, AnimationClip fallback) {
-  auto asset = world.service<FigureLibrary>().get("grandpa");
-  ClipPtr c = asset ? asset->clip(name) : nullptr;
-  return c ? c : share(std::move(fallback));
+  return figureClip(world, "grandpa", name, std::move(fallback));
 }
 
 RagdollShape grandpaRagdoll() {

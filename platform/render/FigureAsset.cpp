@@ -425,6 +425,22 @@ FigureLoad fromModel(const gl::Model& model, const std::string& name) {
     }
     if (ok) fig->parts.push_back(std::move(part));
   }
+  // Far meshes join the part of the node they are named after.
+  for (auto it = fig->parts.begin(); ok && it != fig->parts.end();) {
+    const std::string& name = fig->nodes[static_cast<std::size_t>(it->node)].name;
+    const std::size_t suffix = name.size() >= 5 ? name.size() - 5 : std::string::npos;
+    auto near = suffix != std::string::npos && name.compare(suffix, 5, "_LOD1") == 0
+                    ? std::find_if(fig->parts.begin(), fig->parts.end(),
+                                   [&](const FigureAsset::Part& p) { return fig->nodes[static_cast<std::size_t>(p.node)].name == name.substr(0, suffix); })
+                    : fig->parts.end();
+    // Only a far mesh drawn with the same materials can stand in for the near one.
+    if (near == fig->parts.end() || near->skin != it->skin || near->materials != it->materials) {
+      ++it;
+      continue;
+    }
+    near->farMesh = it->mesh;
+    it = fig->parts.erase(it);
+  }
   ok = ok && readClips(r, *fig, toAsset);
   if (ok && fig->nodes.empty()) ok = r.fail("the file holds no nodes");
   if (!ok) return {nullptr, name + ": " + r.error};
@@ -515,6 +531,7 @@ FigureInstance instantiateFigure(World& world, Object& parent, const FigureAsset
     const FigureAsset::Skin& skin = asset.skins[static_cast<std::size_t>(part.skin)];
     SkinnedMeshRenderer& r = holder.add<SkinnedMeshRenderer>();
     r.mesh = part.mesh;
+    r.farMesh = part.farMesh;
     r.materials = materialsOf(part);
     for (int j : skin.joints) r.bones.push_back(objects[static_cast<std::size_t>(j)]);
     r.inverseBind = skin.inverseBind;

@@ -5,6 +5,9 @@
 // glTF is right-handed (+X left of a figure that faces +Z); our world is left-handed (+X right).
 // The loader mirrors X on the way in, so a file looks in the game as it does in the tool.
 //
+// A mesh node named "<name>_LOD1" is the far version of node "<name>"'s mesh (same skin and
+// materials), drawn beyond a few metres.
+//
 // Clip events ride in an animation's "extras": {"loop": true, "events": [{"time": 0.3,
 // "operation": "step"}]}; each calls that operation on the object holding the animator.
 #pragma once
@@ -43,6 +46,7 @@ struct FigureAsset {
     int node = -1;
     int skin = -1;
     std::shared_ptr<Mesh> mesh;
+    std::shared_ptr<Mesh> farMesh;  // from the node "<name>_LOD1", when the file has one
     std::vector<int> materials;  // per submesh, indices into `materials`
   };
 

@@ -230,12 +230,22 @@ struct Renderer::Gpu {
     return g;
   }
 
-  // A colour image is stored as sRGB, as painted: the sampler hands the shader linear light.
+  // A colour image comes as painted (sRGB); it goes up in linear light like the patterns. An
+  // sRGB texture would keep the darks finer, but the software renderer samples it at a third
+  // of the speed, and a figure's skin fills much of a close view.
   GLuint image(const std::shared_ptr<const PixelImage>& img) {
     Image& g = images[img.get()];
     if (g.id && !g.owner.expired()) return g.id;
     if (g.id) glDeleteTextures(1, &g.id);
-    g.id = uploadTexture(*img, textureAnisotropy, GL_SRGB8_ALPHA8);
+    static const std::array<std::uint8_t, 256> toLinear8 = [] {
+      std::array<std::uint8_t, 256> t{};
+      for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(std::lround(std::pow(i / 255.0, 2.2) * 255.0));
+      return t;
+    }();
+    PixelImage linear = *img;
+    for (std::size_t i = 0; i < linear.rgba.size(); ++i)
+      if (i % 4 != 3) linear.rgba[i] = toLinear8[linear.rgba[i]];
+    g.id = uploadTexture(linear, textureAnisotropy);
     g.owner = img;
     return g.id;
   }
@@ -489,7 +499,8 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
         continue;
       }
       ++stats_.visible;
-      DrawItem item{&r->mesh, &r->materials, r, Mat4(1.f), b, glm::length(b.center - eye)};
+      const float d = glm::length(b.center - eye);
+      DrawItem item{&r->meshAt(d), &r->materials, r, Mat4(1.f), b, d};
       if (r->materials.front()->shader().kind() == ShaderKind::Transparent) transparent.push_back(item);
       else opaqueSkinned.push_back(item);
     }

@@ -8,6 +8,7 @@ namespace lk {
 void SkinnedMeshRenderer::inspect(Inspector& in) {
   in.field("bones", bones);  // listed so that a copied figure's skin follows the copy's bones
   in.field("boundsPadding", boundsPadding);
+  in.field("farDistance", farDistance);
 }
 
 void SkinnedMeshRenderer::jointMatrices(std::vector<Mat4>& out) const {

@@ -27,8 +27,15 @@ class SkinnedMeshRenderer : public Behaviour<SkinnedMeshRenderer> {
   // The space the bones reach, grown by `boundsPadding` for the flesh around them.
   BoundingBox bounds() const;
   Material* material() const { return materials.empty() ? nullptr : materials.front().get(); }
+  // The mesh to draw for an eye that far away (metres).
+  const std::shared_ptr<Mesh>& meshAt(float eyeDistance) const {
+    return farMesh && eyeDistance > farDistance ? farMesh : mesh;
+  }
 
   std::shared_ptr<Mesh> mesh;  // bind-pose vertices with their SkinWeights
+  // A coarser mesh on the same bones, drawn instead beyond `farDistance` metres; may be null.
+  std::shared_ptr<Mesh> farMesh;
+  float farDistance = 6.f;
   std::vector<std::shared_ptr<Material>> materials;  // one per submesh; the last one repeats
   std::vector<ObjectRef> bones;   // the joints the weights index
   std::vector<Mat4> inverseBind;  // per bone: from the figure's bind space into the bone's

@@ -304,6 +304,7 @@ MaterialDesign eyes(Vec3 glow) {
   m.color = Vec4(1.f, 0.95f, 0.85f, 1.f);
   m.emission = glow;
   m.roughness = 0.05f;  // a wet glint that catches the torch
+  m.finestFeature = 0.03f;
   return m;
 }
 
@@ -610,7 +611,7 @@ FigureDesign child() {
   FigureDesign d;
   d.name = "child";
   d.height = 1.25f;
-  d.cell = 0.018f;
+  d.cell = 0.03f;
   Rig r{d, {}};
   r.p.hipY = 0.56f;
   r.p.hipHalf = 0.07f;

@@ -287,7 +287,7 @@ float veins(float x, float y, int seed, float width) {
 std::vector<std::uint8_t> sculpt(const FigureDesign& d) {
   const std::vector<Mat4> rest = restWorld(d);
   std::vector<PlacedShape> placed;
-  Vec3 lo(1e9f), hi(-1e9f);
+  std::vector<Vec3> lo(d.materials.size(), Vec3(1e9f)), hi(d.materials.size(), Vec3(-1e9f));  // per group
   for (const Shape& s : d.shapes) {
     PlacedShape ps{s, Vec3(0.f), Vec3(0.f), Mat4(1.f)};
     const Mat4& w = rest[static_cast<std::size_t>(s.bone)];
@@ -295,14 +295,14 @@ std::vector<std::uint8_t> sculpt(const FigureDesign& d) {
     ps.b = Vec3(w * Vec4(s.b, 1.f));
     ps.toLocal = glm::inverse(w);
     const float r = s.kind == Shape::Kind::Capsule ? std::max(s.ra, s.rb) : std::max({s.radii.x, s.radii.y, s.radii.z});
-    if (!s.carve) {
-      lo = glm::min(lo, glm::min(ps.a, ps.b) - Vec3(r));
-      hi = glm::max(hi, glm::max(ps.a, ps.b) + Vec3(r));
+    if (!s.carve && s.group >= 0 && static_cast<std::size_t>(s.group) < lo.size()) {
+      auto& l = lo[static_cast<std::size_t>(s.group)];
+      auto& h = hi[static_cast<std::size_t>(s.group)];
+      l = glm::min(l, glm::min(ps.a, ps.b) - Vec3(r));
+      h = glm::max(h, glm::max(ps.a, ps.b) + Vec3(r));
     }
     placed.push_back(ps);
   }
-  lo -= Vec3(d.cell * 3.f);
-  hi += Vec3(d.cell * 3.f);
 
   Writer w;
   // Materials, with their painted images.
@@ -350,11 +350,18 @@ std::vector<std::uint8_t> sculpt(const FigureDesign& d) {
   }
 
   // One primitive per group: meshed, weighted to the bones near it, mapped round the figure.
+  // Twice: the close mesh, and a coarse one ("_LOD1") for beyond a few metres.
+  for (const float cell : {d.cell, d.cell * 2.2f}) {
   gl::Mesh glMesh;
-  glMesh.name = d.name;
+  glMesh.name = cell == d.cell ? d.name : d.name + "_LOD1";
   for (int group = 0; group < static_cast<int>(d.materials.size()); ++group) {
     Field field{placed, group, d.detail};
-    Surface s = mesh(field, lo, hi, d.cell);
+    // Small parts (the eyes) keep their shape at every distance: never coarser than a fifth of them.
+    const float smallest = d.materials[static_cast<std::size_t>(group)].finestFeature;
+    const float step = smallest > 0.f ? std::min(cell, smallest * 0.2f) : cell;
+    const auto g = static_cast<std::size_t>(group);
+    if (lo[g].x > hi[g].x) continue;
+    Surface s = mesh(field, lo[g] - Vec3(step * 3.f), hi[g] + Vec3(step * 3.f), step);
     if (s.positions.empty()) continue;
     std::vector<float> pos, nrm, uv, weights;
     std::vector<std::uint16_t> joints;
@@ -437,6 +444,7 @@ std::vector<std::uint8_t> sculpt(const FigureDesign& d) {
     glMesh.primitives.push_back(prim);
   }
   w.m.meshes.push_back(glMesh);
+  }
 
   // The skeleton: one node per bone, then the body that the skin binds to them.
   for (const Bone& b : d.bones) {
@@ -462,16 +470,18 @@ std::vector<std::uint8_t> sculpt(const FigureDesign& d) {
   }
   skin.inverseBindMatrices = w.accessor(ibm, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_MAT4, d.bones.size());
   w.m.skins.push_back(skin);
-  gl::Node body;
-  body.name = "Body";
-  body.mesh = 0;
-  body.skin = 0;
-  w.m.nodes.push_back(body);
   gl::Scene scene;
   scene.name = d.name;
   for (std::size_t i = 0; i < d.bones.size(); ++i)
     if (d.bones[i].parent < 0) scene.nodes.push_back(static_cast<int>(i));
-  scene.nodes.push_back(static_cast<int>(w.m.nodes.size()) - 1);
+  for (int lod = 0; lod < 2; ++lod) {
+    gl::Node body;
+    body.name = lod ? "Body_LOD1" : "Body";
+    body.mesh = lod;
+    body.skin = 0;
+    w.m.nodes.push_back(body);
+    scene.nodes.push_back(static_cast<int>(w.m.nodes.size()) - 1);
+  }
   w.m.scenes.push_back(scene);
   w.m.defaultScene = 0;
 

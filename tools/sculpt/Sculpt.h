@@ -41,6 +41,7 @@ struct MaterialDesign {
   Vec3 emission{0.f};     // linear, may exceed 1
   float roughness = 0.8f;
   int textureSize = 0;    // 0: no image
+  float finestFeature = 0.f;  // metres: the group is meshed finely enough for this (0: the figure's cell)
   std::function<Vec4(float u, float v)> paint;  // sRGB 0..1 per texel
 };
 
@@ -63,7 +64,7 @@ struct ClipDesign {
 struct FigureDesign {
   std::string name;  // the file is assets/figures/<name>.glb
   float height = 2.f;  // metres: the painters' v scale and the grid's top
-  float cell = 0.025f; // metres between the samples of the distance field
+  float cell = 0.04f;  // metres between the samples of the distance field
   std::vector<Bone> bones;
   std::vector<Shape> shapes;
   std::vector<MaterialDesign> materials;  // one per group
