@@ -593,7 +593,18 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const DrawItem& item : transparent) draw(item, false);
+    for (const DrawItem& item : transparent) {
+      if (item.skinned) {
+        // A see-through figure shows only its nearest surface (not the hair behind its face):
+        // its depth goes down first, unseen, then its colour over that.
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthMask(GL_TRUE);
+        draw(item, false);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_FALSE);
+      }
+      draw(item, false);
+    }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

@@ -280,7 +280,7 @@ std::function<Vec4(float, float)> tornCloth(Vec4 base, Vec4 stain, int seed) {
     Vec4 c = base * weave * (0.75f + 0.5f * fbm(u * 10.f, v * 20.f, seed));
     c = mixc(c, base * 0.35f, (1.f - v * 1.6f) * fbm(u * 6.f, v * 6.f, seed + 2));
     c = mixc(c, stain, std::max(0.f, fbm(u * 5.f, v * 9.f, seed + 4) - 0.55f) * 4.f);
-    c = mixc(c, Vec4(0.02f, 0.02f, 0.02f, 1.f), veins(u * 8.f, v * 14.f, seed + 6, 0.05f));
+    c = mixc(c, Vec4(0.02f, 0.02f, 0.02f, 1.f), veins(u * 8.f, v * 14.f, seed + 6, 0.03f) * 0.8f);
     c.a = 1.f;
     return c;
   };
@@ -444,7 +444,7 @@ FigureDesign grandpa() {
   d.materials = {mat("Skin", Vec4(0.55f, 0.4f, 0.33f, 1.f), 0.55f, deadSkin(Vec4(0.78f, 0.62f, 0.55f, 1.f), Vec4(0.3f, 0.2f, 0.35f, 1.f), 4, 0.9f, 2.f)),
                  eyes(r.p.eyeGlow),
                  mat("Hair", Vec4(0.8f, 0.8f, 0.76f, 1.f), 0.7f, wetHair(Vec4(0.9f, 0.9f, 0.86f, 1.f), 5)),
-                 mat("Cardigan", Vec4(0.22f, 0.16f, 0.1f, 1.f), 0.95f, tornCloth(Vec4(0.7f, 0.55f, 0.4f, 1.f), Vec4(0.3f, 0.08f, 0.05f, 1.f), 6))};
+                 mat("Cardigan", Vec4(0.2f, 0.21f, 0.17f, 1.f), 0.95f, tornCloth(Vec4(0.8f, 0.8f, 0.72f, 1.f), Vec4(0.32f, 0.12f, 0.06f, 1.f), 6))};
   // His arms stay on the gun while he walks: no arm swing.
   const Plan& p = r.p;
   auto shuffle = [&](const char* name, float period, float swing, float bob) {

@@ -41,6 +41,11 @@ TEST(EnemyFigureFiles, EachFileReadsBackWithItsClipsAndStandsInItsBindPose) {
     EXPECT_TRUE(fig.root->child("Torso/Head")) << d.name << ": the head the look-at turns";
     auto* skin = fig.root->getInChildren<SkinnedMeshRenderer>();
     ASSERT_TRUE(skin);
+    ASSERT_EQ(f.asset->parts.size(), 1u) << d.name << ": the far mesh joins the near one's renderer";
+    ASSERT_TRUE(skin->farMesh) << d.name;
+    EXPECT_LT(skin->farMesh->vertices().size() * 2, skin->mesh->vertices().size()) << d.name << ": the far mesh is coarse";
+    EXPECT_EQ(skin->meshAt(2.f), skin->mesh);
+    EXPECT_EQ(skin->meshAt(skin->farDistance + 1.f), skin->farMesh);
     EXPECT_TRUE(fig.material(*f.asset, "Eyes")) << d.name;
     std::vector<Mat4> joints;
     skin->jointMatrices(joints);
