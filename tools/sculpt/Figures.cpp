@@ -356,6 +356,7 @@ FigureDesign dorvah() {
   r.p.thigh = 0.06f;
   r.p.shin = 0.038f;
   r.p.arm = 0.04f;
+  r.p.shoulderAt = Vec3(0.2f, 0.68f, 0.f);  // narrow, sloping shoulders
   r.p.upperArm = 0.44f;
   r.p.forearm = 0.4f;
   r.p.finger = 0.15f;
@@ -597,7 +598,7 @@ FigureDesign ghost() {
   r.capsule(Torso, Vec3(0.f, 0.05f, 0.f), Vec3(0.f, 0.52f, 0.f), 0.11f, 0.14f, Cloth, 0.05f);
   r.capsule(Pelvis, Vec3(0.f), Vec3(0.f, -0.85f, -0.12f), 0.17f, 0.32f, Cloth, 0.06f);
   d.detail = clothAndCreases(0.25f, 0.2f, 81, 0.66f);
-  d.materials = {mat("Skin", Vec4(0.55f, 0.65f, 0.75f, 0.55f), 0.4f, deadSkin(Vec4(0.8f, 0.88f, 0.95f, 1.f), Vec4(0.3f, 0.4f, 0.6f, 1.f), 12, 0.945f)),
+  d.materials = {mat("Skin", Vec4(0.55f, 0.65f, 0.75f, 0.4f), 0.4f, deadSkin(Vec4(0.8f, 0.88f, 0.95f, 1.f), Vec4(0.3f, 0.4f, 0.6f, 1.f), 12, 0.945f)),
                  eyes(r.p.eyeGlow), mat("Hair", Vec4(0.05f, 0.06f, 0.08f, 0.7f), 0.2f, wetHair(Vec4(0.4f, 0.45f, 0.5f, 1.f), 13)),
                  mat("Shroud", Vec4(0.6f, 0.68f, 0.75f, 0.35f), 0.8f, tornCloth(Vec4(0.9f, 0.95f, 1.f, 1.f), Vec4(0.3f, 0.35f, 0.45f, 1.f), 14))};
   // She drifts: her legs barely move, her body rises and sinks.
