@@ -42,7 +42,7 @@ void EnemyBrainOf<Model>::Start() {
     if (!Puzzles) Puzzles = gc->get<PuzzlesModel>();
   }
   GoItemTimer = kNoiseSeconds;
-  number = randomWhole(world());
+  if (drawsVoiceAtStart()) number = randomWhole(world());
 }
 
 template <typename Model>
@@ -138,9 +138,10 @@ void EnemyBrainOf<Model>::updateCatchDistance() { catchDistance = (!Player || Pl
 
 // The player looks at a calm enemy from close by: it turns to face him without moving.
 template <typename Model>
-void EnemyBrainOf<Model>::facePlayer() {
+void EnemyBrainOf<Model>::facePlayer(bool onlyWhenLookedAt) {
   if (aiDistance > 3.5f || chasing || goitem || !Player || Player->InCol) return;
-  if (!DorvahVision || DorvahVision->Hiding || !PlayerSee || !PlayerSee->Visible) return;
+  if (!DorvahVision || DorvahVision->Hiding) return;
+  if (onlyWhenLookedAt && (!PlayerSee || !PlayerSee->Visible)) return;
   Vec3 d = playerPosition() - transform().position();
   d.y = 0.f;
   if (glm::dot(d, d) < 1e-8f) return;
@@ -470,13 +471,18 @@ void EnemyBrainOf<Model>::EndOfTrack() {
 // --- capture
 
 template <typename Model>
+void EnemyBrainOf<Model>::playCaptureSound() {
+  if (Audio && Sound) Audio->playOneShot(Sound);
+}
+
+template <typename Model>
 Sequence EnemyBrainOf<Model>::Jumpscare() {
   InJumpscare = true;
   if (ai) ai->setEnabled(false);
   setHead(false);
   if (JumpscareCamHolder)
     if (Collider* c = JumpscareCamHolder->get<Collider>()) c->setEnabled(true);
-  if (Audio && Sound) Audio->playOneShot(Sound);
+  playCaptureSound();
   if (Days) Days->InProgress = true;
   if (JumpscareCam)
     if (Camera* cam = JumpscareCam->get<Camera>()) cam->setEnabled(true);
@@ -486,7 +492,7 @@ Sequence EnemyBrainOf<Model>::Jumpscare() {
     Player->CanSlide = false;
     Player->Stand();
   }
-  if (aiAnim) aiAnim->setBool("Jumpscare", true);
+  if (aiAnim) aiAnim->setBool(captureBool, true);
   co_await wait(1.f);
   if (JumpscareCam)
     if (Animator* a = JumpscareCam->get<Animator>()) a->play("PlayerJumpscare", 0, 0.f);
@@ -529,7 +535,7 @@ void EnemyBrainOf<Model>::Reseting() {
   if (!ending() && SpawnLocation) dest = SpawnLocation->transform().position();
   chasetime = 1.f;
   if (aiAnim) {
-    aiAnim->setBool("Jumpscare", false);
+    aiAnim->setBool(captureBool, false);
     aiAnim->setBool("Stun", false);
   }
   onReseting();

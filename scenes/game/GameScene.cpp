@@ -1,6 +1,8 @@
 #include "enemies/dorvah/DorvahBuilder.h"
 #include "enemies/music/ChaseMusicBuilder.h"
 #include "enemies/grandpa/GrandpaBuilder.h"
+#include "enemies/nosferatu/NosferatuBuilder.h"
+#include "enemies/pellira/PelliraBuilder.h"
 #include "facility/elevator/ElevatorKit.h"
 #include "facility/endings/EndingsBuilder.h"
 #include "facility/interaction/FacilityUse.h"
@@ -21,6 +23,7 @@
 #include "timed/manager/TimedModeBuilder.h"
 #include "weapons/knockdown/KnockDownKit.h"
 #include "weapons/shotgun/ShotgunKit.h"
+#include "weapons/syringe/SyringeKit.h"
 
 namespace lk {
 
@@ -59,8 +62,12 @@ void buildGameScene(World& world) {
   // The enemies wire themselves into the player, the day cycle and the lockers; the doors
   // then learn which enemies may open them.
   buildDorvah(world);
+  // Before Grandpa, who dances only while Nosferatu sleeps.
+  buildNosferatu(world);
   buildGrandpa(world);
+  buildPellira(world);
   buildShotgun(world);
+  buildSyringeGun(world);
   linkFacilityUse(world);
   linkPresets(world);
   PuzzlesManager& puzzles = buildPuzzles(world);

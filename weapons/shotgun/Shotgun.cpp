@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "enemies/brain/EnemyBrain.h"
 #include "enemies/brain/EnemyModel.h"
 #include "facility/interaction/Inventory.h"
 #include "platform/anim/Animator.h"
@@ -120,7 +119,7 @@ void Shotgun::GoEmpty() { playGun("Empty"); }
 void Shotgun::ResetShot() { readyToShoot = true; }
 
 void Shotgun::BabyStun() {
-  if (auto* child = dynamic_cast<EnemyBrainOf<ChildModel>*>(Baby.get())) child->StunEnemy();
+  if (Baby) Baby->StunEnemy();
   if (KillDorvahScript) KillDorvahScript->KillBabyNow = true;
 }
 

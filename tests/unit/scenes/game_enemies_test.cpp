@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "enemies/brain/EnemyModel.h"
+#include "enemies/brain/EnemySight.h"
+#include "facility/puzzles/PuzzlesManager.h"
 #include "facility/doors/DoorBase.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
@@ -64,12 +66,21 @@ struct GameRun {
   GameRun(const GameRun&) = delete;
   GameRun& operator=(const GameRun&) = delete;
 
-  // The hunters taking part: every enemy model active in the scene.
+  // The hunters taking part: every enemy model active in the scene, but Nosferatu only once he
+  // is up.
   std::vector<EnemyModel*> hunters() const {
     std::vector<EnemyModel*> out;
-    for (EnemyModel* e : all_)
-      if (e->object().activeInHierarchy()) out.push_back(e);
+    for (EnemyModel* e : all_) {
+      const auto* nos = dynamic_cast<const NosferatuModel*>(e);
+      if (e->object().activeInHierarchy() && (!nos || nos->Alive)) out.push_back(e);
+    }
     return out;
+  }
+
+  // What the secret ending leaves behind: the second stage set up, Nosferatu woken by the day.
+  void enterSecondStage() {
+    w.findPath("GameController")->get<PuzzlesManager>()->ResetBasics();
+    w.findPath("NosParent")->get<NosferatuModel>()->EnableNos();
   }
 
   // Puts him there as the day cycle does at a wake-up.
@@ -141,6 +152,22 @@ TEST_P(HuntersRoam, TenMinutesWithThePlayerOutOfReachTakeEveryHunterRoundItsPatr
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, HuntersRoam, ::testing::Values(1u, 2u, 3u));
+
+TEST(HuntersRoamSecondStage, TenMinutesOfTheSecondStageTakePelliraWithHerEyesOpenAndNosferatuRoundTheirPatrols) {
+  GameRun run(5);
+  run.enterSecondStage();
+  std::vector<std::string> names;
+  for (EnemyModel* e : run.hunters()) names.push_back(e->object().name());
+  for (const char* name : {"DorvahParent", "GrandpaParent", "NosParent", "YsmeraMomParent"})
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " takes no part";
+  run.movePlayer(kOutOfReach);
+  run.play(kRoamSeconds);
+  run.expectRoamed();
+  for (EnemyModel* e : run.hunters()) EXPECT_FALSE(run.watch[e].chased) << e->object().name() << " never saw him";
+  const EnemySight* eyes = run.w.findPath("YsmeraMomParent")->get<EnemyModel>()->sight();
+  ASSERT_NE(eyes, nullptr);
+  EXPECT_TRUE(eyes->object().activeInHierarchy()) << "Pellira's eyes are open";
+}
 
 TEST(HuntersChase, AHunterChasesThePlayerGivesUpWhenHeGetsAwayCatchesHimLaterAndRoamsOnAfterTheNewDay) {
   GameRun run(4);
