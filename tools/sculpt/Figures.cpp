@@ -495,19 +495,21 @@ FigureDesign nosferatu() {
   d.name = "nosferatu";
   d.height = 2.05f;
   Rig r{d, {}};
-  r.p.hipY = 0.98f;
-  r.p.legLen = 0.98f;
-  r.p.torsoAt = Vec3(0.f, 1.08f, 0.f);
-  r.p.stoop = 22.f;
-  r.p.torsoLen = 0.66f;
-  r.p.headAt = Vec3(0.f, 0.8f, 0.1f);
-  r.p.headRot = Vec3(-12.f, 0.f, 0.f);
+  // His joints where his builder's eyes and ears expect them.
+  r.p.hipY = 1.08f;
+  r.p.hipHalf = 0.08f;
+  r.p.legLen = 1.08f;
+  r.p.torsoAt = Vec3(0.f, 1.2f, 0.f);
+  r.p.stoop = 18.f;
+  r.p.torsoLen = 0.76f;
+  r.p.headAt = Vec3(0.f, 0.94f, 0.07f);
+  r.p.headRot = Vec3(-10.8f, 0.f, 0.f);
   r.p.skull = Vec3(0.085f, 0.14f, 0.115f);
-  r.p.shoulderAt = Vec3(0.2f, 0.62f, 0.02f);
-  r.p.armRotL = Vec3(-55.f, 0.f, 8.f);
-  r.p.upperArm = 0.34f;
-  r.p.forearm = 0.34f;
-  r.p.finger = 0.17f;
+  r.p.shoulderAt = Vec3(0.21f, 0.72f, 0.f);
+  r.p.armRotL = Vec3(-30.f, 0.f, 6.f);
+  r.p.upperArm = 0.5f;
+  r.p.forearm = 0.44f;
+  r.p.finger = 0.2f;
   r.p.arm = 0.036f;
   r.p.eyeGlow = Vec3(3.f, 0.3f, 0.15f);
   r.build();
@@ -516,13 +518,13 @@ FigureDesign nosferatu() {
     r.capsule(Head, Vec3(s * 0.08f, 0.02f, -0.01f), Vec3(s * 0.125f, 0.1f, -0.05f), 0.02f, 0.004f, Skin, 0.015f);  // ears
     r.capsule(Jaw, Vec3(s * 0.012f, -0.02f, 0.1f), Vec3(s * 0.012f, -0.045f, 0.1f), 0.005f, 0.002f, Skin, 0.004f);  // fangs
   }
-  r.capsule(Torso, Vec3(0.f, 0.f, 0.f), Vec3(0.f, 0.58f, 0.f), 0.15f, 0.17f, Cloth, 0.05f);  // the coat
-  r.capsule(Torso, Vec3(-0.2f, 0.62f, 0.02f), Vec3(0.2f, 0.62f, 0.02f), 0.07f, 0.07f, Cloth, 0.06f);
-  r.capsule(Pelvis, Vec3(0.f), Vec3(0.f, -0.78f, -0.04f), 0.19f, 0.3f, Cloth, 0.06f);
+  r.capsule(Torso, Vec3(0.f, 0.f, 0.f), Vec3(0.f, 0.66f, 0.f), 0.15f, 0.17f, Cloth, 0.05f);  // the coat
+  r.capsule(Torso, Vec3(-0.21f, 0.72f, 0.f), Vec3(0.21f, 0.72f, 0.f), 0.07f, 0.07f, Cloth, 0.06f);
+  r.capsule(Pelvis, Vec3(0.f), Vec3(0.f, -0.62f, -0.04f), 0.19f, 0.28f, Cloth, 0.06f);
   for (int side : {-1, 1}) {
     const int arm = side < 0 ? ArmL : ArmR;
-    r.capsule(arm, Vec3(0.f, 0.02f, 0.f), Vec3(0.f, -0.34f, 0.f), 0.06f, 0.055f, Cloth, 0.03f);
-    r.capsule(arm + 1, Vec3(0.f), Vec3(0.f, -0.26f, 0.f), 0.055f, 0.065f, Cloth, 0.02f);
+    r.capsule(arm, Vec3(0.f, 0.02f, 0.f), Vec3(0.f, -0.5f, 0.f), 0.06f, 0.055f, Cloth, 0.03f);
+    r.capsule(arm + 1, Vec3(0.f), Vec3(0.f, -0.3f, 0.f), 0.055f, 0.065f, Cloth, 0.02f);
   }
   d.detail = clothAndCreases(0.2f, 0.08f, 41, 0.7f);
   d.materials = {mat("Skin", Vec4(0.62f, 0.62f, 0.58f, 1.f), 0.45f, deadSkin(Vec4(0.85f, 0.85f, 0.8f, 1.f), Vec4(0.25f, 0.3f, 0.45f, 1.f), 7, 0.86f)),
@@ -539,33 +541,40 @@ FigureDesign pellira() {
   d.name = "pellira";
   d.height = 1.9f;
   Rig r{d, {}};
-  r.p.hipY = 0.92f;
-  r.p.legLen = 0.92f;
+  // Her joints where her builder's eyes expect them.
+  r.p.hipY = 0.96f;
+  r.p.legLen = 0.96f;
   r.p.hipHalf = 0.09f;
-  r.p.torsoAt = Vec3(0.f, 1.02f, 0.f);
+  r.p.torsoAt = Vec3(0.f, 1.06f, 0.f);
   r.p.stoop = 8.f;
-  r.p.torsoLen = 0.62f;
+  r.p.torsoLen = 0.58f;
   r.p.chestX = 0.13f;
   r.p.chestZ = 0.09f;
   r.p.waist = 0.08f;
-  r.p.headAt = Vec3(0.f, 0.76f, 0.03f);
-  r.p.headRot = Vec3(18.f, 0.f, -14.f);  // her head hangs to one side
+  r.p.headAt = Vec3(0.f, 0.72f, 0.02f);
+  r.p.headRot = Vec3(10.f, 0.f, -12.f);  // her head hangs to one side
   r.p.skull = Vec3(0.085f, 0.11f, 0.1f);
-  r.p.shoulderAt = Vec3(0.19f, 0.6f, 0.f);
+  r.p.shoulderAt = Vec3(0.19f, 0.48f, 0.f);
   r.p.upperArm = 0.31f;
   r.p.forearm = 0.28f;
   r.p.arm = 0.032f;
   r.p.eyeGlow = Vec3(2.2f, 2.4f, 2.6f);
   r.build();
   hangHair(r, 22, 0.6f, 0.06f, 51, false);
-  r.capsule(Torso, Vec3(0.f, 0.05f, 0.f), Vec3(0.f, 0.5f, 0.f), 0.11f, 0.14f, Cloth, 0.05f);
-  r.capsule(Pelvis, Vec3(0.f), Vec3(0.f, -0.86f, 0.f), 0.16f, 0.3f, Cloth, 0.05f);
+  r.capsule(Torso, Vec3(0.f, 0.05f, 0.f), Vec3(0.f, 0.46f, 0.f), 0.11f, 0.14f, Cloth, 0.05f);
+  r.capsule(Pelvis, Vec3(0.f), Vec3(0.f, -0.88f, 0.f), 0.16f, 0.3f, Cloth, 0.05f);
   d.detail = clothAndCreases(0.08f, 0.06f, 61, 0.72f);
   d.materials = {mat("Skin", Vec4(0.5f, 0.48f, 0.47f, 1.f), 0.6f, deadSkin(Vec4(0.75f, 0.72f, 0.7f, 1.f), Vec4(0.2f, 0.25f, 0.35f, 1.f), 9, 0.885f)),
                  eyes(r.p.eyeGlow), mat("Hair", Vec4(0.35f, 0.34f, 0.33f, 1.f), 0.3f, wetHair(Vec4(0.6f, 0.6f, 0.58f, 1.f), 10)),
                  mat("Nightdress", Vec4(0.5f, 0.5f, 0.47f, 1.f), 0.9f, tornCloth(Vec4(0.85f, 0.83f, 0.78f, 1.f), Vec4(0.4f, 0.05f, 0.04f, 1.f), 11))};
-  d.clips = {idle(r.p, 2.f), stride(r.p, "walk", 1.3f, 16.f, 10.f, 8.f, 3.f, true), stride(r.p, "sprint", 0.65f, 34.f, 24.f, 18.f, 5.f, true, 0.03f),
-             stun(r.p), lunge(r.p)};
+  // The strike: the right arm raised and swept down across the player.
+  Clip attack("attack");
+  attack.rot(ArmR, 0.f, Vec3(0.f)).rot(ArmR, 0.12f, Vec3(-160.f, 0.f, 20.f)).rot(ArmR, 0.3f, Vec3(-30.f, 0.f, -30.f)).rot(ArmR, 0.6f, Vec3(0.f));
+  attack.rot(ForearmR, 0.f, Vec3(0.f)).rot(ForearmR, 0.12f, Vec3(-20.f, 0.f, 0.f)).rot(ForearmR, 0.3f, Vec3(-50.f, 0.f, 0.f)).rot(ForearmR, 0.6f, Vec3(-8.f, 0.f, 0.f));
+  attack.rot(Torso, 0.f, Vec3(8.f, 0.f, 0.f)).rot(Torso, 0.3f, Vec3(24.f, 0.f, 0.f)).rot(Torso, 0.6f, Vec3(8.f, 0.f, 0.f));
+  attack.rot(Jaw, 0.f, Vec3(2.f, 0.f, 0.f)).rot(Jaw, 0.2f, Vec3(30.f, 0.f, 0.f)).rot(Jaw, 0.6f, Vec3(4.f, 0.f, 0.f));
+  d.clips = {idle(r.p, 2.f), stride(r.p, "walk", 1.3f, 16.f, 10.f, 8.f, 3.f, true), stride(r.p, "sprint", 0.6f, 34.f, 24.f, 18.f, 5.f, true, 0.03f),
+             stun(r.p), lunge(r.p), attack.c};
   return d;
 }
 
