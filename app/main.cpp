@@ -13,6 +13,7 @@
 #include "app/Options.h"
 #include "app/Windowed.h"
 #include "facility/interaction/Interact.h"
+#include "platform/audio/Captions.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -176,6 +177,7 @@ int main(int argc, char** argv) {
     lk::registerCoreCommands();
     lk::registerInputCommands();
     lk::registerUiCommands();
+    lk::registerCaptionCommands();
     lk::registerNavCommands();
     lk::registerInteractCommands();
     rc = o.headless ? runHeadless(world, o) : lk::runWindowedGame(world, o);

@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/debug/DebugDraw.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Physics.h"
@@ -483,6 +484,8 @@ Sequence EnemyBrainOf<Model>::Jumpscare() {
   if (JumpscareCamHolder)
     if (Collider* c = JumpscareCamHolder->get<Collider>()) c->setEnabled(true);
   playCaptureSound();
+  // The hands on the player are felt on a pad.
+  if (Input* input = world().template findService<Input>()) input->rumble(0.9f, 0.7f);
   if (Days) Days->InProgress = true;
   if (JumpscareCam)
     if (Camera* cam = JumpscareCam->get<Camera>()) cam->setEnabled(true);

@@ -92,6 +92,7 @@ HunterFigure fitHunterFigure(World& world, Object& fig, std::shared_ptr<const An
   stepSource.playOnAwake = false;
   stepSource.spatialBlend = 1.f;
   stepSource.maxDistance = stepReach;
+  stepSource.caption = "Footsteps";
   DorvahFootsteps& steps = fig.add<DorvahFootsteps>();
   AudioMixer& mixer = world.service<AudioMixer>();
   for (const char* n : stepClips) steps.footstepDorvah.push_back(mixer.clip(n));

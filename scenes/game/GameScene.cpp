@@ -1,3 +1,4 @@
+#include "effects/captions/CaptionsBuilder.h"
 #include "enemies/dorvah/DorvahBuilder.h"
 #include "enemies/music/ChaseMusicBuilder.h"
 #include "enemies/grandpa/GrandpaBuilder.h"
@@ -83,6 +84,8 @@ void buildGameScene(World& world) {
   buildGameLooks(world);
   // Sensors, the gas zone's way out and the recovery of fallen things, on the finished scene.
   buildHazards(world);
+  // What the sounds say, on screen, for a player who cannot hear them.
+  buildCaptions(world);
 }
 
 }  // namespace lk

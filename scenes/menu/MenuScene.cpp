@@ -1,5 +1,6 @@
 #include "scenes/menu/MenuScene.h"
 
+#include "effects/captions/CaptionsBuilder.h"
 #include "menus/main/MainMenuBuilder.h"
 #include "menus/main/MenuBackdrop.h"
 #include "platform/core/World.h"
@@ -18,6 +19,8 @@ void buildMenuScene(World& world) {
   // The store's items on the menu's store panel; the menu's shade in a bought colour.
   buildStore(world);
   buildMenuLooks(world);
+  // Caption lines, and the notice when a pad comes or goes.
+  buildCaptions(world);
 }
 
 }  // namespace lk

@@ -13,6 +13,7 @@
 #include "facility/interaction/Interact.h"
 #include "facility/plan/FacilityChain.h"
 #include "facility/plan/FacilityDressing.h"
+#include "platform/audio/Captions.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -68,6 +69,7 @@ void setUp() {
   registerCoreCommands();
   registerInputCommands();
   registerUiCommands();
+  registerCaptionCommands();
   registerNavCommands();
   registerInteractCommands();
 }

@@ -57,6 +57,7 @@ void Shotgun::Shoot() {
   playGun("Shoot");
   if (Gun && ShootSound)
     if (AudioSource* a = Gun->get<AudioSource>()) a->playOneShot(ShootSound);
+  if (Input* input = world().findService<Input>()) input->rumble(0.6f, 0.25f);  // the kick
   readyToShoot = false;
   if (bulletsLeft > 0)
     playGun("Load");
