@@ -219,10 +219,11 @@ ClipDesign stun(const Plan& p) {
 
 // The capture: a lunge into the face of whoever is caught, arms thrown up and round, the jaw
 // dropping, then a shudder held while the view shakes.
-ClipDesign lunge(const Plan& p, float reach = 0.12f, float armUp = -150.f) {
+// `rear` is how far the torso pitches into it (degrees; below 0 a bent figure rears up).
+ClipDesign lunge(const Plan& p, float reach = 0.12f, float armUp = -150.f, float rear = 18.f) {
   Clip c("jumpscare");
   const Vec3 rest = p.torsoAt;
-  c.rot(Torso, 0.f, Vec3(p.stoop, 0.f, 0.f)).rot(Torso, 0.12f, Vec3(p.stoop + 18.f, 0.f, 0.f));
+  c.rot(Torso, 0.f, Vec3(p.stoop, 0.f, 0.f)).rot(Torso, 0.12f, Vec3(p.stoop + rear, 0.f, 0.f));
   c.pos(Torso, 0.f, rest).pos(Torso, 0.12f, rest + Vec3(0.f, 0.02f, reach));
   c.rot(Head, 0.f, p.headRot).rot(Head, 0.1f, p.headRot + Vec3(-28.f, 0.f, 0.f));
   c.rot(Jaw, 0.f, Vec3(2.f, 0.f, 0.f)).rot(Jaw, 0.1f, Vec3(38.f, 0.f, 0.f));
@@ -442,7 +443,7 @@ FigureDesign grandpa() {
   r.ellipsoid(Jaw, Vec3(0.f, -0.06f, 0.06f), Vec3(0.075f, 0.065f, 0.05f), Hair, 0.03f);
   r.capsule(Jaw, Vec3(0.f, -0.08f, 0.07f), Vec3(0.f, -0.17f, 0.05f), 0.05f, 0.015f, Hair, 0.03f);
   d.detail = clothAndCreases(-1.f, 0.f, 31, 2.f);
-  d.materials = {mat("Skin", Vec4(0.55f, 0.4f, 0.33f, 1.f), 0.55f, deadSkin(Vec4(0.78f, 0.62f, 0.55f, 1.f), Vec4(0.3f, 0.2f, 0.35f, 1.f), 4, 0.9f, 2.f)),
+  d.materials = {mat("Skin", Vec4(0.6f, 0.52f, 0.47f, 1.f), 0.55f, deadSkin(Vec4(0.82f, 0.74f, 0.7f, 1.f), Vec4(0.3f, 0.2f, 0.35f, 1.f), 4, 0.9f, 1.f)),
                  eyes(r.p.eyeGlow),
                  mat("Hair", Vec4(0.8f, 0.8f, 0.76f, 1.f), 0.7f, wetHair(Vec4(0.9f, 0.9f, 0.86f, 1.f), 5)),
                  mat("Cardigan", Vec4(0.2f, 0.21f, 0.17f, 1.f), 0.95f, tornCloth(Vec4(0.8f, 0.8f, 0.72f, 1.f), Vec4(0.32f, 0.12f, 0.06f, 1.f), 6))};
@@ -483,7 +484,8 @@ FigureDesign grandpa() {
     dance.rot(ShinL, t, Vec3(s > 0 ? 40.f : 0.f, 0.f, 0.f)).rot(ShinR, t, Vec3(s > 0 ? 0.f : 40.f, 0.f, 0.f));
     dance.rot(Head, t, p.headRot + Vec3(0.f, -12.f * s, 8.f * s));
   }
-  ClipDesign grab = lunge(p, 0.1f, -110.f);
+  // He rears up out of his stoop to bring his face to the lens.
+  ClipDesign grab = lunge(p, 0.05f, -75.f, -6.f);
   d.clips = {stand, shuffle("walk", 1.4f, 18.f, 1.5f), shuffle("sprint", 0.7f, 34.f, 3.f), stun(p), grab, shoot.c, dance.c};
   return d;
 }
