@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/core/World.h"
@@ -45,5 +47,15 @@ FileFigure buildFileFigure(World& world, Object& parent, const std::string& name
 // The file's clip of that name, or `fallback` (the hand-made clip) when the file or the clip is
 // missing: a builder's controller reads its states through this.
 ClipPtr figureClip(World& world, const std::string& name, std::string_view clip, AnimationClip fallback);
+
+// Dresses a ragdoll template (from buildRagdollTemplate) in the figure `name`'s skin: each
+// bone rides the ragdoll part of its name, or of its nearest ancestor's (`partOf`: bone name to
+// part name), so the body that falls is the one that walked. The parts' boxes are hidden; the
+// skin's first material becomes the one the fade thins. False (boxes kept) without the file.
+bool dressRagdoll(World& world, Object& ragdoll, const std::string& name,
+                  const std::vector<std::pair<std::string, std::string>>& partOf);
+
+// The usual bone-to-part map of the enemies' ragdolls (Hips, Chest, Head, ArmL, ArmR, LegL, LegR).
+const std::vector<std::pair<std::string, std::string>>& humanRagdollParts();
 
 }  // namespace lk

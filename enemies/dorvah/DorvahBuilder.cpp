@@ -7,6 +7,7 @@
 #include "enemies/dorvah/DorvahFootsteps.h"
 #include "enemies/brain/EnemyEyes.h"
 #include "enemies/brain/EnemyKit.h"
+#include "enemies/brain/FigureKit.h"
 #include "enemies/brain/PlayerSees.h"
 #include "enemies/brain/TrackOnChaseEnd.h"
 #include "facility/doors/DoorsKit.h"
@@ -111,6 +112,7 @@ void wireOutside(World& world, Object& root, DorvahAI& ai, DorvahEyes& eyes, Obj
     kill->DorvahParent = &root;
     kill->DorvahVision = &eyes;
     kill->DorvahRagdoll = &buildRagdollTemplate(world, "DorvahRagdollShoot", dorvahRagdoll());
+    dressRagdoll(world, *kill->DorvahRagdoll, "dorvah", humanRagdollParts());
   }
   if (gc) {
     eyes.KillEnemies = gc->get<KnockDownModel>();

@@ -4,6 +4,7 @@
 
 #include "enemies/brain/EnemyEyes.h"
 #include "enemies/brain/EnemyKit.h"
+#include "enemies/brain/FigureKit.h"
 #include "enemies/brain/PlayerSees.h"
 #include "enemies/dorvah/DorvahFootsteps.h"
 #include "enemies/grandpa/GrandpaAI.h"
@@ -124,6 +125,7 @@ Object& sound(World& world, Object& root, const std::string& name, AudioClipPtr 
 // His knocked-down body, with the padlock key on it when the presets gave him the key.
 Object& ragdollTemplate(World& world) {
   Object& body = buildRagdollTemplate(world, "GranpaRagdollShoot", grandpaRagdoll());
+  dressRagdoll(world, body, "grandpa", humanRagdollParts());
   GrandpaRagdolKey& key = body.add<GrandpaRagdolKey>();
   if (Object* hips = body.child("Hips")) {
     Pose at;

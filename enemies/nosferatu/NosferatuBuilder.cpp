@@ -123,6 +123,7 @@ void wireOutside(World& world, Object& root, NosferatuAI& ai, NosEyes& eyes, Obj
     kill->NosParent = &root;
     kill->NosVision = &eyes;
     kill->NosRagdoll = &buildRagdollTemplate(world, "ragdollNos", nosferatuRagdoll());
+    dressRagdoll(world, *kill->NosRagdoll, "nosferatu", humanRagdollParts());
   } else {
     logWarning("buildNosferatu: no KillDorvah; build the knock-down first");
   }

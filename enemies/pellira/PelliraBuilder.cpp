@@ -112,6 +112,7 @@ void wireOutside(World& world, Object& root, YsmeraMomAI& ai, YsmeraMomVision& e
     kill->YsmeraMomParent = &root;
     kill->YsmeraMomVision = &eyes;
     Object& body = buildRagdollTemplate(world, "YsmeraMomRagdoll", pelliraRagdoll());
+    dressRagdoll(world, body, "pellira", humanRagdollParts());
     if (RagdollFade* fade = body.get<RagdollFade>()) fade->Mom = true;
     kill->YsmeraMomRagdoll = &body;
   } else {

@@ -2,10 +2,13 @@
 // byte for byte), reads back whole, and stands in its bind pose exactly as modelled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
 #include "enemies/brain/FigureKit.h"
+#include "enemies/dorvah/DorvahFigure.h"
+#include "enemies/grandpa/GrandpaFigure.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/render/SkinnedMeshRenderer.h"
@@ -73,6 +76,41 @@ TEST(EnemyFigureFiles, TheWalksStepTwiceAPass) {
   ASSERT_EQ(shoot->events().size(), 3u);
   EXPECT_EQ(shoot->events()[1].operation, "Shoot");
   EXPECT_FLOAT_EQ(shoot->events()[1].time, 0.8f);
+}
+
+TEST(EnemyFigureFiles, ARagdollWearsTheSkinOfTheFigureThatFell) {
+  struct Case {
+    const char* file;
+    RagdollShape (*shape)();
+  };
+  for (const Case& c : {Case{"dorvah", dorvahRagdoll}, Case{"grandpa", grandpaRagdoll}}) {
+    World w;
+    Object& ragdoll = buildRagdollTemplate(w, "Ragdoll", c.shape());
+    ASSERT_TRUE(dressRagdoll(w, ragdoll, c.file, humanRagdollParts())) << c.file;
+    auto* skin = ragdoll.getInChildren<SkinnedMeshRenderer>(true);
+    ASSERT_TRUE(skin) << c.file;
+    EXPECT_FALSE(ragdoll.child("Hips/Mesh")->activeSelf()) << c.file << ": the boxes stand down";
+    // Laid out as it stood, the skin is where the standing figure's was.
+    std::vector<Mat4> joints;
+    skin->jointMatrices(joints);
+    float worst = 0.f;
+    const auto& verts = skin->mesh->vertices();
+    for (std::size_t i = 0; i < verts.size(); ++i)
+      worst = std::max(worst, glm::distance(skinPoint(verts[i].position, skin->mesh->skin()[i], joints), verts[i].position));
+    EXPECT_LT(worst, 1e-3f) << c.file;
+    // Thrown about, the skin follows its parts: the head's vertices go with the head.
+    Object* head = ragdoll.child("Head");
+    head->transform().setPosition(head->transform().position() + Vec3(0.f, 0.f, 1.f));
+    skin->jointMatrices(joints);
+    std::size_t onHead = verts.size();
+    for (std::size_t i = 0; i < verts.size() && onHead == verts.size(); ++i) {
+      const SkinWeights& sw = skin->mesh->skin()[i];
+      if (sw.weights[0] == 1.f && skin->bones[sw.joints[0]].get() == head) onHead = i;
+    }
+    ASSERT_LT(onHead, verts.size()) << c.file << ": some skin rides the head alone";
+    EXPECT_NEAR(skinPoint(verts[onHead].position, skin->mesh->skin()[onHead], joints).z - verts[onHead].position.z, 1.f, 1e-3f)
+        << c.file << ": the face moves with the head";
+  }
 }
 
 }  // namespace
