@@ -415,7 +415,7 @@ template <typename Model>
 Sequence EnemyBrainOf<Model>::stayIdle() {
   co_await wait(5.f);
   walking = true;
-  RandomDestNum = randomWhole(world());
+  if (!choosesOwnPatrol()) RandomDestNum = randomWhole(world());
   startSequence("RandomDest", RandomDest());
 }
 
@@ -431,6 +431,17 @@ int EnemyBrainOf<Model>::PatrolChoice(int nearPoint, int randomDestNum) {
 template <typename Model>
 Sequence EnemyBrainOf<Model>::RandomDest() {
   if (chasing || !PreparingForWalking || !isFree()) co_return;
+  if (choosesOwnPatrol())
+    choosePatrol();
+  else
+    patrolTable();
+  co_await wait(3.f);
+  walking = true;
+  PreparingForWalking = false;
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::patrolTable() {
   const int draw = static_cast<int>(RandomDestNum);
   int nearPoint = 0;
   for (int i = 0; i < kPatrolPoints && nearPoint == 0; ++i)
@@ -444,9 +455,6 @@ Sequence EnemyBrainOf<Model>::RandomDest() {
   if (nearPoint != 0 && !patrolFrom(nearPoint)) {
     if (const ObjectRef& p = Path[static_cast<std::size_t>(PatrolChoice(nearPoint, draw) - 1)]) dest = p->transform().position();
   }
-  co_await wait(3.f);
-  walking = true;
-  PreparingForWalking = false;
 }
 
 template <typename Model>

@@ -144,6 +144,10 @@ class EnemyBrainOf : public Model {
   virtual bool drawsVoiceAtStart() const { return true; }  // `number` drawn when the scene starts
   // A member's own patrol choice at the near point (1..7); false leaves it to the table.
   virtual bool patrolFrom(int /*nearPoint*/) { return false; }
+  // A member that walks its points in its own order (and draws nothing for them) says so and
+  // chooses the next one itself.
+  virtual bool choosesOwnPatrol() const { return false; }
+  virtual void choosePatrol() {}
 
   bool isFree() const;
   bool arrived() const;
@@ -164,6 +168,7 @@ class EnemyBrainOf : public Model {
  private:
   Sequence stayIdle();
   Sequence RandomDest();
+  void patrolTable();
   Sequence AfterChase();
   Sequence Jumpscare();
   void notePatrolArrival();

@@ -15,7 +15,6 @@
 #include "platform/render/SceneKit.h"
 
 namespace lk {
-namespace {
 
 // The close-up's shake: a punch back, then a jitter that dies away over the second the
 // enemy holds the view.
@@ -44,8 +43,6 @@ std::shared_ptr<const AnimatorController> captureCamController() {
   c.state("Rest", std::move(rest)).state("PlayerJumpscare", std::move(shake)).state("Capture", captureShake());
   return std::make_shared<const AnimatorController>(std::move(c));
 }
-
-}  // namespace
 
 Object& buildHunterRoot(World& world, const std::string& name, Object* points, float radius, float height) {
   Object* enemies = world.findPath("Enemies");

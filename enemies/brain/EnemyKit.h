@@ -61,6 +61,9 @@ struct CaptureRig {
   ObjectRef cam;     // "<prefix>JumpscareCam": camera and animator ("PlayerJumpscare")
 };
 
+// The capture camera's clips: "Rest" and "PlayerJumpscare", a shudder dying out.
+std::shared_ptr<const AnimatorController> captureCamController();
+
 // The view the player sees when caught: in front of the enemy's face at `eyeHeight` metres,
 // `ahead` metres in front, looking back at it, with its close-up (CaptureView: shake and
 // sting). Build the figure first: the close-up follows its head.

@@ -1,9 +1,11 @@
 #include "effects/captions/CaptionsBuilder.h"
+#include "enemies/child/ChildBuilder.h"
 #include "enemies/dorvah/DorvahBuilder.h"
 #include "enemies/music/ChaseMusicBuilder.h"
 #include "enemies/grandpa/GrandpaBuilder.h"
 #include "enemies/nosferatu/NosferatuBuilder.h"
 #include "enemies/pellira/PelliraBuilder.h"
+#include "enemies/ysmera/YsmeraBuilder.h"
 #include "facility/elevator/ElevatorKit.h"
 #include "facility/endings/EndingsBuilder.h"
 #include "facility/interaction/FacilityUse.h"
@@ -22,6 +24,7 @@
 #include "store/looks/LooksBuilder.h"
 #include "store/rewards/RewardsBuilder.h"
 #include "timed/manager/TimedModeBuilder.h"
+#include "weapons/cosmic/CosmicGunKit.h"
 #include "weapons/knockdown/KnockDownKit.h"
 #include "weapons/shotgun/ShotgunKit.h"
 #include "weapons/syringe/SyringeKit.h"
@@ -67,8 +70,11 @@ void buildGameScene(World& world) {
   buildNosferatu(world);
   buildGrandpa(world);
   buildPellira(world);
+  buildChild(world);
+  buildYsmera(world);
   buildShotgun(world);
   buildSyringeGun(world);
+  buildCosmicGun(world);
   linkFacilityUse(world);
   linkPresets(world);
   PuzzlesManager& puzzles = buildPuzzles(world);
