@@ -622,24 +622,25 @@ FigureDesign ghost() {
 FigureDesign child() {
   FigureDesign d;
   d.name = "child";
-  d.height = 1.25f;
+  d.height = 1.1f;
   d.cell = 0.03f;
   Rig r{d, {}};
-  r.p.hipY = 0.56f;
+  // Its joints where its builder's eyes and bite expect them.
+  r.p.hipY = 0.4f;
   r.p.hipHalf = 0.07f;
-  r.p.legLen = 0.56f;
-  r.p.torsoAt = Vec3(0.f, 0.63f, 0.f);
-  r.p.stoop = 6.f;
-  r.p.torsoLen = 0.38f;
+  r.p.legLen = 0.4f;
+  r.p.torsoAt = Vec3(0.f, 0.4f, 0.f);
+  r.p.stoop = 0.f;
+  r.p.torsoLen = 0.4f;
   r.p.chestX = 0.1f;
   r.p.chestZ = 0.075f;
   r.p.waist = 0.075f;
-  r.p.headAt = Vec3(0.f, 0.5f, 0.02f);
-  r.p.headRot = Vec3(6.f, 0.f, 20.f);
-  r.p.skull = Vec3(0.095f, 0.11f, 0.1f);
-  r.p.shoulderAt = Vec3(0.13f, 0.37f, 0.f);
-  r.p.upperArm = 0.2f;
-  r.p.forearm = 0.18f;
+  r.p.headAt = Vec3(0.f, 0.52f, 0.02f);
+  r.p.headRot = Vec3(0.f, 0.f, 10.f);
+  r.p.skull = Vec3(0.11f, 0.13f, 0.12f);  // too big for the body
+  r.p.shoulderAt = Vec3(0.14f, 0.36f, 0.f);
+  r.p.upperArm = 0.19f;
+  r.p.forearm = 0.17f;
   r.p.finger = 0.06f;
   r.p.thigh = 0.045f;
   r.p.shin = 0.032f;
@@ -650,9 +651,9 @@ FigureDesign child() {
   r.p.eyeSize = 0.017f;
   r.build();
   hangHair(r, 18, 0.2f, 0.03f, 91, true);
-  r.capsule(Torso, Vec3(0.f), Vec3(0.f, 0.34f, 0.f), 0.1f, 0.11f, Cloth, 0.04f);
-  r.capsule(Pelvis, Vec3(0.f), Vec3(0.f, -0.3f, 0.f), 0.12f, 0.17f, Cloth, 0.05f);
-  d.detail = clothAndCreases(0.28f, 0.05f, 101, 0.7f);
+  r.capsule(Torso, Vec3(0.f), Vec3(0.f, 0.36f, 0.f), 0.1f, 0.11f, Cloth, 0.04f);
+  r.capsule(Pelvis, Vec3(0.f), Vec3(0.f, -0.22f, 0.f), 0.12f, 0.17f, Cloth, 0.05f);
+  d.detail = clothAndCreases(0.18f, 0.04f, 101, 0.7f);
   d.materials = {mat("Skin", Vec4(0.5f, 0.47f, 0.46f, 1.f), 0.6f, deadSkin(Vec4(0.75f, 0.7f, 0.68f, 1.f), Vec4(0.25f, 0.2f, 0.35f, 1.f), 15, 0.86f, 0.5f)),
                  eyes(r.p.eyeGlow), mat("Hair", Vec4(0.05f, 0.04f, 0.03f, 1.f), 0.25f, wetHair(Vec4(0.3f, 0.27f, 0.25f, 1.f), 16)),
                  mat("Shirt", Vec4(0.45f, 0.44f, 0.42f, 1.f), 0.9f, tornCloth(Vec4(0.8f, 0.8f, 0.78f, 1.f), Vec4(0.35f, 0.06f, 0.05f, 1.f), 17))};
