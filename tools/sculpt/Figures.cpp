@@ -587,17 +587,18 @@ FigureDesign ghost() {
   d.name = "ysmera";
   d.height = 2.f;
   Rig r{d, {}};
-  r.p.hipY = 1.f;
-  r.p.legLen = 0.8f;
-  r.p.torsoAt = Vec3(0.f, 1.1f, 0.f);
+  // Her head where her builder's eyes and capture camera expect it (about 1.66 m).
+  r.p.hipY = 0.86f;
+  r.p.legLen = 0.7f;
+  r.p.torsoAt = Vec3(0.f, 0.94f, 0.f);
   r.p.stoop = 4.f;
-  r.p.torsoLen = 0.62f;
+  r.p.torsoLen = 0.58f;
   r.p.chestX = 0.13f;
   r.p.chestZ = 0.09f;
   r.p.waist = 0.08f;
-  r.p.headAt = Vec3(0.f, 0.78f, 0.03f);
+  r.p.headAt = Vec3(0.f, 0.72f, 0.03f);
   r.p.skull = Vec3(0.085f, 0.115f, 0.1f);
-  r.p.shoulderAt = Vec3(0.19f, 0.6f, 0.f);
+  r.p.shoulderAt = Vec3(0.19f, 0.55f, 0.f);
   r.p.armRotL = Vec3(-20.f, 0.f, 18.f);
   r.p.upperArm = 0.3f;
   r.p.forearm = 0.28f;
@@ -606,9 +607,9 @@ FigureDesign ghost() {
   r.p.eyeGlow = Vec3(1.5f, 2.6f, 3.2f);
   r.build();
   hangHair(r, 24, 0.5f, 0.12f, 71, true);
-  r.capsule(Torso, Vec3(0.f, 0.05f, 0.f), Vec3(0.f, 0.52f, 0.f), 0.11f, 0.14f, Cloth, 0.05f);
-  r.capsule(Pelvis, Vec3(0.f), Vec3(0.f, -0.85f, -0.12f), 0.17f, 0.32f, Cloth, 0.06f);
-  d.detail = clothAndCreases(0.25f, 0.2f, 81, 0.66f);
+  r.capsule(Torso, Vec3(0.f, 0.05f, 0.f), Vec3(0.f, 0.48f, 0.f), 0.11f, 0.14f, Cloth, 0.05f);
+  r.capsule(Pelvis, Vec3(0.f), Vec3(0.f, -0.8f, -0.12f), 0.17f, 0.32f, Cloth, 0.06f);
+  d.detail = clothAndCreases(0.2f, 0.15f, 81, 0.66f);
   d.materials = {mat("Skin", Vec4(0.55f, 0.65f, 0.75f, 0.4f), 0.4f, deadSkin(Vec4(0.8f, 0.88f, 0.95f, 1.f), Vec4(0.3f, 0.4f, 0.6f, 1.f), 12, 0.945f)),
                  eyes(r.p.eyeGlow), mat("Hair", Vec4(0.05f, 0.06f, 0.08f, 0.7f), 0.2f, wetHair(Vec4(0.4f, 0.45f, 0.5f, 1.f), 13)),
                  mat("Shroud", Vec4(0.6f, 0.68f, 0.75f, 0.35f), 0.8f, tornCloth(Vec4(0.9f, 0.95f, 1.f, 1.f), Vec4(0.3f, 0.35f, 0.45f, 1.f), 14))};
