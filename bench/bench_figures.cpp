@@ -8,8 +8,12 @@
 #include <string>
 
 #include "enemies/brain/FigureKit.h"
+#include "enemies/child/ChildFigure.h"
 #include "enemies/dorvah/DorvahFigure.h"
 #include "enemies/grandpa/GrandpaFigure.h"
+#include "enemies/nosferatu/NosferatuFigure.h"
+#include "enemies/pellira/PelliraFigure.h"
+#include "enemies/ysmera/YsmeraFigure.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
@@ -34,8 +38,14 @@ void lineUp(lk::World& world, const lk::Vec3& origin, const lk::Vec3& ahead) {
     Object& spot = world.create("Enemy" + std::to_string(i));
     spot.transform().setPosition(origin + ahead * (4.f + static_cast<float>(i)) + side * (-1.5f + 0.6f * static_cast<float>(i)));
     spot.transform().setRotation(lookRotation(-ahead));
-    if (i % 2) buildGrandpaFigure(world, spot);
-    else buildDorvahFigure(world, spot);
+    switch (i) {
+      case 0: buildDorvahFigure(world, spot); break;
+      case 1: buildGrandpaFigure(world, spot); break;
+      case 2: buildNosferatuFigure(world, spot); break;
+      case 3: buildPelliraFigure(world, spot); break;
+      case 4: buildYsmeraFigure(world, spot); break;
+      default: buildChildFigure(world, spot); break;
+    }
   }
 }
 

@@ -35,7 +35,7 @@ class SkinnedMeshRenderer : public Behaviour<SkinnedMeshRenderer> {
   std::shared_ptr<Mesh> mesh;  // bind-pose vertices with their SkinWeights
   // A coarser mesh on the same bones, drawn instead beyond `farDistance` metres; may be null.
   std::shared_ptr<Mesh> farMesh;
-  float farDistance = 6.f;
+  float farDistance = 4.5f;
   std::vector<std::shared_ptr<Material>> materials;  // one per submesh; the last one repeats
   std::vector<ObjectRef> bones;   // the joints the weights index
   std::vector<Mat4> inverseBind;  // per bone: from the figure's bind space into the bone's

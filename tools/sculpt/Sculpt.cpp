@@ -351,7 +351,7 @@ std::vector<std::uint8_t> sculpt(const FigureDesign& d) {
 
   // One primitive per group: meshed, weighted to the bones near it, mapped round the figure.
   // Twice: the close mesh, and a coarse one ("_LOD1") for beyond a few metres.
-  for (const float cell : {d.cell, d.cell * 2.2f}) {
+  for (const float cell : {d.cell, d.cell * 1.6f}) {
   gl::Mesh glMesh;
   glMesh.name = cell == d.cell ? d.name : d.name + "_LOD1";
   for (int group = 0; group < static_cast<int>(d.materials.size()); ++group) {
