@@ -50,6 +50,7 @@ TEST(FuzzCorpus, EveryInputIsReadWithoutACrash) {
       {"figure", fuzz::figureFile, {tests / "fuzz/corpus/figure"}},
       {"scenario", fuzz::scenario,
        {tests / "fuzz/corpus/scenario", tests / "scenarios", tests / "scenarios/walks", tests / "scenarios/bad"}},
+      {"answer", fuzz::serviceAnswer, {tests / "fuzz/corpus/answer"}},
   };
   for (const Target& t : targets) {
     int inputs = 0;
