@@ -16,6 +16,7 @@
 #include "platform/render/CullZone.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/ScreenStatic.h"
 #include "platform/render/Shaders.h"
@@ -162,6 +163,12 @@ struct Renderer::Gpu {
   int fboWidth = 0, fboHeight = 0;
   StaticPass screenStatic;
   std::uint64_t frame = 0;
+  // Per-frame lists, kept between frames so a steady frame allocates nothing.
+  std::vector<const CullZone*> rendererZones, skinZones;
+  std::vector<LightData> lights;
+  std::vector<DrawItem> opaque, transparent, outlines, opaqueSkinned;
+  std::vector<std::pair<float, int>> lightOrder;
+  std::vector<float> lineData;
 
   void init(int anisotropy) {
     lit.load(link(shaders::kLitVertex, shaders::kLitFragment));
@@ -398,15 +405,19 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
   glClearColor(0.f, 0.f, 0.f, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  std::vector<MeshRenderer*> renderers = world_.findObjectsOfType<MeshRenderer>();
-  std::vector<const CullZone*> rendererZones(renderers.size());
+  RenderRegistry& registry = world_.service<RenderRegistry>();
+  const std::vector<MeshRenderer*>& renderers = registry.renderers();
+  std::vector<const CullZone*>& rendererZones = gpu.rendererZones;
+  rendererZones.resize(renderers.size());
   for (std::size_t i = 0; i < renderers.size(); ++i) rendererZones[i] = CullZone::of(renderers[i]->object());
-  std::vector<SkinnedMeshRenderer*> skins = world_.findObjectsOfType<SkinnedMeshRenderer>();
-  std::vector<const CullZone*> skinZones(skins.size());
+  const std::vector<SkinnedMeshRenderer*>& skins = registry.skins();
+  std::vector<const CullZone*>& skinZones = gpu.skinZones;
+  skinZones.resize(skins.size());
   for (std::size_t i = 0; i < skins.size(); ++i) skinZones[i] = CullZone::of(skins[i]->object());
-  std::vector<LightData> lights;
-  for (Light* l : world_.findObjectsOfType<Light>()) {
-    if (!l->enabled() || l->intensity <= 0.f || l->range <= 0.f) continue;
+  std::vector<LightData>& lights = gpu.lights;
+  lights.clear();
+  for (Light* l : registry.lights()) {
+    if (l->intensity <= 0.f || l->range <= 0.f) continue;
     LightData d;
     d.position = l->transform().position();
     d.direction = l->transform().forward();
@@ -444,7 +455,7 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
     glUniform4f(p->fog, settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.f : 0.f, 0.f);
   }
 
-  std::vector<Camera*> cameras = Camera::allCameras(world_);
+  const std::vector<Camera*>& cameras = registry.cameras();
   Mat4 lastViewProjection(1.f);
   bool anyCamera = false;
   for (Camera* cam : cameras) {
@@ -471,10 +482,17 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
     Vec3 eye = cam->transform().position();
     auto seen = [&eye](const CullZone* z) { return !z || z->bounds.contains(eye); };
 
-    std::vector<DrawItem> opaque, transparent, outlines;
+    std::vector<DrawItem>& opaque = gpu.opaque;
+    std::vector<DrawItem>& transparent = gpu.transparent;
+    std::vector<DrawItem>& outlines = gpu.outlines;
+    std::vector<DrawItem>& opaqueSkinned = gpu.opaqueSkinned;
+    opaque.clear();
+    transparent.clear();
+    outlines.clear();
+    opaqueSkinned.clear();
     for (std::size_t ri = 0; ri < renderers.size(); ++ri) {
       MeshRenderer* r = renderers[ri];
-      if (!r->enabled() || !r->mesh || r->materials.empty() || r->mesh->indices().empty()) continue;
+      if (!r->mesh || r->materials.empty() || r->mesh->indices().empty()) continue;
       if (!seen(rendererZones[ri])) {
         ++stats_.culled;
         continue;
@@ -493,10 +511,9 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
       if (kind == ShaderKind::Outline) outlines.push_back(item);
     }
     // Skinned figures go after the rigid opaque meshes, so the program switches once.
-    std::vector<DrawItem> opaqueSkinned;
     for (std::size_t si = 0; si < skins.size(); ++si) {
       SkinnedMeshRenderer* r = skins[si];
-      if (!r->enabled() || !r->mesh || r->materials.empty() || r->mesh->indices().empty() || r->mesh->skin().empty()) continue;
+      if (!r->mesh || r->materials.empty() || r->mesh->indices().empty() || r->mesh->skin().empty()) continue;
       BoundingBox b = r->bounds();
       if (!seen(skinZones[si]) || !testPlanesAABB(planes, b)) {
         ++stats_.culled;
@@ -520,8 +537,7 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
     }
     const LitProgram* program = &gpu.lit;
 
-    std::vector<std::pair<float, int>> order;
-    order.reserve(lights.size());
+    std::vector<std::pair<float, int>>& order = gpu.lightOrder;
     auto draw = [&](const DrawItem& item, bool shell) {
       const LitProgram& want = item.skinned ? gpu.skinned : gpu.lit;
       if (program != &want) {
@@ -617,8 +633,8 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
 
   // Debug lines, over everything, from the last camera drawn.
   if (DebugDraw* debug = world_.findService<DebugDraw>(); debug && anyCamera && !debug->lines().empty()) {
-    std::vector<float> data;
-    data.reserve(debug->lines().size() * 14);
+    std::vector<float>& data = gpu.lineData;
+    data.clear();
     for (const DebugLine& l : debug->lines())
       for (const Vec3& p : {l.from, l.to}) data.insert(data.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
     glViewport(0, 0, w, h);
@@ -638,7 +654,7 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
   }
 
   const ScreenStatic* snow = nullptr;
-  for (const ScreenStatic* s : world_.findObjectsOfType<ScreenStatic>())
+  for (const ScreenStatic* s : registry.statics())
     if (s->alpha > 0.f && (!snow || s->alpha > snow->alpha)) snow = s;
   if (snow) {
     gpu.screenStatic.apply(gpu.fbo, w, h, framebuffer, width, height, snow->alpha, snow->tint,

@@ -221,6 +221,9 @@ int runWindowed(World& world, const WindowOptions& options, std::function<void()
       bench.end();
       if (bench.count() >= options.benchFrames) {
         bench.print(stdout);
+        const RenderStats& drawn = renderer.lastStats();
+        std::printf("last frame: %d draws, %d renderers seen, %d culled, quality %d\n", drawn.drawCalls, drawn.visible,
+                    drawn.culled, quality.qualityLevel());
         break;
       }
       continue;
