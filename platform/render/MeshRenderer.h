@@ -30,6 +30,8 @@ class MeshRenderer : public Behaviour<MeshRenderer> {
 
   std::shared_ptr<Mesh> mesh;
   std::vector<std::shared_ptr<Material>> materials;
+  // Never moves (walls, floors): the renderer may draw it merged with its neighbours.
+  bool isStatic = false;
 };
 
 }  // namespace lk

@@ -21,6 +21,7 @@
 #include "platform/render/ScreenStatic.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/StaticBatches.h"
 #include "platform/render/StaticPass.h"
 #include "platform/render/Textures.h"
 
@@ -169,6 +170,7 @@ struct Renderer::Gpu {
   std::vector<DrawItem> opaque, transparent, outlines, opaqueSkinned;
   std::vector<std::pair<float, int>> lightOrder;
   std::vector<float> lineData;
+  StaticBatches batches;
 
   void init(int anisotropy) {
     lit.load(link(shaders::kLitVertex, shaders::kLitFragment));
@@ -407,9 +409,11 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
 
   RenderRegistry& registry = world_.service<RenderRegistry>();
   const std::vector<MeshRenderer*>& renderers = registry.renderers();
+  gpu.batches.update(renderers, registry.renderersVersion());
   std::vector<const CullZone*>& rendererZones = gpu.rendererZones;
   rendererZones.resize(renderers.size());
-  for (std::size_t i = 0; i < renderers.size(); ++i) rendererZones[i] = CullZone::of(renderers[i]->object());
+  for (std::size_t i = 0; i < renderers.size(); ++i)
+    rendererZones[i] = gpu.batches.merged(i) ? nullptr : CullZone::of(renderers[i]->object());
   const std::vector<SkinnedMeshRenderer*>& skins = registry.skins();
   std::vector<const CullZone*>& skinZones = gpu.skinZones;
   skinZones.resize(skins.size());
@@ -490,18 +494,17 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
     transparent.clear();
     outlines.clear();
     opaqueSkinned.clear();
-    for (std::size_t ri = 0; ri < renderers.size(); ++ri) {
-      MeshRenderer* r = renderers[ri];
-      if (!r->mesh || r->materials.empty() || r->mesh->indices().empty()) continue;
-      if (!seen(rendererZones[ri])) {
+    auto add = [&](MeshRenderer* r, const CullZone* zone) {
+      if (!r->mesh || r->materials.empty() || r->mesh->indices().empty()) return;
+      if (!seen(zone)) {
         ++stats_.culled;
-        continue;
+        return;
       }
       const Mat4& model = r->transform().localToWorld();
       BoundingBox b = r->mesh->bounds().transformed(model);
       if (!testPlanesAABB(planes, b)) {
         ++stats_.culled;
-        continue;
+        return;
       }
       ++stats_.visible;
       DrawItem item{&r->mesh, &r->materials, nullptr, model, b, glm::length(b.center - eye)};
@@ -509,6 +512,27 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
       if (kind == ShaderKind::Transparent) transparent.push_back(item);
       else opaque.push_back(item);
       if (kind == ShaderKind::Outline) outlines.push_back(item);
+    };
+    for (std::size_t ri = 0; ri < renderers.size(); ++ri)
+      if (!gpu.batches.merged(ri)) add(renderers[ri], rendererZones[ri]);
+    // A merged batch draws as one while every light that reaches it fits in the light cap, so
+    // each of its pieces gets the lights it would get alone; past that, its pieces draw alone.
+    for (const StaticBatches::Batch& batch : gpu.batches.batches()) {
+      if (!seen(batch.zone) || !testPlanesAABB(planes, batch.bounds)) {
+        stats_.culled += static_cast<int>(batch.members.size());
+        continue;
+      }
+      int reaching = 0;
+      for (const LightData& l : lights)
+        if (seen(l.zone) && lightReach(l, batch.bounds) < l.range) ++reaching;
+      if (reaching > lightCap) {
+        for (MeshRenderer* r : batch.members) add(r, batch.zone);
+        continue;
+      }
+      ++stats_.visible;
+      ++stats_.batches;
+      opaque.push_back(DrawItem{&batch.mesh, &batch.materials, nullptr, Mat4(1.f), batch.bounds,
+                                glm::length(batch.bounds.center - eye)});
     }
     // Skinned figures go after the rigid opaque meshes, so the program switches once.
     for (std::size_t si = 0; si < skins.size(); ++si) {

@@ -222,8 +222,8 @@ int runWindowed(World& world, const WindowOptions& options, std::function<void()
       if (bench.count() >= options.benchFrames) {
         bench.print(stdout);
         const RenderStats& drawn = renderer.lastStats();
-        std::printf("last frame: %d draws, %d renderers seen, %d culled, quality %d\n", drawn.drawCalls, drawn.visible,
-                    drawn.culled, quality.qualityLevel());
+        std::printf("last frame: %d draws (%d of them merged static batches), %d culled, quality %d\n", drawn.drawCalls,
+                    drawn.batches, drawn.culled, quality.qualityLevel());
         break;
       }
       continue;
