@@ -35,10 +35,10 @@ constexpr int kPatternCount = 6;  // SurfacePattern values
 Vec3 toLinear(const Vec3& srgb) { return srgbToLinear(srgb); }
 Vec3 toDisplay(const Vec3& linear) { return linearToDisplay(linear); }
 
-GLuint compile(GLenum type, const char* body) {
+GLuint compile(GLenum type, const char* body, const std::string& defines = {}) {
   GLuint s = glCreateShader(type);
-  const char* parts[2] = {shaders::kShaderVersion, body};
-  glShaderSource(s, 2, parts, nullptr);
+  const char* parts[3] = {shaders::kShaderVersion, defines.c_str(), body};
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -50,9 +50,9 @@ GLuint compile(GLenum type, const char* body) {
   return s;
 }
 
-GLuint link(const char* vs, const char* fs) {
+GLuint link(const char* vs, const char* fs, const std::string& defines = {}) {
   GLuint p = glCreateProgram();
-  GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
+  GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs, defines);
   glAttachShader(p, v);
   glAttachShader(p, f);
   glLinkProgram(p);
@@ -172,9 +172,22 @@ struct Renderer::Gpu {
   std::vector<float> lineData;
   StaticBatches batches;
 
-  void init(int anisotropy) {
-    lit.load(link(shaders::kLitVertex, shaders::kLitFragment));
-    skinned.load(link(shaders::kSkinnedVertex, shaders::kLitFragment));
+  int programLevel = -1;  // the quality the lit programs were built for
+
+  // The lit programs' light loop and highlights follow the quality.
+  void makePrograms(const QualitySettings& quality) {
+    if (lit.id) glDeleteProgram(lit.id);
+    if (skinned.id) glDeleteProgram(skinned.id);
+    const std::string defines = "#define MAX_LIGHTS " + std::to_string(std::min(kMaxLights, quality.pixelLightCount())) +
+                                "\n#define SPECULAR " + (quality.specular() ? "1" : "0") + "\n";
+    lit.load(link(shaders::kLitVertex, shaders::kLitFragment, defines));
+    skinned.load(link(shaders::kSkinnedVertex, shaders::kLitFragment, defines));
+    programLevel = quality.qualityLevel();
+  }
+
+  void init(const QualitySettings& quality) {
+    makePrograms(quality);
+    const int anisotropy = quality.anisotropy();
     lineProgram = link(shaders::kLineVertex, shaders::kLineFragment);
     lineViewProjection = glGetUniformLocation(lineProgram, "uViewProjection");
     glGenVertexArrays(1, &lineVao);
@@ -390,9 +403,10 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
 
   if (!gpu_) {
     gpu_ = std::make_unique<Gpu>();
-    gpu_->init(quality.anisotropy());
+    gpu_->init(quality);
   }
   Gpu& gpu = *gpu_;
+  if (gpu.programLevel != quality.qualityLevel()) gpu.makePrograms(quality);
   if (gpu.textureAnisotropy != quality.anisotropy()) gpu.makeTextures(quality.anisotropy());
   if (++gpu.frame % 300 == 0) gpu.sweepMeshes();
 

@@ -22,7 +22,7 @@ class StaticBatches {
  public:
   // Metres: a cell keeps a batch small enough to be culled with the view and lit by the
   // few lamps around it.
-  static constexpr float kCell = 6.f;
+  static constexpr float kCell = 4.f;
 
   struct Batch {
     std::shared_ptr<Mesh> mesh;  // world space
