@@ -8,6 +8,7 @@
 #include "enemies/brain/EnemySight.h"
 #include "enemies/brain/PlayerSees.h"
 #include "facility/interaction/InteractModel.h"
+#include "facility/interaction/InteractionKit.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/HeadLookAt.h"
 #include "platform/audio/AudioSource.h"
@@ -571,16 +572,7 @@ void EnemyBrainOf<Model>::EndingState() {
 // A plank in the way falls when the enemy walks into it, and no longer blocks the player.
 template <typename Model>
 void EnemyBrainOf<Model>::OnTriggerEnter(Collider& other) {
-  Object& plank = other.object();
-  if (plank.name() != "Plank") return;
-  if (Rigidbody* rb = plank.get<Rigidbody>()) rb->isKinematic = false;
-  plank.setTag("Untagged");
-  if (!Player) return;
-  World& w = world();
-  PhysicsWorld& physics = w.service<PhysicsWorld>();
-  std::vector<Collider*> mine;
-  Player->object().getAllInChildren<Collider>(mine, true);
-  for (Collider* c : mine) physics.ignoreCollision(other, *c);
+  if (other.object().name() == "Plank") knockPlankLoose(other.object(), Player ? &Player->object() : nullptr);
 }
 
 // --- debug

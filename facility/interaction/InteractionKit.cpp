@@ -470,4 +470,15 @@ void buildInteractHud(World& world, Object& canvas, Interact& interact, Inventor
   }
 }
 
+void knockPlankLoose(Object& plank, Object* player) {
+  if (auto* body = plank.get<Rigidbody>()) body->isKinematic = false;
+  plank.setTag("Untagged");
+  if (!player) return;
+  PhysicsWorld& physics = plank.world().service<PhysicsWorld>();
+  std::vector<Collider*> mine;
+  player->getAllInChildren<Collider>(mine, true);
+  for (Collider* c : plank.getAll<Collider>())
+    for (Collider* p : mine) physics.ignoreCollision(*c, *p);
+}
+
 }  // namespace lk
