@@ -6,10 +6,10 @@
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavMesh.h"
-#include "platform/prefs/Prefs.h"
 #include "scenes/Scenes.h"
 #include "setup/StoredKeys.h"
 #include "tests/unit/test_frames.h"
+#include "tests/unit/test_prefs.h"
 
 namespace lk {
 namespace {
@@ -20,9 +20,7 @@ const Vec3 kAtRecordsDoor{27.f, 5.f, 29.f};
 
 TEST(BrokenLocker, TheNavmeshIsCutWhereItStandsAndOpensWhenItIsPushedAside) {
   Log::setEcho(false);
-  Prefs prefs;
-  Prefs::setCurrent(&prefs);
-  keys::installKeyTypes();
+  TestPrefs prefs;
   {
     World w;
     registerScenes(w);
@@ -42,7 +40,6 @@ TEST(BrokenLocker, TheNavmeshIsCutWhereItStandsAndOpensWhenItIsPushedAside) {
     ASSERT_TRUE(nav.calculatePath(kEastOfLocker, kAtRecordsDoor, path));
     EXPECT_EQ(path.status, NavPath::Complete);
   }
-  Prefs::setCurrent(nullptr);
   Log::setEcho(true);
 }
 
