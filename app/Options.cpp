@@ -14,7 +14,8 @@ const char* usageText() {
          "                [--data-dir DIR [--fresh-data]] [--dump FILE.json]\n"
          "       --reset-settings   every setting back to its default (coins, purchases and completions\n"
          "                          are kept), then the game starts as usual\n"
-         "       lockdown --headless --bench-frames N [--scene N] [--seed N]   (load and frame times)\n";
+         "       lockdown [--headless] --bench-frames N [--scene N] [--seed N]   (load and frame times;\n"
+         "                in a window: drawn as fast as they go, at --width x --height)\n";
 }
 
 namespace {

@@ -25,6 +25,7 @@ int runWindowedGame(World& world, const Options& o) {
   w.touch = o.touch;
   w.screenshotPath = o.screenshot;
   if (o.seconds > 0) w.screenshotSeconds = o.seconds;
+  w.benchFrames = o.benchFrames;
 
   Input& input = world.service<Input>();
   input.touchFromMouse = o.touch;
@@ -44,12 +45,14 @@ int runWindowedGame(World& world, const Options& o) {
   System& system = world.service<System>();
   system.urlOpener = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
   system.quitHandler = [&window] { window.requestClose(); };
+  system.clipboardWriter = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
   window.addCloseHandler([&] {
     ui.shutdown();
     world.service<AudioMixer>().closeDevice();
   });
 
-  world.loadScene(o.scene.value_or(kMenuScene));
+  // Frame times are the game scene's unless --scene names another.
+  world.loadScene(o.scene.value_or(o.benchFrames > 0 ? kGameScene : kMenuScene));
   world.applyPendingSceneLoad();
   // A script plays first at the fixed step, then the window takes over where it left off: a
   // bug report reproduced up to its point, or a screenshot of a place deep in the game.

@@ -13,14 +13,18 @@
 #include "app/Options.h"
 #include "app/Windowed.h"
 #include "facility/interaction/Interact.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/Captions.h"
 #include "platform/core/Log.h"
+#include "platform/debug/FrameStats.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavCommands.h"
+#include "platform/net/NetCommands.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scenario/ScenarioRunner.h"
+#include "platform/system/Settings.h"
 #include "platform/ui/Ui.h"
 #include "player/PlayerBuilder.h"
 #include "scenes/Scenes.h"
@@ -73,28 +77,28 @@ double millisecondsSince(std::chrono::steady_clock::time_point t) {
 }
 
 // --bench-frames N: the game scene's load (process start to the end of its first frame),
-// then N frames' median, 99th percentile and worst.
+// then N frames' times (FrameStats) and the navmesh tiles rebuilt meanwhile.
 int benchFrames(lk::World& world, const lk::Options& o) {
   world.loadScene(o.scene.value_or(lk::kGameScene));
   world.applyPendingSceneLoad();
   const double built = millisecondsSince(processStart);
   world.step(1.f / 60.f);
   const double load = millisecondsSince(processStart);
-  std::vector<double> times;
-  times.reserve(static_cast<std::size_t>(o.benchFrames));
+  lk::FrameStats stats(o.benchFrames);
   for (int i = 0; i < o.benchFrames; ++i) {
-    const auto t = std::chrono::steady_clock::now();
+    stats.begin();
     world.step(1.f / 60.f);
-    times.push_back(millisecondsSince(t) * 1000.0);
+    stats.end();
   }
-  std::sort(times.begin(), times.end());
-  auto at = [&](double q) { return times[std::min(times.size() - 1, static_cast<std::size_t>(q * static_cast<double>(times.size())))]; };
-  std::printf("load %.1f ms (process start to first frame; the scene built at %.1f ms)\nframes %d: median %.1f us, 99th percentile %.1f us, worst %.1f us\n",
-              load, built, o.benchFrames, at(0.5), at(0.99), times.back());
+  std::printf("load %.1f ms (process start to first frame; the scene built at %.1f ms)\n", load, built);
+  stats.print(stdout);
+  if (const auto* nav = world.findService<lk::NavMesh>()) std::printf("navmesh tiles rebuilt in play: %d\n", nav->tilesRebuilt());
   return 0;
 }
 
 int runHeadless(lk::World& world, const lk::Options& o) {
+  // Nobody hears a headless game: its sounds run (positions, ends) without being mixed.
+  world.service<lk::AudioMixer>().keepMix = false;
   if (o.benchFrames > 0) return benchFrames(world, o);
   // The whole script is checked before the first scene loads: a bad one costs nothing.
   lk::ScenarioRunner runner(world, std::cout);
@@ -149,6 +153,13 @@ int main(int argc, char** argv) {
   lk::Prefs prefs(dataDir / "prefs.db");
   lk::Prefs::setCurrent(&prefs);
   lk::keys::installKeyTypes();
+  // The online services' title and addresses; none (the default) plays offline.
+  {
+    lk::Settings settings;
+    std::string why;
+    if (!lk::Settings::load(lk::Settings::defaultFile(), settings, why)) std::cerr << "lockdown: " << why << "\n";
+    lk::Settings::setCurrent(settings);
+  }
   lk::NavMesh::setCacheFolder(defaultCacheDir().string());
   if (o.resetSettings) {
     // For a setting that keeps the game from starting: what was earned stays.
@@ -179,6 +190,7 @@ int main(int argc, char** argv) {
     lk::registerUiCommands();
     lk::registerCaptionCommands();
     lk::registerNavCommands();
+    lk::registerNetCommands();
     lk::registerInteractCommands();
     rc = o.headless ? runHeadless(world, o) : lk::runWindowedGame(world, o);
   }

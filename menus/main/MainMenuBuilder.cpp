@@ -72,13 +72,10 @@ void buildMainMenu(World& w, const MenuFigures& figures) {
   links.DiscordURL = LOCKDOWN_LINK_DISCORD;
   links.YoutubeURL = LOCKDOWN_LINK_YOUTUBE;
   links.KestoraURL = LOCKDOWN_LINK_STORE_PAGE;
-  // The account component lives here (it comes with the online services).
-  mm.PlayFab = w.create("Playfab");
 
   AudioSource& music = controller.add<AudioSource>(w.service<AudioMixer>().clip("MusicMenu"));
   music.loop = true;
   music.volume = 0.55f;
-  music.ignoreListenerPause = true;
   music.setEnabled(keys::Music.isOn());
 
   Ref<MainMenu> menu(&mm);
@@ -191,6 +188,9 @@ void buildMainMenu(World& w, const MenuFigures& figures) {
   }).cancel = true;
   note.setActive(false);
   notes.YsmeraNote = note;
+
+  // The account's object: its news panels show over every panel, under the black screen.
+  mm.PlayFab = addUiObject(w, "Playfab", canvas, RectTransform::stretch());
 
   // --- the black screen and, above it, the loading text
   Object& black = addUiObject(w, "BlackScreen", canvas, RectTransform::stretch());

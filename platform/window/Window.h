@@ -22,6 +22,9 @@ struct WindowOptions {
   std::string screenshotPath;     // when set: write a PNG after screenshotSeconds, then exit 0
   float screenshotSeconds = 1.f;  // real seconds of running
   bool touch = false;             // touch controls requested (read by input and UI)
+  // > 0: this many frames as fast as they go (no vsync, no frame cap), each finished on the
+  // GPU, then their times printed (FrameStats) and exit 0.
+  int benchFrames = 0;
 };
 
 // Exit codes of runWindowed.

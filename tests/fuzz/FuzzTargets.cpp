@@ -13,12 +13,18 @@
 #include "facility/interaction/Interact.h"
 #include "facility/plan/FacilityChain.h"
 #include "facility/plan/FacilityDressing.h"
+#include "online/report/PFD.h"
 #include "platform/audio/Captions.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavCommands.h"
+#include "platform/playfab/PlayFabClient.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Object.h"
+#include "platform/render/FigureAsset.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scenario/ScenarioRunner.h"
 #include "platform/ui/Ui.h"
 #include "setup/StoredKeys.h"
@@ -136,6 +142,76 @@ void scenario(const std::uint8_t* data, std::size_t size) {
   if (!loaded && out.str().empty()) broken("a refused script says why");
   if (world.time().frameCount != 0 || world.sceneIndex() != -1) broken("checking a script runs nothing");
   Log::clear();
+}
+
+void figureFile(const std::uint8_t* data, std::size_t size) {
+  setUp();
+  FigureLoad load = loadFigureFromMemory(std::vector<std::uint8_t>(data, data + size), "fuzz.glb");
+  if (!load.asset) {
+    if (load.error.empty()) broken("a refused figure says why");
+    return;
+  }
+  World world;
+  Object& holder = world.create("Enemy");
+  FigureInstance fig = instantiateFigure(world, holder, *load.asset, "Fig");
+  AnimatorController controller;
+  for (const ClipPtr& c : load.asset->clips) controller.state(c->name(), c);
+  Animator& anim = fig.root->add<Animator>();
+  anim.setController(std::move(controller));
+  for (const ClipPtr& c : load.asset->clips) {
+    anim.play(c->name(), 0, 0.f);
+    world.step(1.f / 60.f);
+  }
+  std::vector<Mat4> joints;
+  for (SkinnedMeshRenderer* skin : world.findObjectsOfType<SkinnedMeshRenderer>()) {
+    skin->jointMatrices(joints);
+    const auto& verts = skin->mesh->vertices();
+    const auto& weights = skin->mesh->skin();
+    if (weights.size() != verts.size()) broken("a skinned mesh has a weight per vertex");
+    for (std::size_t i = 0; i < verts.size(); ++i) (void)skinPoint(verts[i].position, weights[i], joints);
+  }
+  Log::clear();
+}
+
+void serviceAnswer(const std::uint8_t* data, std::size_t size) {
+  setUp();
+  HttpResponse response;
+  static constexpr long kStatuses[] = {200, 400, 401, 429, 500, 503};
+  response.status = size > 0 ? kStatuses[data[0] % 6] : 200;
+  response.reason = HttpClient::standardReason(response.status);
+  if (size > 1) response.body.assign(reinterpret_cast<const char*>(data) + 1, size - 1);
+  nlohmann::ordered_json answer;
+  PlayFabError error;
+  if (!PlayFabClient::readEnvelope(response, answer, error)) {
+    if (error.ErrorMessage.empty()) broken("a failure has a message");
+    (void)error.GenerateErrorReport();
+    return;
+  }
+  if (!answer.is_object()) broken("a success carries an object");
+  std::string why;
+  LoginResult login;
+  if (PlayFabClient::read(answer, login, why) && (login.PlayFabId.empty() || login.SessionTicket.empty()))
+    broken("a login without a player or a session reads as one");
+  GetTitleNewsResult news;
+  (void)PlayFabClient::read(answer, news, why);
+  GetTitleDataResult title;
+  (void)PlayFabClient::read(answer, title, why);
+  GetPlayerProfileResult profile;
+  (void)PlayFabClient::read(answer, profile, why);
+  UpdateUserTitleDisplayNameResult name;
+  (void)PlayFabClient::read(answer, name, why);
+  GetUserDataResult user;
+  if (!PlayFabClient::read(answer, user, why)) return;
+  const std::string shown = profile.PlayerProfile ? profile.PlayerProfile->DisplayName : std::string();
+  const nlohmann::ordered_json message = PFD::message(shown, 1, "2026-12-24T10:00:00.0000000Z", "1.0.0", user);
+  const std::string body = message.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  for (const auto& field : message["embeds"][0]["fields"]) {
+    const std::string value = field["value"];
+    std::size_t chars = 0;
+    for (unsigned char c : value) chars += (c & 0xC0) != 0x80;
+    if (chars > PFD::kFieldValueLimit) broken("a report field over the webhook's limit");
+  }
+  if (message["embeds"][0]["fields"].size() != 5) broken("a report has five fields");
 }
 
 }  // namespace lk::fuzz

@@ -7,6 +7,9 @@
 #include <utility>
 
 #include "online/AccountModel.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+#include "store/items/StoreItems.h"
 
 namespace lk {
 
@@ -48,5 +51,16 @@ class MemoryAccount : public Behaviour<MemoryAccount, AccountModel> {
  private:
   std::deque<std::function<void(bool fail)>> pending_;
 };
+
+// Puts a memory account on the menu's "Playfab" object in place of the real one (switched
+// off before it starts, so it neither logs in nor stores its balance) and wires the store to it.
+inline MemoryAccount& replaceAccount(World& w) {
+  Object& playfab = *w.findPath("Playfab");
+  for (AccountModel* real : playfab.getAll<AccountModel>()) real->setEnabled(false);
+  MemoryAccount& account = playfab.add<MemoryAccount>();
+  if (Object* store = w.findPath("Store"))
+    if (StoreItems* items = store->get<StoreItems>()) items->PlayFab = &account;
+  return account;
+}
 
 }  // namespace lk

@@ -32,7 +32,7 @@ struct StoreFixture : MenuFixture {
     w.registerScene(kGameScene, [](World& g) { g.create("GameStandIn"); });
     w.loadScene(kMenuScene);
     w.applyPendingSceneLoad();
-    account = &w.findPath("Playfab")->add<MemoryAccount>();
+    account = &replaceAccount(w);
     account->Coins = coins;
     account->LoggedIn = loggedIn;
     run(w, 2.1f);
@@ -119,7 +119,7 @@ TEST(Store, AnOfflinePurchaseIsWrittenTwiceAtTheNextLoginAndThenLeavesTheList) {
     // The next visit: the list comes back from the store, and the login sends it.
     s.w.loadScene(kMenuScene);
     s.w.applyPendingSceneLoad();
-    MemoryAccount& again = s.w.findPath("Playfab")->add<MemoryAccount>();
+    MemoryAccount& again = replaceAccount(s.w);
     run(s.w, kFrame);
     EXPECT_EQ(s.store().offlinePurchasedItems, (std::vector<int>{3, 7}));
     again.LoggedIn = true;
