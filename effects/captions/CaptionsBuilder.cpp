@@ -55,6 +55,7 @@ constexpr ClipCaption kClipCaptions[] = {
     {"Siren", "Siren"},
     {"SensorBeep", "Sensor beeping"},
     {"BearTrapSnap", "Trap snaps"},
+    {"TrapSet", "A trap is set"},
     {"ElectricShock", "Electric shock"},
     {"Sparks", "Sparks"},
     {"GasHiss", "Gas hissing"},
