@@ -12,6 +12,7 @@
 
 #include "app/Options.h"
 #include "app/Windowed.h"
+#include "autopilot/Autopilot.h"
 #include "facility/interaction/Interact.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -95,6 +96,21 @@ int benchFrames(lk::World& world, const lk::Options& o) {
 
 int runHeadless(lk::World& world, const lk::Options& o) {
   if (o.benchFrames > 0) return benchFrames(world, o);
+  if (!o.autopilot.empty()) {
+    lk::AutopilotOptions a;
+    a.goal = o.autopilot;
+    a.preset = o.preset;
+    a.difficulty = lk::difficultyCode(o.difficulty);
+    a.enemies = o.enemies;
+    a.touch = o.touch;
+    if (std::string e = lk::autopilotOptionsError(a); !e.empty()) {
+      std::cerr << "lockdown: " << e << "\n";
+      return 2;
+    }
+    world.loadScene(lk::kMenuScene);
+    world.applyPendingSceneLoad();
+    return lk::runAutopilot(world, a, std::cout);
+  }
   // The whole script is checked before the first scene loads: a bad one costs nothing.
   lk::ScenarioRunner runner(world, std::cout);
   if (!o.script.empty() && !runner.loadFile(o.script)) return 2;

@@ -388,7 +388,9 @@ ChainResult walkChain(const FacilityPlan& plan, const ChainOptions& o) {
       }
     }
     for (const auto& [flag, needs] : steps) {
-      if (res.has(flag) || flag == o.forbid || !needsMet(plan, o, res, needs)) continue;
+      if (res.has(flag) || flag == o.forbid || (!o.only.empty() && !o.only.count(flag)) ||
+          !needsMet(plan, o, res, needs))
+        continue;
       res.flags.insert(flag);
       res.order.push_back(flag);
       changed = true;
