@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ostream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -19,6 +20,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/scenario/Replay.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Ui.h"
 #include "player/MovementController.h"
@@ -79,8 +81,10 @@ class Run {
   bool goTo(Object& target, const std::string& what);
   bool useOn(Object& target, const std::string& what);
   bool solveKeypad();
-  bool flagDone(const std::string& flag) const;
-  Object* placed(std::string_view id);
+  bool flagDone(const std::string& flag) const { return flagState(flag).value_or(false); }
+  // The game's own flag of a step, where it keeps one.
+  std::optional<bool> flagState(const std::string& flag) const;
+  Object* placed(std::string_view id, bool inactiveToo = false);
   Object* itemLying(Item item);
   // --- each frame
   bool watch();
@@ -121,6 +125,7 @@ bool Run::fromMenu() {
       (o_.enemies ? "" : ", no ghost, no Pellira, no Child") + (o_.touch ? ", touch" : ", desktop"));
   // The arrangements take turns from game to game: this device has played preset - 1 games.
   keys::Presets.set(o_.preset - 1);
+  ReplayRecorder::note("pref Presets " + std::to_string(o_.preset - 1));
   auto pressUi = [&](const std::string& name) {
     std::string error;
     if (!Ui::press(world_, name, &error)) return fail("menu: " + name + ": " + error);
@@ -166,9 +171,9 @@ bool Run::fromMenu() {
   return true;
 }
 
-bool Run::flagDone(const std::string& flag) const {
+std::optional<bool> Run::flagState(const std::string& flag) const {
   const PuzzlesManager* pm = world_.findObjectOfType<PuzzlesManager>();
-  if (!pm) return false;
+  if (!pm) return std::nullopt;
   static const std::pair<const char*, bool PuzzlesManager::*> kFlags[] = {
       {"ChairMoved", &PuzzlesManager::ChairMoved},
       {"DoorElectricityIsOff", &PuzzlesManager::DoorElectricityIsOff},
@@ -192,7 +197,7 @@ bool Run::flagDone(const std::string& flag) const {
     const Code* code = world_.findObjectOfType<Code>();
     return code && code->currentCode == code->correctCode && code->object().tag() != "Interactable";
   }
-  return false;
+  return std::nullopt;
 }
 
 // Which steps the escape cannot do without, in the order the chain reaches them.
@@ -247,7 +252,7 @@ bool Run::makePlan() {
 }
 
 // The scene object of a placement: the active one of its name nearest to where the plan puts it.
-Object* Run::placed(std::string_view id) {
+Object* Run::placed(std::string_view id, bool inactiveToo) {
   const Placement* p = nullptr;
   for (const Placement& q : plan_.placements)
     if (q.id == id && (q.preset == 0 || q.preset == o_.preset)) p = &q;
@@ -256,7 +261,7 @@ Object* Run::placed(std::string_view id) {
   Object* best = nullptr;
   float bestDistance = 3.f;
   for (Object* o : world_.objects()) {
-    if (o->name() != p->name || !o->activeInHierarchy() || o->destroyed()) continue;
+    if (o->name() != p->name || (!inactiveToo && !o->activeInHierarchy()) || o->destroyed()) continue;
     const float d = glm::length(o->transform().position() - want);
     if (d < bestDistance) {
       bestDistance = d;
@@ -373,7 +378,7 @@ bool Run::doStep(const std::string& flag, const std::string& needs) {
     if (item && !hold(*item)) return false;
     if (!goTo(*o, target)) return false;
     if (flagDone(flag)) break;
-    if (flag == "ChairMoved") {
+    if (flag == "ChairMoved" || flag == "BrokenLockerMoved") {
       if (!pilot_.aim(*o, target) || !pilot_.holdUse(3.5, target)) return false;
     } else if (flag == "ControlRoomUnlocked") {
       if (!pilot_.look(o->transform().position()) || !pilot_.pressRemote(target)) return false;
@@ -383,8 +388,7 @@ bool Run::doStep(const std::string& flag, const std::string& needs) {
     // Each switch (and every other use) takes its moment.
     if (!pilot_.wait(1.0)) return false;
   }
-  const bool known = flag.find(':') == std::string::npos && flag != "SwitchesOff";
-  if (known && !pilot_.waitFor([&] { return flagDone(flag); }, 3.0))
+  if (flagState(flag).has_value() && !pilot_.waitFor([&] { return flagDone(flag); }, 3.0))
     return fail("step " + flag + ": done as the chain says (" + needs + "), but the game did not take it");
   return true;
 }
@@ -399,9 +403,9 @@ bool Run::escape() {
     say("the main door");
     if (!useOn(*door, "the main door")) return false;
   } else if (o_.goal == "train") {
-    Object* platform = placed("TrainDoors1");
-    Object* inTrain = placed("InTrain");
-    const Countdown* station = world_.findObjectOfType<Countdown>();
+    Object* platform = placed("TrainDoors1", true);
+    Object* inTrain = placed("InTrain", true);
+    const Countdown* station = world_.findObjectOfType<Countdown>(true);
     if (!platform || !inTrain || !station) return fail("the station is not in the scene");
     say("wait for the train on the platform");
     if (!goTo(*platform, "the platform")) return false;
