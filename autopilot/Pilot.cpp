@@ -4,7 +4,6 @@
 #include <cmath>
 #include <ostream>
 #include <cstdio>
-#include <iostream>
 
 #include "facility/doors/DoorBase.h"
 #include "facility/elevator/Elevator.h"
@@ -219,7 +218,6 @@ bool Pilot::openDoorAhead(const std::vector<Vec3>& corners, std::size_t next) {
     if (!frameObj) continue;
     const Vec3 at = frameObj->transform().position();
     if (std::abs(at.y - here.y) > 2.5f || flat(at, here) > kDoorReach) continue;
-    if (getenv("AP_DEBUG")) out_ << "  door near " << frameObj->path() << "\n";
     // Near the way ahead: the segment from here to the next corner, or the one after it.
     bool onWay = false;
     Vec3 a = here;
@@ -285,10 +283,6 @@ bool Pilot::walkTo(const Vec3& goal, float within, const std::string& what) {
       steer(corner, false);
       holdForward(std::abs(wrap(yawTo(here, corner) - yaw())) < kWalkCone);
     }
-    if (getenv("AP_DEBUG") && static_cast<int>(world_.time().time * 60) % 120 == 0) {
-      for (DoorBase* d : world_.findObjectsOfType<DoorBase>()) if (d->object().parent() && flat(d->object().parent()->transform().position(), playerPosition()) < 4.f) out_ << "   door " << d->object().path() << " Open " << d->Open << " yaw " << glm::degrees(glm::eulerAngles(d->object().transform().rotation()).y) << " coll " << "\n";
-      out_ << "  at " << place(playerPosition()) << " next " << (next < path.corners.size() ? place(path.corners[next]) : "-") << " fwd " << forward_ << "\n";
-    }
     if (!frame()) return false;
     // Held back (a body in the way, a door that swung shut on the way): back off and plan again.
     if (glm::length(playerPosition() - lastPlace) > 0.3f) {
@@ -306,8 +300,17 @@ bool Pilot::walkTo(const Vec3& goal, float within, const std::string& what) {
         input->setKey(side, true);
         if (!wait(0.2f * static_cast<float>(1 + unstuck_ % 4))) return false;
         input->setKey(side, false);
-      } else if (!walkStraight(0.3)) {
-        return false;
+      } else if (input) {
+        // The stick pulled back and to one side, then let go.
+        Object* stick = world_.find("Joystick");
+        bool found = false;
+        const Vec2 centre = stick ? centreOf(world_, *stick, found) : Vec2(0.f);
+        const float side = (++unstuck_ % 2) ? 100.f : -100.f;
+        input->touchDown(kStickFinger, centre);
+        input->touchMove(kStickFinger, centre + Vec2(side * 0.7f, 70.f));
+        if (!wait(0.2f * static_cast<float>(1 + unstuck_ % 4))) return false;
+        input->touchUp(kStickFinger, centre);
+        if (!frame()) return false;
       }
       lastMoved = world_.time().time;
       planned = -1e9;
@@ -362,10 +365,15 @@ bool Pilot::use(const std::string& what) {
     input->tapKey(Key::E);
     return wait(0.35);
   }
-  Object* hand = interact->Hand.get();
-  bool found = false;
-  const Vec2 at = hand ? centreOf(world_, *hand, found) : Vec2(0.f);
-  if (!found) return fail("use " + what + ": the USE button is not shown");
+  // The button shows once the ray has found something and the layout has run.
+  Vec2 at(0.f);
+  const bool shown = waitFor([&] {
+    Object* hand = interact->Hand.get();
+    bool found = false;
+    if (hand) at = centreOf(world_, *hand, found);
+    return found;
+  }, 0.5);
+  if (!shown) return fail("use " + what + ": the USE button is not shown");
   input->touchDown(kButtonFinger, at);
   if (!frame()) return false;
   input->touchUp(kButtonFinger, at);
