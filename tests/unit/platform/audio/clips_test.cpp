@@ -1,6 +1,7 @@
 // The built-in clips: every one is there and sounds, and a few are checked for what makes
 // them recognisable. Set LOCKDOWN_AUDIO_DUMP=<folder> to also write every clip as a WAV file
 // (to listen to, or to measure with other tools); nothing is written otherwise.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -154,8 +155,21 @@ TEST(AudioClips, LoopsRunOnAcrossTheirSeamWithoutAClick) {
     // The step from the last frame to the first is no bigger than the steps inside the clip.
     float steps = 0;
     for (std::size_t i = 1; i < n; ++i) steps = std::max(steps, std::abs(c->samples[i * ch] - c->samples[(i - 1) * ch]));
-    float seam = std::abs(c->samples[0] - c->samples[(n - 1) * ch]);
-    EXPECT_LE(seam, steps) << name;
+    EXPECT_LE(std::abs(c->samples[0] - c->samples[(n - 1) * ch]), steps) << name;
+    // Nor bigger than the steps around it: a click is a jump in material that moves smoothly
+    // on either side of the seam (a drum hit on the downbeat moves fast on both sides, a drone
+    // slowly). Checked on every channel, 2 ms either way, played round the loop.
+    const std::size_t w = static_cast<std::size_t>(c->sampleRate) / 500;
+    auto at = [&](std::ptrdiff_t i, std::size_t k) {
+      std::ptrdiff_t m = static_cast<std::ptrdiff_t>(n);
+      return c->samples[static_cast<std::size_t>(((i % m) + m) % m) * ch + k];
+    };
+    for (std::size_t k = 0; k < ch; ++k) {
+      float around = 0;
+      for (std::ptrdiff_t i = -static_cast<std::ptrdiff_t>(w); i <= static_cast<std::ptrdiff_t>(w); ++i)
+        if (i != 0) around = std::max(around, std::abs(at(i, k) - at(i - 1, k)));
+      EXPECT_LE(std::abs(at(0, k) - at(-1, k)), 2.f * around + 1e-4f) << name << " channel " << k;
+    }
   }
 }
 
