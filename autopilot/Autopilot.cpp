@@ -115,7 +115,9 @@ bool Run::watch() {
   const DaysManager* days = world_.findObjectOfType<DaysManager>();
   if (days && days->InProgress && !captured_) {
     captured_ = true;
-    return pilot_.fail("captured on day " + std::to_string(static_cast<int>(days->DaysCounter)));
+    if (getenv("AP_DEBUG")) { Vec3 p = pilot_.playerPosition(); out_ << "  player at " << p.x << " " << p.y << " " << p.z << "\n"; }
+    return pilot_.fail("captured on day " + std::to_string(static_cast<int>(days->DaysCounter)) +
+                       (days->CaptureReason.empty() ? std::string() : ": " + days->CaptureReason));
   }
   return true;
 }

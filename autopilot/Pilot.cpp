@@ -149,6 +149,8 @@ void Pilot::lookBy(Vec2 degrees) {
     lookFinger_ = true;
     return;
   }
+  // Each drag step stays within the free part, so the finger always gets to move.
+  pixels = glm::clamp(pixels, Vec2(-150.f), Vec2(150.f));
   const Vec2 next = lookAt_ + Vec2(pixels.x, -pixels.y);
   if (next.x < 1000.f || next.x > 1700.f || next.y < 100.f || next.y > 500.f) {
     input->touchUp(kLookFinger, lookAt_);
@@ -335,6 +337,7 @@ bool Pilot::look(const Vec3& at) {
     const float dYaw = wrap(yawTo(eye, at) - yaw());
     const float want = -glm::degrees(std::atan2(at.y - eye.y, flat(at, eye)));
     if (std::abs(dYaw) < kAimWithin && std::abs(want - pitch()) < kAimWithin) return true;
+    if (getenv("AP_DEBUG")) out_ << "   look dYaw " << dYaw << " dPitch " << (want - pitch()) << " gain " << gain_.x << "," << gain_.y << " finger " << lookFinger_ << " at " << lookAt_.x << "," << lookAt_.y << "\n";
     if (world_.time().time > until) return fail("cannot turn the view to it (the look does not answer)");
     steer(at, true);
     if (!frame()) return false;
