@@ -377,6 +377,8 @@ bool Run::doStep(const std::string& flag, const std::string& needs) {
       o = placed(target);
     }
     if (!o) return fail("step " + flag + ": " + target + " is not in the scene");
+    // Used up already (a switch thrown before a capture): the game untags what is done.
+    if (target.rfind("door:", 0) != 0 && o->tag() == "Untagged" && flag != "ControlRoomUnlocked") continue;
     if (item && !hold(*item)) return false;
     if (!goTo(*o, target)) return false;
     if (flagDone(flag)) break;
@@ -405,8 +407,9 @@ bool Run::escape() {
     say("the main door");
     if (!useOn(*door, "the main door")) return false;
   } else if (o_.goal == "train") {
-    Object* platform = placed("TrainDoors1", true);
-    Object* inTrain = placed("InTrain", true);
+    // The train's doors and inside travel with it; the platform's spot is where the plan puts it.
+    Object* platform = world_.findPath("Facility/Floor3/Station/TrainDoors1");
+    Object* inTrain = world_.findPath("Facility/Floor3/Station/Train/InTrain");
     const Countdown* station = world_.findObjectOfType<Countdown>(true);
     if (!platform || !inTrain || !station) return fail("the station is not in the scene");
     say("wait for the train on the platform");

@@ -43,7 +43,8 @@ const std::vector<ChainStep>& puzzleChain() {
       {"SafeOpened", "item Safekey; reach Safe"},
       // the main door's padlock, with the same padlock key
       {"LockRemoved", "item Tagkey; reach DoorLock"},
-      {"PanelKeyPlaced", "item PanelKey; reach PanelKeyPlace"},
+      // a key put on the live panel shocks the player: the power is cut first
+      {"PanelKeyPlaced", "item PanelKey; flag DoorElectricityIsOff; reach PanelKeyPlace"},
       {"CarWheelPlaced", "item AmbulanceWheel; reach CarWheelPlace"},
       {"CosmicGunPlaced", "item CosmicGun; reach CosmicGunPlace"},
       {"CosmicGunBroken", "flag CosmicGunPlaced; reach BreakCosmicGunButton"},
