@@ -7,6 +7,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/scenario/Replay.h"
 #include "platform/scenario/ScenarioRunner.h"
 #include "platform/system/System.h"
 #include "platform/ui/UiRenderer.h"
@@ -49,6 +50,25 @@ int runWindowedGame(World& world, const Options& o) {
     world.service<AudioMixer>().closeDevice();
   });
 
+  if (!o.replay.empty()) {
+    // The recorded frames at the headless step, drawn as they go; the window closes at the end.
+    ReplayFile replay;
+    std::string error;
+    if (!readReplay(o.replay, replay, error)) {
+      std::cerr << "lockdown: " << error << "\n";
+      return 2;
+    }
+    ReplayPlayer player(world, replay, std::cout);
+    player.begin();
+    w.fixedStep = 1.f / 60.f;
+    w.beforeStep = [&player] { return player.beforeFrame(); };
+    w.screenshotPath.clear();
+    if (int rc = runWindowed(world, w); rc != 0) return rc;
+    if (!o.screenshot.empty()) {
+      std::cerr << "lockdown: --screenshot is not taken during a replay\n";
+    }
+    return player.finish();
+  }
   world.loadScene(o.scene.value_or(kMenuScene));
   world.applyPendingSceneLoad();
   // A script plays first at the fixed step, then the window takes over where it left off: a

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "autopilot/Pilot.h"
+#include "enemies/brain/EnemyModel.h"
 #include "facility/endings/Countdown.h"
 #include "facility/interaction/Inventory.h"
 #include "facility/interaction/Items.h"
@@ -23,6 +24,9 @@
 #include "platform/scenario/Replay.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Ui.h"
+#include "platform/input/Input.h"
+#include "platform/nav/NavMesh.h"
+#include "player/LockersManager.h"
 #include "player/MovementController.h"
 #include "setup/DaysManager.h"
 #include "setup/LoadPrefs.h"
@@ -86,6 +90,9 @@ class Run {
   std::optional<bool> flagState(const std::string& flag) const;
   Object* placed(std::string_view id, bool inactiveToo = false);
   Object* itemLying(Item item);
+  // --- when hunted
+  EnemyModel* hunter() const;
+  bool evade();
   // --- each frame
   bool watch();
   void say(const std::string& what);
@@ -101,6 +108,9 @@ class Run {
   double started_ = 0;
   float day_ = 1.f;
   bool captured_ = false;
+  bool hunted_ = false;   // a hunter chases: the plan stops for a hiding place
+  bool evading_ = false;
+  int hides_ = 0;
 };
 
 void Run::say(const std::string& what) {
@@ -113,6 +123,10 @@ void Run::say(const std::string& what) {
 bool Run::watch() {
   if (world_.sceneIndex() != 1) return true;
   const DaysManager* days = world_.findObjectOfType<DaysManager>();
+  if (!evading_ && !hunted_ && !captured_ && !(days && days->InProgress) && hunter()) {
+    hunted_ = true;
+    return pilot_.fail("hunted");
+  }
   if (days && days->InProgress && !captured_) {
     captured_ = true;
     if (getenv("AP_DEBUG")) { Vec3 p = pilot_.playerPosition(); out_ << "  player at " << p.x << " " << p.y << " " << p.z << "\n"; }
@@ -120,6 +134,81 @@ bool Run::watch() {
                        (days->CaptureReason.empty() ? std::string() : ": " + days->CaptureReason));
   }
   return true;
+}
+
+// A hunter that chases the player, or runs to where it heard them, close enough to matter.
+EnemyModel* Run::hunter() const {
+  const Vec3 me = pilot_.playerPosition();
+  for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>()) {
+    if (!e->chasing && !e->DetectPlayerLocation) continue;
+    const Vec3 at = e->object().transform().position();
+    if (std::abs(at.y - me.y) < 3.f && glm::length(at - me) < 30.f) return e;
+  }
+  return nullptr;
+}
+
+// Into the nearest locker by the way there, out again once no hunter chases.
+bool Run::evade() {
+  evading_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{evading_};
+  NavMesh* mesh = world_.findService<NavMesh>();
+  const Vec3 here = pilot_.playerPosition();
+  LockersManager* best = nullptr;
+  float bestLength = 1e9f;
+  EnemyModel* chasing = hunter();
+  const Vec3 them = chasing ? chasing->object().transform().position() : Vec3(1e6f);
+  for (LockersManager* l : world_.findObjectsOfType<LockersManager>()) {
+    if (l->object().name() != "LockerDoorOpen" || !l->OutLockPos) continue;
+    const Vec3 out = l->OutLockPos->transform().position();
+    if (std::abs(out.y - here.y) > 3.f) continue;
+    // Not toward the hunter: a locker it reaches first is a trap.
+    if (glm::length(out - them) < glm::length(out - here) + 2.f) continue;
+    const auto length = mesh ? mesh->pathLength(here, out) : std::nullopt;
+    if (length && *length < bestLength) {
+      bestLength = *length;
+      best = l;
+    }
+  }
+  say(std::string("hunted by ") + (chasing ? chasing->object().name() : "a hunter") +
+      (best ? ": hide in " + best->object().parent()->name() + ", " + std::to_string(static_cast<int>(bestLength)) + " m away"
+            : ": no locker on this floor, keep going"));
+  if (!best) return true;
+  Object& door = best->object();
+  if (!pilot_.walkTo(best->OutLockPos->transform().position(), 0.6f, door.parent()->name())) return false;
+  if (!pilot_.aim(door, "the locker") || !pilot_.use("the locker")) return false;
+  if (!pilot_.waitFor([&] { return best->Hiding; }, 2.0)) return fail("the locker at " + door.path() + " did not take the player in");
+  ++hides_;
+  // Out once nobody has chased, nor stood near, for a while; a chaser close by throws the
+  // player out anyway.
+  double calm = 0;
+  const Vec3 hidden = best->OutLockPos->transform().position();
+  auto near = [&] {
+    for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>()) {
+      const Vec3 at = e->object().transform().position();
+      if (std::abs(at.y - hidden.y) < 3.f && glm::length(at - hidden) < 14.f) return true;
+    }
+    return false;
+  };
+  if (!pilot_.waitFor([&] {
+        calm = hunter() || near() ? 0 : calm + 1.0 / 60.0;
+        return calm > 4.0 || !best->Hiding;
+      }, 150.0))
+    say("hidden for 150 s and still hunted: out anyway");
+  if (best->Hiding) {
+    say("out of the locker");
+    if (o_.touch) {
+      if (!pilot_.press("UnHideButton")) return false;
+    } else {
+      Input* input = world_.findService<Input>();
+      if (input) input->tapKey(Key::E);
+    }
+    if (!pilot_.waitFor([&] { return !best->Hiding; }, 3.0)) return fail("cannot leave the locker at " + door.path());
+  }
+  const MovementController* mc = world_.findObjectOfType<MovementController>();
+  return pilot_.waitFor([&] { return mc && mc->CanMove; }, 3.0);
 }
 
 bool Run::fromMenu() {
@@ -441,6 +530,7 @@ int Run::play() {
   std::string why;
   while (!won) {
     captured_ = false;
+    hunted_ = false;
     pilot_.reset();
     bool ok = true;
     for (const auto& [flag, needs] : steps_)
@@ -449,6 +539,15 @@ int Run::play() {
     if (ok) {
       won = true;
       break;
+    }
+    if (hunted_ && !captured_) {
+      pilot_.reset();
+      hunted_ = false;
+      if (!evade() && !captured_) {
+        why = pilot_.why();
+        break;
+      }
+      if (!captured_) continue;
     }
     if (!captured_) {
       why = pilot_.why();

@@ -68,6 +68,7 @@ int Pilot::floorOf(float y) { return std::clamp(static_cast<int>(std::floor((y +
 int Pilot::playerFloor() const { return floorOf(playerPosition().y); }
 
 void Pilot::reset() {
+  locked_.clear();
   holdForward(false);
   if (Input* input = world_.findService<Input>()) {
     if (lookFinger_) input->touchUp(kLookFinger, lookAt_);
@@ -215,7 +216,7 @@ bool Pilot::walkStraight(double seconds, std::optional<Vec3> toward) {
 bool Pilot::openDoorAhead(const std::vector<Vec3>& corners, std::size_t next) {
   const Vec3 here = playerPosition();
   for (DoorBase* door : world_.findObjectsOfType<DoorBase>()) {
-    if (!door->Open || !door->object().activeInHierarchy()) continue;
+    if (!door->Open || !door->object().activeInHierarchy() || locked_.count(door)) continue;
     Object* frameObj = door->object().parent();
     if (!frameObj) continue;
     const Vec3 at = frameObj->transform().position();
@@ -239,8 +240,13 @@ bool Pilot::openDoorAhead(const std::vector<Vec3>& corners, std::size_t next) {
     out_ << "  open " << frameObj->name() << "\n";
     if (!aim(aimAt, frameObj->name())) return false;
     if (!use(frameObj->name())) return false;
-    // The toggle takes its time; a door that stays shut is locked to the hand.
-    if (!waitFor([&] { return !door->Open; }, 2.5)) return fail("the door " + frameObj->path() + " does not open");
+    // The toggle takes its time; a door that stays shut wants a key: the walk goes round it,
+    // or says where it is held.
+    if (!waitFor([&] { return !door->Open; }, 2.5)) {
+      out_ << "  " << frameObj->name() << " is locked\n";
+      locked_.insert(door);
+      return true;
+    }
     return wait(1.2);
   }
   return true;
@@ -301,6 +307,10 @@ bool Pilot::walkTo(const Vec3& goal, float within, const std::string& what) {
         input->setKey(Key::S, false);
         input->setKey(side, true);
         if (!wait(0.2f * static_cast<float>(1 + unstuck_ % 4))) return false;
+        // Then past it on the slant, as a person edges round something in the way.
+        input->setKey(Key::W, true);
+        if (!wait(0.5)) return false;
+        input->setKey(Key::W, false);
         input->setKey(side, false);
       } else if (input) {
         // The stick pulled back and to one side, then let go.

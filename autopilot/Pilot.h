@@ -8,6 +8,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/core/Math.h"
@@ -15,6 +16,7 @@
 
 namespace lk {
 
+class DoorBase;
 class Object;
 class World;
 
@@ -81,6 +83,7 @@ class Pilot {
   float lastYaw_ = 0.f, lastPitch_ = 0.f;
   bool lookFinger_ = false;
   int unstuck_ = 0;
+  std::set<const DoorBase*> locked_;  // tried on the way and found locked
   Vec2 lookAt_{0.f};     // the dragging finger's place, window pixels
 };
 

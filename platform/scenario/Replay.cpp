@@ -216,38 +216,51 @@ bool readReplay(const std::string& path, ReplayFile& out, std::string& error) {
   return true;
 }
 
-int playReplay(World& world, const ReplayFile& replay, std::ostream& out, void (*perFrame)(World&, void*),
-               void* context) {
-  world.loadScene(replay.scene);
-  world.applyPendingSceneLoad();
-  ScenarioContext ctx{world, [](int) {}, 1.f / 60.f};
-  std::size_t next = 0;
-  while (world.time().frameCount < replay.endFrame) {
-    for (; next < replay.events.size() && replay.events[next].frame <= world.time().frameCount; ++next) {
-      const auto& w = replay.events[next].words;
-      std::string error;
-      if (!applyInput(world, w, error)) {
-        const CommandFn* fn = ScenarioCommands::find(w[0]);
-        if (!fn) {
-          out << "replay: frame " << replay.events[next].frame << ": unknown event " << w[0] << "\n";
-          return 2;
-        }
+ReplayPlayer::ReplayPlayer(World& world, const ReplayFile& replay, std::ostream& out)
+    : world_(world), replay_(replay), out_(out) {}
+
+void ReplayPlayer::begin() {
+  world_.loadScene(replay_.scene);
+  world_.applyPendingSceneLoad();
+}
+
+bool ReplayPlayer::beforeFrame() {
+  const std::uint64_t frame = world_.time().frameCount;
+  if (frame >= replay_.endFrame) return false;
+  ScenarioContext ctx{world_, [](int) {}, 1.f / 60.f};
+  for (; next_ < replay_.events.size() && replay_.events[next_].frame <= frame; ++next_) {
+    const auto& w = replay_.events[next_].words;
+    std::string error;
+    if (!applyInput(world_, w, error)) {
+      if (const CommandFn* fn = ScenarioCommands::find(w[0])) {
         CommandResult r = (*fn)(ctx, w);
         if (r.status != CommandResult::Status::Ok) error = r.message;
+      } else {
+        error = "unknown event " + w[0];
       }
-      if (!error.empty()) out << "replay: frame " << replay.events[next].frame << ": " << error << "\n";
     }
-    if (perFrame) perFrame(world, context);
-    else world.step(1.f / 60.f);
+    if (!error.empty()) out_ << "replay: frame " << replay_.events[next_].frame << ": " << error << "\n";
   }
-  const std::uint64_t hash = worldStateHash(world);
-  if (hash == replay.endHash) {
-    out << "replay: " << replay.endFrame << " frames, the end state matches the recording\n";
+  return true;
+}
+
+int ReplayPlayer::finish() {
+  const std::uint64_t hash = worldStateHash(world_);
+  if (world_.time().frameCount == replay_.endFrame && hash == replay_.endHash) {
+    out_ << "replay: " << replay_.endFrame << " frames, the end state matches the recording\n";
     return 0;
   }
-  out << "replay: " << replay.endFrame << " frames, the end state differs from the recording (scene "
-      << world.sceneIndex() << ", hash " << std::hex << hash << " instead of " << replay.endHash << std::dec << ")\n";
+  out_ << "replay: frame " << world_.time().frameCount << " of " << replay_.endFrame
+       << ", the end state differs from the recording (scene " << world_.sceneIndex() << ", hash " << std::hex << hash
+       << " instead of " << replay_.endHash << std::dec << ")\n";
   return 1;
+}
+
+int playReplay(World& world, const ReplayFile& replay, std::ostream& out) {
+  ReplayPlayer player(world, replay, out);
+  player.begin();
+  while (player.beforeFrame()) world.step(1.f / 60.f);
+  return player.finish();
 }
 
 }  // namespace lk

@@ -68,10 +68,26 @@ std::string replayMoveEvent(const Vec3& delta);
 
 // Reads a replay; false with "file:line: why" in `error`.
 bool readReplay(const std::string& path, ReplayFile& out, std::string& error);
-// Plays it on a world that has its scenes registered (and the seed set), from the recorded
-// scene; `perFrame` runs one frame (headless: a step; in a window: a step and a draw). Prints
-// whether the end state matched; 0 when it did, 1 when not.
-int playReplay(World& world, const ReplayFile& replay, std::ostream& out,
-               void (*perFrame)(World&, void*) = nullptr, void* context = nullptr);
+// Plays a replay on a world that has its scenes registered and the replay's seed set: headless
+// it steps the frames itself; a window calls beforeFrame before each of its fixed steps.
+class ReplayPlayer {
+ public:
+  ReplayPlayer(World& world, const ReplayFile& replay, std::ostream& out);
+  // Loads the recorded scene.
+  void begin();
+  // Applies the events due before the next frame; false once the last frame has run.
+  bool beforeFrame();
+  // Compares the end state with the recorded one and says so; 0 when it matches.
+  int finish();
+
+ private:
+  World& world_;
+  const ReplayFile& replay_;
+  std::ostream& out_;
+  std::size_t next_ = 0;
+};
+
+// The whole replay, headless; 0 when the end state matches.
+int playReplay(World& world, const ReplayFile& replay, std::ostream& out);
 
 }  // namespace lk
