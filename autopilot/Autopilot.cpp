@@ -111,6 +111,7 @@ class Run {
   bool hunted_ = false;   // a hunter chases: the plan stops for a hiding place
   bool evading_ = false;
   int hides_ = 0;
+  double calmUntil_ = 0;  // no new hiding before this (scene seconds): the plan goes on meanwhile
 };
 
 void Run::say(const std::string& what) {
@@ -123,7 +124,8 @@ void Run::say(const std::string& what) {
 bool Run::watch() {
   if (world_.sceneIndex() != 1) return true;
   const DaysManager* days = world_.findObjectOfType<DaysManager>();
-  if (!evading_ && !hunted_ && !captured_ && !(days && days->InProgress) && hunter()) {
+  if (!evading_ && !hunted_ && !captured_ && !(days && days->InProgress) && world_.time().time > calmUntil_ &&
+      hunter()) {
     hunted_ = true;
     return pilot_.fail("hunted");
   }
@@ -164,17 +166,20 @@ bool Run::evade() {
     if (l->object().name() != "LockerDoorOpen" || !l->OutLockPos) continue;
     const Vec3 out = l->OutLockPos->transform().position();
     if (std::abs(out.y - here.y) > 3.f) continue;
-    // Not toward the hunter: a locker it reaches first is a trap.
-    if (glm::length(out - them) < glm::length(out - here) + 2.f) continue;
+    // Not toward the hunter: a locker it reaches first is a trap; with none other, the one
+    // farthest from it breaks the line of sight at least.
+    const bool toward = glm::length(out - them) < glm::length(out - here) + 2.f;
     const auto length = mesh ? mesh->pathLength(here, out) : std::nullopt;
-    if (length && *length < bestLength) {
-      bestLength = *length;
+    if (!length) continue;
+    const float cost = toward ? 1e4f - glm::length(out - them) : *length;
+    if (cost < bestLength) {
+      bestLength = cost;
       best = l;
     }
   }
   say(std::string("hunted by ") + (chasing ? chasing->object().name() : "a hunter") +
-      (best ? ": hide in " + best->object().parent()->name() + ", " + std::to_string(static_cast<int>(bestLength)) + " m away"
-            : ": no locker on this floor, keep going"));
+      (best ? ": hide in " + best->object().parent()->name() : ": no locker on this floor, keep going"));
+  calmUntil_ = world_.time().time + 8.0;
   if (!best) return true;
   Object& door = best->object();
   if (!pilot_.walkTo(best->OutLockPos->transform().position(), 0.6f, door.parent()->name())) return false;

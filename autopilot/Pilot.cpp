@@ -56,7 +56,8 @@ std::string place(const Vec3& p) {
 
 Pilot::Pilot(World& world, bool touch, std::ostream& out) : world_(world), touch_(touch), out_(out) {}
 
-Object* Pilot::player() const { return world_.find("Player"); }
+// Inactive too: hidden in a locker, the body is parked and switched off.
+Object* Pilot::player() const { return world_.findPath("Player"); }
 
 Vec3 Pilot::playerPosition() const {
   Object* p = player();
