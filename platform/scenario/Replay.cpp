@@ -60,11 +60,7 @@ std::string exact(float v) {
 
 // Applies one input event; false when it is not one (a scenario line, then).
 bool applyInput(World& world, const std::vector<std::string>& w, std::string& error) {
-  Input* input = world.findService<Input>();
-  if (!input) {
-    error = "there is no input";
-    return true;
-  }
+  Input* input = &world.service<Input>();
   float a = 0, b = 0, c = 0;
   const std::string& verb = w[0];
   if (verb == "key" && w.size() == 3) {
