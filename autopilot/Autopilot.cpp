@@ -31,6 +31,7 @@
 #include "setup/DaysManager.h"
 #include "setup/LoadPrefs.h"
 #include "setup/StoredKeys.h"
+#include "timed/manager/TimedModeManager.h"
 
 namespace lk {
 namespace {
@@ -131,7 +132,6 @@ bool Run::watch() {
   }
   if (days && days->InProgress && !captured_) {
     captured_ = true;
-    if (getenv("AP_DEBUG")) { Vec3 p = pilot_.playerPosition(); out_ << "  player at " << p.x << " " << p.y << " " << p.z << "\n"; }
     return pilot_.fail("captured on day " + std::to_string(static_cast<int>(days->DaysCounter)) +
                        (days->CaptureReason.empty() ? std::string() : ": " + days->CaptureReason));
   }
@@ -491,9 +491,43 @@ bool Run::doStep(const std::string& flag, const std::string& needs) {
   return true;
 }
 
+// The Timed mode: the facility stands solved; the generator is mended whenever it breaks, and
+// once the exit opens in the last two minutes the player walks out through it.
+bool Run::timedGame() {
+  PuzzlesManager* pm = world_.findObjectOfType<PuzzlesManager>();
+  TimedModeManager* timed = world_.findObjectOfType<TimedModeManager>();
+  if (!pm || !timed) return fail("the Timed mode's manager is not in the scene");
+  while (!pm->Ending) {
+    if (!timed->GeneratorFixed) {
+      Object* button = world_.find("FixGeneratorButton");
+      if (!button) return fail("the generator is broken and its button is nowhere");
+      say("mend the generator");
+      if (!useOn(*button, "the generator's button")) return false;
+      if (!pilot_.waitFor([&] { return timed->GeneratorFixed; }, 2.0)) return fail("the generator did not take the repair");
+      continue;
+    }
+    if (timed->TenMinsDone) {
+      Object* exit = world_.find("EscapeTrigger");
+      if (!exit) return fail("the exit opened, but there is no EscapeTrigger");
+      say("the exit is open: out");
+      // A run for the exit beats any hiding place now.
+      calmUntil_ = 1e18;
+      if (!goTo(*exit, "the exit")) return false;
+      if (!pilot_.look(exit->transform().position()) || !pilot_.walkStraight(1.0, exit->transform().position()))
+        return false;
+      if (!pilot_.waitFor([&] { return pm->Ending; }, 2.0)) return fail("the exit's trigger did not end the game");
+      break;
+    }
+    if (!pilot_.wait(1.0)) return false;
+  }
+  say("escaping: the ending plays");
+  return true;
+}
+
 bool Run::escape() {
   PuzzlesManager* pm = world_.findObjectOfType<PuzzlesManager>();
   if (!pm) return fail("there is no puzzle manager");
+  if (o_.goal == "timed") return timedGame();
   if (o_.goal == "door") {
     if (!hold(Item::Masterkey)) return false;
     Object* door = placed("MainDoor");
@@ -522,11 +556,16 @@ bool Run::escape() {
 }
 
 int Run::play() {
+  if (o_.goal == "ambulance") {
+    out_ << "cannot go on: the ambulance is the second stage's escape (after the ghost's secret ending), "
+            "which the autopilot does not play yet\n";
+    return 1;
+  }
   if (!fromMenu()) {
     out_ << "cannot go on: " << pilot_.why() << "\n";
     return 1;
   }
-  if (!makePlan()) {
+  if (o_.goal != "timed" && !makePlan()) {
     out_ << "cannot go on: " << pilot_.why() << "\n";
     return 1;
   }

@@ -348,7 +348,6 @@ bool Pilot::look(const Vec3& at) {
     const float dYaw = wrap(yawTo(eye, at) - yaw());
     const float want = -glm::degrees(std::atan2(at.y - eye.y, flat(at, eye)));
     if (std::abs(dYaw) < kAimWithin && std::abs(want - pitch()) < kAimWithin) return true;
-    if (getenv("AP_DEBUG")) out_ << "   look dYaw " << dYaw << " dPitch " << (want - pitch()) << " gain " << gain_.x << "," << gain_.y << " finger " << lookFinger_ << " at " << lookAt_.x << "," << lookAt_.y << "\n";
     if (world_.time().time > until) return fail("cannot turn the view to it (the look does not answer)");
     steer(at, true);
     if (!frame()) return false;
