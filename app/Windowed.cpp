@@ -45,6 +45,7 @@ int runWindowedGame(World& world, const Options& o) {
   System& system = world.service<System>();
   system.urlOpener = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
   system.quitHandler = [&window] { window.requestClose(); };
+  system.clipboardWriter = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
   window.addCloseHandler([&] {
     ui.shutdown();
     world.service<AudioMixer>().closeDevice();

@@ -14,14 +14,17 @@
 #include "app/Windowed.h"
 #include "autopilot/Autopilot.h"
 #include "facility/interaction/Interact.h"
+#include "platform/audio/Captions.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavCommands.h"
+#include "platform/net/NetCommands.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scenario/Replay.h"
 #include "platform/scenario/ScenarioRunner.h"
+#include "platform/system/Settings.h"
 #include "platform/ui/Ui.h"
 #include "player/PlayerBuilder.h"
 #include "scenes/Scenes.h"
@@ -199,6 +202,13 @@ int main(int argc, char** argv) {
   lk::Prefs prefs(dataDir / "prefs.db");
   lk::Prefs::setCurrent(&prefs);
   lk::keys::installKeyTypes();
+  // The online services' title and addresses; none (the default) plays offline.
+  {
+    lk::Settings settings;
+    std::string why;
+    if (!lk::Settings::load(lk::Settings::defaultFile(), settings, why)) std::cerr << "lockdown: " << why << "\n";
+    lk::Settings::setCurrent(settings);
+  }
   lk::NavMesh::setCacheFolder(defaultCacheDir().string());
   if (o.resetSettings) {
     // For a setting that keeps the game from starting: what was earned stays.
@@ -236,7 +246,9 @@ int main(int argc, char** argv) {
     lk::registerCoreCommands();
     lk::registerInputCommands();
     lk::registerUiCommands();
+    lk::registerCaptionCommands();
     lk::registerNavCommands();
+    lk::registerNetCommands();
     lk::registerInteractCommands();
     rc = o.headless ? runHeadless(world, o) : lk::runWindowedGame(world, o);
   }

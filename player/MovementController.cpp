@@ -157,7 +157,8 @@ void MovementController::readInput() {
   if (PC) {
     const Input* input = world().findService<Input>();
     if (!input) return;
-    IsMoving = input->getKey(Key::W) || input->getKey(Key::A) || input->getKey(Key::S) || input->getKey(Key::D);
+    IsMoving = input->getKey(Key::W) || input->getKey(Key::A) || input->getKey(Key::S) || input->getKey(Key::D) ||
+               input->padStick(PadStick::Left) != Vec2(0.f);
     if (Interaction && Interaction->Interacting && input->getKeyUp(Key::E)) Interaction->Click();
     if (input->getKeyUp(Key::C) || input->getKeyUp(Key::LeftControl)) {
       if (Standing) Crouch();

@@ -21,6 +21,7 @@
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Layout.h"
 #include "player/CameraLook.h"
+#include "player/ControlsHint.h"
 #include "player/FollowTransform.h"
 #include "player/LockerCam.h"
 #include "player/LockersManager.h"
@@ -121,8 +122,10 @@ void buildControls(World& world, Object& player, MovementController& m, bool des
   Ref<MovementController> ref(&m);
   if (desktop) {
     Object& hint = addUiObject(world, "KeysHint", controls, RectTransform(Vec2(0.f, 1.f), Vec2(40.f, -30.f), Vec2(900.f, 40.f)));
-    Text& t = hint.add<Text>("WASD move   Shift jump   C crouch   E use   Q drop", 26.f, TextAnchor::LowerLeft);
+    ControlsHint& hints = hint.add<ControlsHint>();
+    Text& t = hint.add<Text>(hints.Keys, 26.f, TextAnchor::LowerLeft);
     t.color = Vec4(0.8f, 0.8f, 0.8f, 0.45f);
+    hints.Label = &t;
   }
   // Touch controls; a desktop keeps them but never shows them.
   Object& touch = addUiObject(world, "TouchControls", controls, RectTransform::stretch());

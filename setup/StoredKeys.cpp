@@ -45,7 +45,7 @@ void resetSettings(Prefs& p) {
                              YsmeraMom.name, YsmeraChild.name, Preset.name, Sensitvity.name, globalVolume.name,
                              SettingInvertLook.name, SettingMouseSensitivity.name, SettingFieldOfView.name,
                              SettingBrightness.name, SettingFrameRateCap.name, SettingVSync.name, SettingFullScreen.name,
-                             SettingResolution.name})
+                             SettingResolution.name, SettingCaptions.name})
     p.deleteKey(k);
   for (const BindingKey& b : kBindings) p.deleteKey(b.key.name);
 }
@@ -59,7 +59,7 @@ const std::vector<KeyInfo>& allKeys() {
                             &RovedorCompleted, &TimedModeCompleted, &FirstGame, &News, &Viewed, &NewsData,
                             &YSNote, &TotalItems})
       t.push_back({k->name, KeyType::Int, k->inverted});
-    for (const IntKey* k : {&SettingInvertLook, &SettingFrameRateCap, &SettingVSync, &SettingFullScreen})
+    for (const IntKey* k : {&SettingInvertLook, &SettingFrameRateCap, &SettingVSync, &SettingFullScreen, &SettingCaptions})
       t.push_back({k->name, KeyType::Int, false});
     for (const FloatKey* k : {&Coins, &Sensitvity, &globalVolume, &SettingMouseSensitivity, &SettingFieldOfView,
                               &SettingBrightness})

@@ -89,6 +89,7 @@ inline constexpr IntKey SettingFrameRateCap{"SettingFrameRateCap"};  // frames p
 inline constexpr int kFrameRateCaps[] = {0, 30, 60, 120, 144};     // the choices offered
 inline constexpr IntKey SettingVSync{"SettingVSync", 1};             // 1: wait for the display
 inline constexpr IntKey SettingFullScreen{"SettingFullScreen"};       // 1: full screen
+inline constexpr IntKey SettingCaptions{"SettingCaptions"};           // 1: captions for sounds on screen
 // The window's size as "<width>x<height>"; missing: the window as the game was started.
 inline constexpr StringKey SettingResolution{"SettingResolution"};
 inline constexpr std::string_view kResolutions[] = {"1280x720", "1600x900", "1920x1080", "2560x1440"};

@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/debug/DebugDraw.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Physics.h"
@@ -42,7 +43,7 @@ void EnemyBrainOf<Model>::Start() {
     if (!Puzzles) Puzzles = gc->get<PuzzlesModel>();
   }
   GoItemTimer = kNoiseSeconds;
-  number = randomWhole(world());
+  if (drawsVoiceAtStart()) number = randomWhole(world());
 }
 
 template <typename Model>
@@ -138,9 +139,10 @@ void EnemyBrainOf<Model>::updateCatchDistance() { catchDistance = (!Player || Pl
 
 // The player looks at a calm enemy from close by: it turns to face him without moving.
 template <typename Model>
-void EnemyBrainOf<Model>::facePlayer() {
+void EnemyBrainOf<Model>::facePlayer(bool onlyWhenLookedAt) {
   if (aiDistance > 3.5f || chasing || goitem || !Player || Player->InCol) return;
-  if (!DorvahVision || DorvahVision->Hiding || !PlayerSee || !PlayerSee->Visible) return;
+  if (!DorvahVision || DorvahVision->Hiding) return;
+  if (onlyWhenLookedAt && (!PlayerSee || !PlayerSee->Visible)) return;
   Vec3 d = playerPosition() - transform().position();
   d.y = 0.f;
   if (glm::dot(d, d) < 1e-8f) return;
@@ -460,7 +462,7 @@ template <typename Model>
 Sequence EnemyBrainOf<Model>::stayIdle() {
   co_await wait(5.f);
   walking = true;
-  RandomDestNum = randomWhole(world());
+  if (!choosesOwnPatrol()) RandomDestNum = randomWhole(world());
   startSequence("RandomDest", RandomDest());
 }
 
@@ -476,6 +478,17 @@ int EnemyBrainOf<Model>::PatrolChoice(int nearPoint, int randomDestNum) {
 template <typename Model>
 Sequence EnemyBrainOf<Model>::RandomDest() {
   if (chasing || !PreparingForWalking || !isFree()) co_return;
+  if (choosesOwnPatrol())
+    choosePatrol();
+  else
+    patrolTable();
+  co_await wait(3.f);
+  walking = true;
+  PreparingForWalking = false;
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::patrolTable() {
   const int draw = static_cast<int>(RandomDestNum);
   int nearPoint = 0;
   for (int i = 0; i < kPatrolPoints && nearPoint == 0; ++i)
@@ -489,9 +502,6 @@ Sequence EnemyBrainOf<Model>::RandomDest() {
   if (nearPoint != 0 && !patrolFrom(nearPoint)) {
     if (const ObjectRef& p = Path[static_cast<std::size_t>(PatrolChoice(nearPoint, draw) - 1)]) dest = p->transform().position();
   }
-  co_await wait(3.f);
-  walking = true;
-  PreparingForWalking = false;
 }
 
 template <typename Model>
@@ -517,13 +527,20 @@ void EnemyBrainOf<Model>::EndOfTrack() {
 // --- capture
 
 template <typename Model>
+void EnemyBrainOf<Model>::playCaptureSound() {
+  if (Audio && Sound) Audio->playOneShot(Sound);
+}
+
+template <typename Model>
 Sequence EnemyBrainOf<Model>::Jumpscare() {
   InJumpscare = true;
   if (ai) ai->setEnabled(false);
   setHead(false);
   if (JumpscareCamHolder)
     if (Collider* c = JumpscareCamHolder->get<Collider>()) c->setEnabled(true);
-  if (Audio && Sound) Audio->playOneShot(Sound);
+  playCaptureSound();
+  // The hands on the player are felt on a pad.
+  if (Input* input = world().template findService<Input>()) input->rumble(0.9f, 0.7f);
   if (Days) {
     Days->InProgress = true;
     // Caught within the frame the chase began: it begins now.
@@ -539,7 +556,7 @@ Sequence EnemyBrainOf<Model>::Jumpscare() {
     Player->CanSlide = false;
     Player->Stand();
   }
-  if (aiAnim) aiAnim->setBool("Jumpscare", true);
+  if (aiAnim) aiAnim->setBool(captureBool, true);
   co_await wait(1.f);
   if (JumpscareCam)
     if (Animator* a = JumpscareCam->get<Animator>()) a->play("PlayerJumpscare", 0, 0.f);
@@ -582,7 +599,7 @@ void EnemyBrainOf<Model>::Reseting() {
   if (!ending() && SpawnLocation) dest = SpawnLocation->transform().position();
   chasetime = 1.f;
   if (aiAnim) {
-    aiAnim->setBool("Jumpscare", false);
+    aiAnim->setBool(captureBool, false);
     aiAnim->setBool("Stun", false);
   }
   onReseting();

@@ -65,7 +65,7 @@ class EnemyBrainOf : public Model {
   // Back at the farthest spawn point, walking again 0.5 s later.
   void ResetAI() override;
   void Reseting();
-  void StunEnemy();
+  void StunEnemy() override;
   void EndingState() override;
   void CanTrack() override;
   void EndOfTrack();
@@ -118,7 +118,7 @@ class EnemyBrainOf : public Model {
   void closedEyesGoToFirstPoint();
   void standOnArrival();
   void updateCatchDistance();
-  void facePlayer();
+  void facePlayer(bool onlyWhenLookedAt = true);
   void steer();
   void measureDistances();
   void decideChase();
@@ -141,8 +141,14 @@ class EnemyBrainOf : public Model {
   virtual void onReseting() {}  // ... to Reseting(), before the chase stops
   virtual void onStopChase() {}  // ... to stopChase(), first
   virtual bool holdsPose() const { return false; }  // standing, but not idle (aiming, dancing)
+  virtual void playCaptureSound();  // the capture's sound: `Sound` on `Audio`
+  virtual bool drawsVoiceAtStart() const { return true; }  // `number` drawn when the scene starts
   // A member's own patrol choice at the near point (1..7); false leaves it to the table.
   virtual bool patrolFrom(int /*nearPoint*/) { return false; }
+  // A member that walks its points in its own order (and draws nothing for them) says so and
+  // chooses the next one itself.
+  virtual bool choosesOwnPatrol() const { return false; }
+  virtual void choosePatrol() {}
 
   bool isFree() const;
   bool arrived() const;
@@ -158,10 +164,12 @@ class EnemyBrainOf : public Model {
 
   Vec3 dest{0.f};  // the destination handed to the agent while free
   float noiseNear = kNear;  // metres: a noise this close is reached
+  const char* captureBool = "Jumpscare";  // the animator's bool a capture sets
 
  private:
   Sequence stayIdle();
   Sequence RandomDest();
+  void patrolTable();
   Sequence AfterChase();
   Sequence Jumpscare();
   void notePatrolArrival();

@@ -13,7 +13,6 @@
 #include "platform/render/SceneKit.h"
 
 namespace lk {
-namespace {
 
 std::shared_ptr<const AnimatorController> captureCamController() {
   AnimatorController c;
@@ -27,8 +26,6 @@ std::shared_ptr<const AnimatorController> captureCamController() {
   c.state("Rest", std::move(rest)).state("PlayerJumpscare", std::move(shake));
   return std::make_shared<const AnimatorController>(std::move(c));
 }
-
-}  // namespace
 
 Object& buildHunterRoot(World& world, const std::string& name, Object* points, float radius, float height) {
   Object* enemies = world.findPath("Enemies");
@@ -75,6 +72,7 @@ HunterFigure fitHunterFigure(World& world, Object& fig, std::shared_ptr<const An
   stepSource.playOnAwake = false;
   stepSource.spatialBlend = 1.f;
   stepSource.maxDistance = stepReach;
+  stepSource.caption = "Footsteps";
   DorvahFootsteps& steps = fig.add<DorvahFootsteps>();
   AudioMixer& mixer = world.service<AudioMixer>();
   for (const char* n : stepClips) steps.footstepDorvah.push_back(mixer.clip(n));

@@ -61,6 +61,9 @@ struct CaptureRig {
   ObjectRef cam;     // "<prefix>JumpscareCam": camera and animator ("PlayerJumpscare")
 };
 
+// The capture camera's clips: "Rest" and "PlayerJumpscare", a shudder dying out.
+std::shared_ptr<const AnimatorController> captureCamController();
+
 // The view the player sees when caught: in front of the enemy's face at `eyeHeight` metres,
 // `ahead` metres in front, looking back at it.
 CaptureRig buildCaptureRig(World& world, Object& root, const std::string& prefix, float eyeHeight, float ahead = 0.9f);

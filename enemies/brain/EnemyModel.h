@@ -23,6 +23,9 @@ class EnemyModel : public Component {
   // A lost chase: go and look where the player was last (scene wiring calls it); an enemy that
   // does not track ignores it.
   virtual void CanTrack() {}
+  // A weapon's hit: the stun that comes before a knock-down (agent off, eyes closed). Each
+  // member answers it its own way; the weapons reach every enemy through this.
+  virtual void StunEnemy() {}
   // The enemy's eyes, when it has them.
   virtual EnemySight* sight() const { return nullptr; }
 

@@ -10,7 +10,9 @@ namespace lk {
 void DorvahFootsteps::step() {
   AudioSource* audio = object().get<AudioSource>();
   if (!audio || footstepDorvah.empty()) return;
-  const int pick = world().random().range(0, static_cast<int>(footstepDorvah.size()));
+  // One clip is no choice: nothing is drawn from the game's one generator for it.
+  const int count = static_cast<int>(footstepDorvah.size());
+  const int pick = count == 1 ? 0 : world().random().range(0, count);
   audio->playOneShot(footstepDorvah[static_cast<std::size_t>(pick)]);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "effects/Fading.h"
+#include "enemies/nosferatu/NosferatuFigure.h"
 #include "facility/endings/Countdown.h"
 #include "facility/endings/EndingsKit.h"
 #include "facility/endings/TempDoorEnding.h"
@@ -241,6 +242,13 @@ void buildEndings(World& world, PuzzlesManager& pm) {
     Object& o = world.create(actor == &pm.NosSecretEnd ? "NosSecretEnd" : "YsmeraSecretEnd");
     o.setActive(false);
     *actor = o;
+  }
+  // Nosferatu risen beyond where he lay, facing the cutscene's camera.
+  if (Object* lay = f.any("NosRagdoll")) {
+    Transform& t = pm.NosSecretEnd->transform();
+    t.setPosition(lay->transform().position() + lay->transform().forward() * 1.4f);
+    t.setRotation(lay->transform().rotation() * glm::angleAxis(glm::radians(180.f), kUp));
+    buildNosferatuFigure(world, *pm.NosSecretEnd);
   }
 }
 

@@ -6,6 +6,8 @@
 #include "effects/Fading.h"
 #include "effects/PlayOnEnable.h"
 #include "enemies/dorvah/DorvahFigure.h"
+#include "enemies/grandpa/GrandpaFigure.h"
+#include "enemies/pellira/PelliraFigure.h"
 #include "facility/puzzles/PuzzlesManager.h"
 #include "facility/endings/TempDoorEnding.h"
 #include "platform/anim/Animation.h"
@@ -187,16 +189,9 @@ void buildAmbulanceEnding(World& world, PuzzlesManager& pm) {
     Object& w = world.create(watchers[i], &map);
     w.transform().setPosition(gate + Vec3(-2.f + 2.f * static_cast<float>(i), 0.f, 2.f));
     w.transform().setRotation(lookRotation(away));
-    if (i == 0) {
-      buildDorvahFigure(world, w);
-    } else {
-      const float tall = i == 1 ? 1.75f : 1.95f;
-      addBox(world, &w, "Body", Vec3(0.f, tall * 0.5f, 0.f), Vec3(0.5f, tall, 0.3f), dark);
-      auto eyes = plain(Vec4(0.9f, 0.2f, 0.1f, 1.f));
-      eyes->setColor("_EmissionColor", Vec4(2.f, 0.3f, 0.1f, 1.f));
-      eyes->enableKeyword("_EMISSION");
-      for (float x : {-0.06f, 0.06f}) addBox(world, &w, "Eye", Vec3(x, tall - 0.12f, 0.16f), Vec3(0.04f, 0.02f, 0.01f), eyes);
-    }
+    if (i == 0) buildDorvahFigure(world, w);
+    else if (i == 1) buildGrandpaFigure(world, w);
+    else buildPelliraFigure(world, w);
     w.setActive(false);
     *slots[i] = w;
   }

@@ -23,6 +23,7 @@
 #include "setup/StoredKeys.h"
 #include "timed/manager/TimedModeManager.h"
 #include "weapons/shotgun/Shotgun.h"
+#include "weapons/syringe/SyringeGun.h"
 
 namespace lk {
 namespace {
@@ -424,15 +425,15 @@ void Interact::shells(Object& hit) {
 void Interact::dart(Object& hit) {
   show(SyringeText, true);
   const bool gun = holding(Item::SryingeGun);
-  const float left = syringeDarts_.number(SyringeGunScript);
-  if (Clicked && gun && left == 1.f) showMessage(PuzzleCalls::Message::HaveAmmo);
+  const int left = SyringeGunScript ? SyringeGunScript->bulletsLeft : 0;
+  if (Clicked && gun && left == 1) showMessage(PuzzleCalls::Message::HaveAmmo);
   if (!Clicked) return;
   if (gun) {
-    if (left != 0.f) return;
+    if (left != 0) return;
     show(SyringeText, false);
     Clicked = false;
     world().destroy(hit);
-    callNamed(SyringeGunScript, "Reload", "SyringeGunScript");
+    if (SyringeGunScript) SyringeGunScript->Reload();
   } else {
     showMessage(PuzzleCalls::Message::NeedSyringeText);
   }

@@ -22,6 +22,7 @@ class Image;
 class Inventory;
 class MovementController;
 class Shotgun;
+class SyringeGun;
 class TimedModeManager;
 
 class Interact : public Behaviour<Interact, InteractModel> {
@@ -57,8 +58,7 @@ class Interact : public Behaviour<Interact, InteractModel> {
   Ref<AudioSource> Audio;
   std::string Flush = "Flush";
   Ref<TimedModeManager> TimedModeController;
-  // Called and read by name until the syringe gun lands; typed then.
-  Ref<Component> SyringeGunScript;  // `bulletsLeft`, `Reload`
+  Ref<SyringeGun> SyringeGunScript;
   Ref<Inventory> InventoryScript;
   Ref<Shotgun> ShotgunScript;
   Ref<PuzzlesModel> Puzzles;                       // also a PuzzleCalls
@@ -101,8 +101,6 @@ class Interact : public Behaviour<Interact, InteractModel> {
   bool timed_ = false;           // a Timed-mode game: only "TimedInteractable" reacts
   bool timedAtStart_ = false;
   int trigLayer_ = -1;
-  // The syringe gun's count, read by field name until it lands; typed then.
-  LinkedField syringeDarts_{"bulletsLeft"};
 };
 
 // Scenario command `click`: presses the interact button as a finger would.

@@ -48,6 +48,7 @@ class PuzzlesModel : public Component {
   virtual void EnterGasZone() = 0;
 
   bool Ending = false;  // an ending is under way
+  bool Stage2 = false;  // the second stage: Pellira opens her eyes
   bool DoorEnd = false, TrainEnd = false;  // which escape it is: the enemies take its pose
   ObjectRef TempCam;    // the cutscene camera; while active no blood is shown at a capture
   ObjectRef WarnMessage, WarnMessage2;
@@ -55,6 +56,7 @@ class PuzzlesModel : public Component {
  protected:
   void inspectPuzzles(Inspector& in) {
     in.field("Ending", Ending);
+    in.field("Stage2", Stage2);
     in.field("DoorEnd", DoorEnd);
     in.field("TrainEnd", TrainEnd);
     in.field("TempCam", TempCam);

@@ -6,6 +6,8 @@
 #include <map>
 #include <tuple>
 
+#include "enemies/brain/EnemyEyes.h"
+#include "enemies/ysmera/YsmeraAI.h"
 #include "effects/Fading.h"
 #include "facility/keypad/Code.h"
 #include "facility/keypad/ControlRoom.h"
@@ -375,6 +377,11 @@ PuzzlesManager& buildPuzzles(World& world) {
   pm.Dorvah = world.findPath("DorvahParent");
   pm.Grandpa = world.findPath("GrandpaParent");
   pm.Ysmera = world.findPath("YsmeraParent");
+  if (const YsmeraAI* ghost = pm.Ysmera ? pm.Ysmera->get<YsmeraAI>() : nullptr) {
+    pm.YsmeraBody = ghost->ysmeraMesh;
+    pm.YsmeraHair = ghost->YsmeraHair;
+    pm.YsmeraEyes = ghost->raycastScript.get();
+  }
   pm.YsmeraMom = world.findPath("YsmeraMomParent");
   pm.Nos = world.findPath("NosParent");
 

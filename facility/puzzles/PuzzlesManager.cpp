@@ -873,7 +873,6 @@ void PuzzlesManager::AmbulanceEndingScene() {
 
 void PuzzlesManager::inspect(Inspector& in) {
   inspectPuzzles(in);
-  in.field("Stage2", Stage2);
   in.field("ChairMoved", ChairMoved);
   in.field("DoorElectricityIsOff", DoorElectricityIsOff);
   in.field("ControlRoomUnlocked", ControlRoomUnlocked);

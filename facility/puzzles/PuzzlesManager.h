@@ -109,11 +109,11 @@ class PuzzlesManager : public Behaviour<PuzzlesManager, PuzzlesModel>, public Pu
   void play(const std::string& clip);
 
   // --- progress (only ever false -> true during a game, the ending flags excepted)
-  bool Stage2 = false, ChairMoved = false, DoorElectricityIsOff = false, ControlRoomUnlocked = false,
+  bool ChairMoved = false, DoorElectricityIsOff = false, ControlRoomUnlocked = false,
        PanelKeyPlaced = false, SafeOpened = false, RedDoorOpened = false, BlueDoorOpened = false,
        SecurityLockRemoved = false, HandwheelPlaced = false, LockRemoved = false, GarageOpened = false,
        CarWheelPlaced = false, GasOff = false, CosmicGunBroken = false, DeliveringTrain = false;
-  // (DoorEnd and TrainEnd are the base's: the enemies read them.)
+  // (Stage2, DoorEnd and TrainEnd are the base's: the enemies read them.)
   bool AmbulanceEnd = false, CanSkipCutscene = false, ReduceTrainSound = false, ReduceDoorSound = false;
   // Test switches: nothing in the game sets them.
   bool EscapeByDoor = false, EscapeByAmbulance = false;

@@ -1,5 +1,6 @@
 // Sits on the root of a news panel; its close button remembers the news was seen and removes
-// that panel only.
+// that panel only. A panel is a copy made when news arrives: its "CloseButton" child is
+// wired here, since a copy's buttons start with no listeners.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -8,6 +9,7 @@ namespace lk {
 
 class CloseNews : public Behaviour<CloseNews> {
  public:
+  void Start() override;
   void inspect(Inspector& in) override;
   void Close();
 };

@@ -72,13 +72,10 @@ void buildMainMenu(World& w, const MenuFigures& figures) {
   links.DiscordURL = LOCKDOWN_LINK_DISCORD;
   links.YoutubeURL = LOCKDOWN_LINK_YOUTUBE;
   links.KestoraURL = LOCKDOWN_LINK_STORE_PAGE;
-  // The account component lives here (it comes with the online services).
-  mm.PlayFab = w.create("Playfab");
 
   AudioSource& music = controller.add<AudioSource>(w.service<AudioMixer>().clip("MusicMenu"));
   music.loop = true;
   music.volume = 0.55f;
-  music.ignoreListenerPause = true;
   music.setEnabled(keys::Music.isOn());
 
   Ref<MainMenu> menu(&mm);
@@ -139,14 +136,14 @@ void buildMainMenu(World& w, const MenuFigures& figures) {
        call(&MainMenu::TimedGameMode));
   menu::label(w, "TimedModeText", modes, menu::centredAt(Vec2(0.5f, 0.62f), Vec2(1200.f, 50.f), Vec2(0.f, 95.f)),
               "One night against the clock. Everyone hunts.", 32.f, menu::kDim);
-  wire(menu::button(w, "ModesBackButton", modes, Vec2(0.5f, 0.86f), Vec2(360.f, 84.f), "BACK", 36.f), call(&MainMenu::Back));
+  wire(menu::button(w, "ModesBackButton", modes, Vec2(0.5f, 0.86f), Vec2(360.f, 84.f), "BACK", 36.f), call(&MainMenu::Back)).cancel = true;
 
   // --- game options
   Object& options = fadingPanel(w, "ContinueInterface", canvas, false);
   if (Object* plate = options.child("Plate")) plate->get<Image>()->color.a = 0.25f;  // the hunters show through
   buildOptionsScreen(w, options, figures, &music, &notes);
   wire(menu::button(w, "ContinueButton", options, Vec2(0.42f, 0.9f), Vec2(380.f, 96.f), "START", 48.f), call(&MainMenu::Continue));
-  wire(menu::button(w, "OptionsBackButton", options, Vec2(0.2f, 0.9f), Vec2(300.f, 96.f), "BACK", 36.f), call(&MainMenu::Back));
+  wire(menu::button(w, "OptionsBackButton", options, Vec2(0.2f, 0.9f), Vec2(300.f, 96.f), "BACK", 36.f), call(&MainMenu::Back)).cancel = true;
 
   // --- Timed tips
   Object& tips = fadingPanel(w, "TimedModeTipsInterface", canvas, false);
@@ -158,21 +155,21 @@ void buildMainMenu(World& w, const MenuFigures& figures) {
               36.f, menu::kPale, TextAnchor::MiddleLeft);
   wire(menu::button(w, "ContinueTimedButton", tips, Vec2(0.6f, 0.84f), Vec2(380.f, 96.f), "START", 48.f),
        call(&MainMenu::ContinueTimed));
-  wire(menu::button(w, "TipsBackButton", tips, Vec2(0.4f, 0.84f), Vec2(300.f, 96.f), "BACK", 36.f), call(&MainMenu::Back));
+  wire(menu::button(w, "TipsBackButton", tips, Vec2(0.4f, 0.84f), Vec2(300.f, 96.f), "BACK", 36.f), call(&MainMenu::Back)).cancel = true;
 
   // --- store: its content comes with the store itself
   Object& store = fadingPanel(w, "StoreInterface", canvas, false);
   menu::title(w, store, "STORE", 170.f);
   menu::label(w, "Coins", store, menu::centredAt(Vec2(0.5f, 0.3f), Vec2(1000.f, 60.f)), "", 40.f, menu::kDim);
   w.create("Items", &store);
-  wire(menu::button(w, "StoreBackButton", store, Vec2(0.5f, 0.86f), Vec2(360.f, 84.f), "BACK", 36.f), call(&MainMenu::Back));
+  wire(menu::button(w, "StoreBackButton", store, Vec2(0.5f, 0.86f), Vec2(360.f, 84.f), "BACK", 36.f), call(&MainMenu::Back)).cancel = true;
 
   // --- settings
   Object& settings = fadingPanel(w, "SettingsInterface", canvas, false);
   menu::title(w, settings, "SETTINGS", 60.f);
   SettingsControls controls = buildSettingsControls(w, settings, canvas, mm.SensitivitySliderValue, SettingsPlace::Menu);
   mm.SensitivitySlider = controls.sensitivity;
-  wire(menu::button(w, "SettingsBackButton", settings, Vec2(0.5f, 0.92f), Vec2(360.f, 84.f), "BACK", 36.f), call(&MainMenu::Back));
+  wire(menu::button(w, "SettingsBackButton", settings, Vec2(0.5f, 0.92f), Vec2(360.f, 84.f), "BACK", 36.f), call(&MainMenu::Back)).cancel = true;
 
   // --- loading
   Object& loading = fadingPanel(w, "LoadingInterface", canvas, false);
@@ -188,9 +185,12 @@ void buildMainMenu(World& w, const MenuFigures& figures) {
   Ref<NoteManager> noteRef(&notes);
   wire(menu::button(w, "CloseNoteButton", note, Vec2(0.5f, 0.82f), Vec2(300.f, 84.f), "GOT IT", 36.f), [noteRef] {
     if (NoteManager* n = noteRef.get()) n->CloseNews();
-  });
+  }).cancel = true;
   note.setActive(false);
   notes.YsmeraNote = note;
+
+  // The account's object: its news panels show over every panel, under the black screen.
+  mm.PlayFab = addUiObject(w, "Playfab", canvas, RectTransform::stretch());
 
   // --- the black screen and, above it, the loading text
   Object& black = addUiObject(w, "BlackScreen", canvas, RectTransform::stretch());

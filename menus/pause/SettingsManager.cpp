@@ -41,6 +41,14 @@ void SettingsManager::Update() {
       startSequence("UnToggle", UnToggleSequence());
     }
   }
+  // A pad pulled out mid-game would leave the player standing before a hunter: pause, as
+  // Escape would (the menu then closes with the keyboard or the pad plugged back in).
+  const bool pad = input.padConnected();
+  if (desktop && padWas_ && !pad && !GamePaused && Player->CanMove) {
+    SettingsOpen();
+    startSequence("Toggle", ToggleSequence());
+  }
+  padWas_ = pad;
   updateFrameRate();  // 3
 }
 

@@ -54,6 +54,7 @@ class SettingsManager : public Behaviour<SettingsManager> {
   Sequence UnToggleSequence();
   Sequence BackToMenuCo();
   std::vector<int> _frameRateSamples;
+  bool padWas_ = false;  // a pad was plugged in last frame
 };
 
 }  // namespace lk

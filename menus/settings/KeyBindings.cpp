@@ -5,6 +5,7 @@
 
 #include "platform/core/World.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Ui.h"
 
 namespace lk {
 
@@ -67,11 +68,22 @@ void KeyBindings::Start() {
 
 void KeyBindings::press(std::size_t action) {
   waitingFor = static_cast<int>(action);
+  // Enter on a focused button asks for the key: that Enter is not the answer.
+  pressedOnFrame_ = world().time().frameCount;
+  world().service<Ui>().takeKeys(*this);
   if (Button* b = buttons[action].get()) b->label = "PRESS A KEY";
 }
 
+void KeyBindings::OnDisable() {
+  if (waitingFor >= 0) {
+    waitingFor = -1;
+    apply();
+  }
+  if (Ui* ui = world().findService<Ui>()) ui->releaseKeys(*this);
+}
+
 void KeyBindings::Update() {
-  if (waitingFor < 0) return;
+  if (waitingFor < 0 || world().time().frameCount == pressedOnFrame_) return;
   const std::vector<Key>& down = world().service<Input>().physicalKeysDown();
   if (down.empty()) return;
   if (down.front() != Key::Escape) {
@@ -79,6 +91,7 @@ void KeyBindings::Update() {
     storeBindings(bindings_);
   }
   waitingFor = -1;
+  world().service<Ui>().releaseKeys(*this);
   apply();
 }
 
@@ -86,6 +99,7 @@ void KeyBindings::ResetBindings() {
   for (std::size_t i = 0; i < kBindingCount; ++i) bindings_[i] = defaultKey(i);
   for (const keys::BindingKey& k : keys::kBindings) Prefs::current().deleteKey(k.key.name);
   waitingFor = -1;
+  world().service<Ui>().releaseKeys(*this);
   apply();
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 #include "platform/core/Component.h"
@@ -33,6 +34,7 @@ class KeyBindings : public Behaviour<KeyBindings> {
  public:
   void Start() override;
   void Update() override;
+  void OnDisable() override;
   void inspect(Inspector& in) override;
 
   void ResetBindings();
@@ -44,6 +46,7 @@ class KeyBindings : public Behaviour<KeyBindings> {
   void press(std::size_t action);
   void apply();
   Bindings bindings_{};
+  std::uint64_t pressedOnFrame_ = 0;
 };
 
 }  // namespace lk

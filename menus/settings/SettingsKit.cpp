@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "menus/settings/CaptionSettings.h"
 #include "menus/settings/DisplaySettings.h"
 #include "menus/settings/KeyBindings.h"
 #include "menus/settings/LookSettings.h"
@@ -53,6 +54,7 @@ SettingsControls buildSettingsControls(World& w, Object& panel, Object& keeper, 
   out.volume = &game.slider("VolumeSlider", "Volume", 0.f, 1.f, 1.f);
   keeper.add<VolumeSlider>().volumeSlider = out.volume;
   if (place == SettingsPlace::Pause) out.music = &game.toggle("MusicToggle", "Music", true);
+  keeper.add<CaptionSettings>().captions = &game.toggle("CaptionsToggle", "Captions for sounds", false);
 
   menu::Rows controls(w, *tabs.pages[1], top, 440.f, 1120.f);
   LookSettings& look = keeper.add<LookSettings>();

@@ -1,6 +1,6 @@
 // The settings both screens share (the menu's settings panel and the pause menu's settings
 // page): look sensitivity, volume, in the game the music, then our own settings: the mouse's
-// sensitivity, invert look, the field of view, the frame-rate cap and vsync.
+// sensitivity, invert look, the field of view, the frame-rate cap and vsync, and captions.
 #pragma once
 
 namespace lk {

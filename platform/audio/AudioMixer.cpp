@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/Captions.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
@@ -142,7 +143,7 @@ AudioMixer::Ear AudioMixer::ear() const {
   // No listener in the scene: 3D sources are heard from the origin, facing +Z.
   if (listeners_.empty()) return Ear{};
   const Transform& t = listeners_.front()->transform();
-  return Ear{t.position(), t.right()};
+  return Ear{t.position(), t.right(), t.forward()};
 }
 
 int AudioMixer::activeVoices() const {
@@ -203,7 +204,36 @@ void AudioMixer::mix(float* out, int frames) {
   for (int i = 0; i < frames * kChannels; ++i) out[i] = std::clamp(out[i] * master, -1.f, 1.f);
 }
 
+void AudioMixer::reportCaptions(Captions& captions) {
+  const Ear e = ear();
+  // The way a sound came from is the way on the floor: a step overhead is still ahead.
+  Vec3 ahead(e.forward.x, 0.f, e.forward.z), side(e.right.x, 0.f, e.right.z);
+  if (glm::length(ahead) < 1e-4f) ahead = Vec3(0.f, 0.f, 1.f);
+  if (glm::length(side) < 1e-4f) side = Vec3(1.f, 0.f, 0.f);
+  for (AudioSource* s : sources_) {
+    const AudioSource::Playback& p = s->playback();
+    if (p.paused || (paused_ && !s->ignoreListenerPause) || s->mute) continue;
+    if (!p.hasMain && p.oneShots.empty()) continue;
+    const bool positional = s->spatialBlend >= 0.5f;
+    float loudness = std::max(s->volume, 0.f) * masterVolume_;
+    float bearing = 0.f;
+    if (s->spatialBlend > 0.f) {
+      const Vec3 offset = s->transform().position() - e.position;
+      const float blend = std::clamp(s->spatialBlend, 0.f, 1.f);
+      loudness *= 1.f + (s->distanceGain(glm::length(offset)) - 1.f) * blend;
+      bearing = std::atan2(glm::dot(offset, glm::normalize(side)), glm::dot(offset, glm::normalize(ahead)));
+    }
+    auto report = [&](const AudioSource::Voice& v, float scale) {
+      const std::string& text = !s->caption.empty() ? s->caption : v.clip ? captions.clipCaption(v.clip->name) : s->caption;
+      if (!text.empty()) captions.heard(text, positional, bearing, loudness * scale);
+    };
+    if (p.hasMain) report(p.main, 1.f);
+    for (const AudioSource::Voice& v : p.oneShots) report(v, v.volumeScale);
+  }
+}
+
 void AudioMixer::advance(float seconds) {
+  if (Captions* c = world_.findService<Captions>(); c && c->enabled) reportCaptions(*c);
   frameDebt_ += static_cast<double>(std::max(seconds, 0.f)) * kSampleRate;
   const int frames = static_cast<int>(frameDebt_);
   frameDebt_ -= frames;

@@ -16,6 +16,7 @@ namespace lk {
 
 class AudioSource;
 class AudioListener;
+class Captions;
 
 class AudioMixer : public Service {
  public:
@@ -61,8 +62,11 @@ class AudioMixer : public Service {
   struct Ear {
     Vec3 position{0.f};
     Vec3 right{1.f, 0.f, 0.f};
+    Vec3 forward{0.f, 0.f, 1.f};
   };
   Ear ear() const;
+  // Tells the captions what sounds this frame, and from where.
+  void reportCaptions(Captions& captions);
   void mixSource(AudioSource& s, const Ear& ear, float* out, int frames);
   void queueToDevice(int frames);
 

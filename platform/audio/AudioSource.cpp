@@ -103,6 +103,7 @@ void AudioSource::inspect(Inspector& in) {
   in.field("spatialBlend", spatialBlend);
   in.field("minDistance", minDistance);
   in.field("maxDistance", maxDistance);
+  in.field("caption", caption);
   bool playing = isPlaying();  // read-only view
   in.field("isPlaying", playing);
   float position = time();

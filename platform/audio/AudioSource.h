@@ -3,6 +3,7 @@
 // active AudioListener.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -51,6 +52,8 @@ class AudioSource : public Behaviour<AudioSource> {
   float minDistance = 1.f;     // metres: full volume inside
   float maxDistance = 500.f;   // metres: logarithmic stops falling, linear reaches silence
   AudioRolloff rolloff = AudioRolloff::Logarithmic;
+  // The caption its sounds show when captions are on ("Footsteps"); empty: each clip's own.
+  std::string caption;
 
   // --- mixer side
   struct Voice {

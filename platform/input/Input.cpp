@@ -74,6 +74,63 @@ Key keyFromScancode(SDL_Scancode sc) {
 
 int buttonIndex(MouseButton b) { return static_cast<int>(b); }
 
+struct PadNameEntry {
+  std::string_view name;
+  PadButton button;
+};
+
+constexpr PadNameEntry kPadNames[] = {
+    {"a", PadButton::A},           {"b", PadButton::B},           {"x", PadButton::X},
+    {"y", PadButton::Y},           {"back", PadButton::Back},     {"select", PadButton::Back},
+    {"start", PadButton::Start},   {"leftstick", PadButton::LeftStick}, {"ls", PadButton::LeftStick},
+    {"rightstick", PadButton::RightStick}, {"rs", PadButton::RightStick},
+    {"leftshoulder", PadButton::LeftShoulder}, {"lb", PadButton::LeftShoulder},
+    {"rightshoulder", PadButton::RightShoulder}, {"rb", PadButton::RightShoulder},
+    {"dpadup", PadButton::DpadUp}, {"up", PadButton::DpadUp},    {"dpaddown", PadButton::DpadDown},
+    {"down", PadButton::DpadDown}, {"dpadleft", PadButton::DpadLeft}, {"left", PadButton::DpadLeft},
+    {"dpadright", PadButton::DpadRight}, {"right", PadButton::DpadRight},
+    {"lefttrigger", PadButton::LeftTrigger}, {"lt", PadButton::LeftTrigger},
+    {"righttrigger", PadButton::RightTrigger}, {"rt", PadButton::RightTrigger},
+};
+
+// What each pad button stands for while playing: the game's own keys (so rebinding the
+// keyboard leaves the pad alone) and the mouse buttons that fire and use the remote.
+constexpr int kMouseLeft = 0, kMouseRight = 1;
+struct PadBinding {
+  PadButton button;
+  Key key;
+  int mouse;
+};
+constexpr PadBinding kPadPlay[] = {
+    {PadButton::A, Key::E, -1},            // use, hide
+    {PadButton::B, Key::C, -1},            // crouch / stand
+    {PadButton::X, Key::Q, -1},            // drop
+    {PadButton::Y, Key::F, -1},            // hold
+    {PadButton::LeftShoulder, Key::LeftShift, -1},  // jump
+    {PadButton::Start, Key::Escape, -1},   // pause
+    {PadButton::Back, Key::Tab, -1},       // skip the cutscene
+    {PadButton::DpadUp, Key::W, -1},       {PadButton::DpadDown, Key::S, -1},
+    {PadButton::DpadLeft, Key::A, -1},     {PadButton::DpadRight, Key::D, -1},
+    {PadButton::RightTrigger, Key::Unknown, kMouseRight},  // the weapon's fire
+    {PadButton::LeftTrigger, Key::Unknown, kMouseLeft},    // the remote control
+};
+constexpr PadBinding kPadMenu[] = {
+    {PadButton::DpadUp, Key::Up, -1},      {PadButton::DpadDown, Key::Down, -1},
+    {PadButton::DpadLeft, Key::Left, -1},  {PadButton::DpadRight, Key::Right, -1},
+    {PadButton::A, Key::Return, -1},       {PadButton::B, Key::Escape, -1},
+    {PadButton::Start, Key::Escape, -1},
+};
+
+// Radial dead zone, the rest rescaled to 0..1 so the stick still reaches full.
+Vec2 deadZoned(Vec2 raw, float zone) {
+  if (!std::isfinite(raw.x) || !std::isfinite(raw.y)) return Vec2(0.f);
+  raw = glm::clamp(raw, Vec2(-1.f), Vec2(1.f));
+  const float len = glm::length(raw);
+  if (len <= zone || zone >= 1.f) return Vec2(0.f);
+  const float scaled = std::min(1.f, (len - zone) / (1.f - zone));
+  return raw / len * scaled;
+}
+
 float moveToward(float from, float to, float step) {
   if (std::fabs(to - from) <= step) return to;
   return from + (to > from ? step : -step);
@@ -118,6 +175,13 @@ std::string_view keyName(Key key) {
   return i < names.size() ? std::string_view(names[i]) : std::string_view("Unknown");
 }
 
+PadButton padButtonFromName(std::string_view name) {
+  const std::string n = normalise(name);
+  for (const auto& e : kPadNames)
+    if (e.name == n) return e.button;
+  return PadButton::Count;
+}
+
 Input::Input(World& world) : world_(world) {
   world_.addStageHook(Stage::Input, [this](float) { beginFrame(world_.time().unscaledDeltaTime); });
 }
@@ -140,16 +204,18 @@ float Input::rawKeyAxis(int axis) const {
 }
 
 float Input::getAxis(std::string_view name) const {
-  if (name == "Horizontal") return axis_[0];
-  if (name == "Vertical") return axis_[1];
+  const Vec2 stick = padStick(PadStick::Left);
+  if (name == "Horizontal") return std::clamp(axis_[0] + stick.x, -1.f, 1.f);
+  if (name == "Vertical") return std::clamp(axis_[1] + stick.y, -1.f, 1.f);
   return getAxisRaw(name);
 }
 
 float Input::getAxisRaw(std::string_view name) const {
-  if (name == "Horizontal") return rawKeyAxis(0);
-  if (name == "Vertical") return rawKeyAxis(1);
-  if (name == "Mouse X") return mouseDelta_.x * mouseAxisScale;
-  if (name == "Mouse Y") return -mouseDelta_.y * mouseAxisScale;
+  const Vec2 stick = padStick(PadStick::Left);
+  if (name == "Horizontal") return std::clamp(rawKeyAxis(0) + stick.x, -1.f, 1.f);
+  if (name == "Vertical") return std::clamp(rawKeyAxis(1) + stick.y, -1.f, 1.f);
+  if (name == "Mouse X") return (mouseDelta_.x + padLook_.x) * mouseAxisScale;
+  if (name == "Mouse Y") return (-mouseDelta_.y + padLook_.y) * mouseAxisScale;
   return 0.f;
 }
 
@@ -161,10 +227,12 @@ const Touch* Input::touch(int fingerId) const {
 
 // --- the frame's edges
 
-void Input::press(KeyState& k, bool down) {
-  if (down == k.held) return;
-  k.held = down;
-  (down ? k.downEvent : k.upEvent) = true;
+void Input::press(KeyState& k, bool down, Source source) {
+  k.sources = static_cast<std::uint8_t>(down ? (k.sources | source) : (k.sources & ~source));
+  const bool held = k.sources != 0;
+  if (held == k.held) return;
+  k.held = held;
+  (held ? k.downEvent : k.upEvent) = true;
 }
 
 void Input::takeEdges(KeyState& k) {
@@ -177,13 +245,23 @@ void Input::beginFrame(float unscaledDt) {
   for (Key k : tappedNow_) press(keys_[static_cast<std::size_t>(k)], false);
   tappedNow_.swap(tapped_);
   tapped_.clear();
+  for (PadButton b : padTappedNow_) setPadButton(b, false);
+  padTappedNow_.swap(padTapped_);
+  padTapped_.clear();
   for (KeyState& k : keys_) takeEdges(k);
   for (KeyState& b : buttons_) takeEdges(b);
+  for (KeyState& b : padButtons_) takeEdges(b);
   physicalPressed_.swap(physicalDown_);
   physicalDown_.clear();
 
   mouseDelta_ = mouseMotion_;
   mouseMotion_ = Vec2(0.f);
+  // The right stick looks by speed, not by distance: its tilt through the curve, per second.
+  const Vec2 look = padStick(PadStick::Right);
+  const float tilt = glm::length(look);
+  padLook_ = tilt > 0.f && cursorLocked_
+                 ? look / tilt * std::pow(tilt, padLookExponent) * padLookSpeed * unscaledDt
+                 : Vec2(0.f);
 
   for (int a = 0; a < 2; ++a) {
     float target = rawKeyAxis(a);
@@ -320,15 +398,131 @@ void Input::touchUp(std::int64_t finger, Vec2 position) {
 
 void Input::setCursorLocked(bool locked) {
   if (locked == cursorLocked_) return;
+  // The pad's buttons change meaning (play or menu): what they held is let go first.
+  releasePadHolds();
   cursorLocked_ = locked;
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
 }
 
 void Input::releaseAll() {
   ReplayRecorder::note("release");
-  for (KeyState& k : keys_) press(k, false);
-  for (KeyState& b : buttons_) press(b, false);
+  for (KeyState& k : keys_) press(k, false, static_cast<Source>(kKeyboard | kPad));
+  for (KeyState& b : buttons_) press(b, false, static_cast<Source>(kKeyboard | kPad));
+  for (KeyState& b : padButtons_) press(b, false, kPad);
+  stickSteps_ = {};
   for (RawTouch& r : raw_) r.lifted = true;
+}
+
+// --- the gamepad
+
+bool Input::getPadButton(PadButton b) const {
+  return b < PadButton::Count && padButtons_[static_cast<std::size_t>(b)].held;
+}
+bool Input::getPadButtonDown(PadButton b) const {
+  return b < PadButton::Count && padButtons_[static_cast<std::size_t>(b)].pressed;
+}
+bool Input::getPadButtonUp(PadButton b) const {
+  return b < PadButton::Count && padButtons_[static_cast<std::size_t>(b)].released;
+}
+
+Input::PadTarget Input::padTarget(PadButton b) const {
+  if (cursorLocked_) {
+    for (const PadBinding& p : kPadPlay)
+      if (p.button == b) return {p.key, p.mouse};
+  } else {
+    for (const PadBinding& p : kPadMenu)
+      if (p.button == b) return {p.key, p.mouse};
+  }
+  return {};
+}
+
+void Input::pressPadTarget(PadButton b, bool down) {
+  const PadTarget t = padTarget(b);
+  if (t.key != Key::Unknown) press(keys_[static_cast<std::size_t>(t.key)], down, kPad);
+  if (t.mouse >= 0) press(buttons_[static_cast<std::size_t>(t.mouse)], down, kPad);
+}
+
+void Input::releasePadHolds() {
+  for (KeyState& k : keys_) press(k, false, kPad);
+  for (KeyState& b : buttons_) press(b, false, kPad);
+  stickSteps_ = {};
+}
+
+void Input::padConnect(std::string name) {
+  if (padConnected_) return;
+  padConnected_ = true;
+  padName_ = name.empty() ? "Gamepad" : std::move(name);
+  logInfo("Gamepad connected: ", padName_);
+}
+
+void Input::padDisconnect() {
+  if (!padConnected_) return;
+  for (std::size_t i = 0; i < padButtons_.size(); ++i) setPadButton(static_cast<PadButton>(i), false);
+  padSticks_ = {Vec2(0.f), Vec2(0.f)};
+  releasePadHolds();
+  padConnected_ = false;
+  logInfo("Gamepad disconnected: ", padName_);
+}
+
+void Input::setPadButton(PadButton b, bool down) {
+  if (b >= PadButton::Count || (down && !padConnected_)) return;
+  KeyState& k = padButtons_[static_cast<std::size_t>(b)];
+  if (k.held == down) return;
+  press(k, down, kPad);
+  pressPadTarget(b, down);
+}
+
+void Input::tapPadButton(PadButton b) {
+  if (b >= PadButton::Count || !padConnected_) return;
+  setPadButton(b, true);
+  padTapped_.push_back(b);
+}
+
+void Input::setPadStick(PadStick s, Vec2 raw) {
+  if (!padConnected_) return;
+  const Vec2 v = deadZoned(raw, padDeadZone);
+  padSticks_[static_cast<std::size_t>(s)] = v;
+  if (s == PadStick::Left) menuStickSteps(v);
+}
+
+// In a menu the left stick steps like the d-pad: a push past 0.6 presses the arrow, back
+// under 0.3 lets it go (the gap keeps a wobbling stick from stepping twice).
+void Input::menuStickSteps(Vec2 stick) {
+  if (cursorLocked_) return;
+  const float along[4] = {stick.y, -stick.y, -stick.x, stick.x};
+  constexpr Key arrows[4] = {Key::Up, Key::Down, Key::Left, Key::Right};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const bool was = stickSteps_[i];
+    const bool now = was ? along[i] > 0.3f : along[i] > 0.6f;
+    if (now == was) continue;
+    stickSteps_[i] = now;
+    press(keys_[static_cast<std::size_t>(arrows[i])], now, kPad);
+  }
+}
+
+void Input::rumble(float strength, float seconds) {
+  if (!padConnected_ || !(strength > 0.f) || !(seconds > 0.f)) return;
+  ++rumbles_;
+  if (sdlPad_) {
+    const auto power = static_cast<Uint16>(std::clamp(strength, 0.f, 1.f) * 65535.f);
+    SDL_GameControllerRumble(static_cast<SDL_GameController*>(sdlPad_), power, power,
+                             static_cast<Uint32>(std::min(seconds, 5.f) * 1000.f));
+  }
+}
+
+void Input::openFirstPad() {
+  for (int i = 0; i < SDL_NumJoysticks() && !sdlPad_; ++i) {
+    if (!SDL_IsGameController(i)) continue;
+    SDL_GameController* pad = SDL_GameControllerOpen(i);
+    if (!pad) {
+      logWarning("Gamepad ", i, " cannot be opened (", SDL_GetError(), ")");
+      continue;
+    }
+    sdlPad_ = pad;
+    sdlPadId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    const char* name = SDL_GameControllerName(pad);
+    padConnect(name ? name : "");
+  }
 }
 
 bool Input::handleSdlEvent(const SDL_Event& e) {
@@ -361,6 +555,67 @@ bool Input::handleSdlEvent(const SDL_Event& e) {
       if (e.type == SDL_FINGERDOWN) touchDown(id, p);
       else if (e.type == SDL_FINGERMOTION) touchMove(id, p);
       else touchUp(id, p);
+      return true;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      if (!sdlPad_) openFirstPad();
+      return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (sdlPad_ && e.cdevice.which == sdlPadId_) {
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(sdlPad_));
+        sdlPad_ = nullptr;
+        sdlPadId_ = -1;
+        padDisconnect();
+        openFirstPad();  // a second pad takes over
+      }
+      return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      if (!sdlPad_ || e.cbutton.which != sdlPadId_) return true;
+      static constexpr std::pair<Uint8, PadButton> kSdlButtons[] = {
+          {SDL_CONTROLLER_BUTTON_A, PadButton::A},
+          {SDL_CONTROLLER_BUTTON_B, PadButton::B},
+          {SDL_CONTROLLER_BUTTON_X, PadButton::X},
+          {SDL_CONTROLLER_BUTTON_Y, PadButton::Y},
+          {SDL_CONTROLLER_BUTTON_BACK, PadButton::Back},
+          {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
+          {SDL_CONTROLLER_BUTTON_LEFTSTICK, PadButton::LeftStick},
+          {SDL_CONTROLLER_BUTTON_RIGHTSTICK, PadButton::RightStick},
+          {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder},
+          {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::RightShoulder},
+          {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::DpadUp},
+          {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::DpadDown},
+          {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::DpadLeft},
+          {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::DpadRight},
+      };
+      for (const auto& [sdl, button] : kSdlButtons)
+        if (e.cbutton.button == sdl) setPadButton(button, e.type == SDL_CONTROLLERBUTTONDOWN);
+      return true;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      if (!sdlPad_ || e.caxis.which != sdlPadId_) return true;
+      auto* pad = static_cast<SDL_GameController*>(sdlPad_);
+      auto axis = [pad](SDL_GameControllerAxis a) {
+        return std::max(-1.f, static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.f);
+      };
+      switch (e.caxis.axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+        case SDL_CONTROLLER_AXIS_LEFTY:  // SDL's y runs down
+          setPadStick(PadStick::Left, Vec2(axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY)));
+          break;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+          setPadStick(PadStick::Right, Vec2(axis(SDL_CONTROLLER_AXIS_RIGHTX), -axis(SDL_CONTROLLER_AXIS_RIGHTY)));
+          break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
+          const PadButton b = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? PadButton::LeftTrigger : PadButton::RightTrigger;
+          const float pull = axis(static_cast<SDL_GameControllerAxis>(e.caxis.axis));
+          setPadButton(b, getPadButton(b) ? pull > 0.3f : pull > 0.5f);
+          break;
+        }
+        default: break;
+      }
       return true;
     }
     case SDL_WINDOWEVENT:

@@ -1,4 +1,4 @@
-// Keyboard, mouse and touch state for the frame: what is held, what went down or up since the
+// Keyboard, mouse, touch and gamepad state for the frame: what is held, what went down or up since the
 // last frame, named axes and the touches. Fed by SDL events between frames (handleSdlEvent) or
 // by the injection calls that tests and scenarios use; the frame's edges are taken on
 // Stage::Input, so "pressed" is true for exactly one frame.
@@ -37,6 +37,19 @@ Key keyFromName(std::string_view name);
 std::string_view keyName(Key key);
 
 enum class MouseButton : int { Left = 0, Right = 1, Middle = 2 };
+
+// A game controller's buttons in SDL's standard layout (A at the bottom, as on most pads); the
+// triggers count as buttons once pulled past half way.
+enum class PadButton : int {
+  A, B, X, Y, Back, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+  DpadUp, DpadDown, DpadLeft, DpadRight, LeftTrigger, RightTrigger,
+  Count
+};
+enum class PadStick : int { Left = 0, Right = 1 };
+
+// "A", "Start", "LB"/"LeftShoulder", "LT"/"LeftTrigger", "Up"/"DpadUp", "LeftStick"/"LS" ...;
+// case and spaces do not matter. Count for others.
+PadButton padButtonFromName(std::string_view name);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
@@ -88,6 +101,23 @@ class Input : public Service {
   void setScreenSize(Vec2 size) { screenSize_ = size; }
   Vec2 screenSize() const { return screenSize_; }
 
+  // --- the gamepad (one at a time: the first connected)
+  // Its buttons stand for the game's keys and mouse buttons (kPadPlay) while the pointer is
+  // locked, that is while the player plays; while it is free a menu is up and they stand for
+  // the keys that move through menus (kPadMenu). The left stick adds to "Horizontal" and
+  // "Vertical" (and steps through menus), the right stick to "Mouse X" and "Mouse Y" through
+  // `padLookCurve`, so the mouse's sensitivity and the invert setting hold for it too.
+  bool padConnected() const { return padConnected_; }
+  const std::string& padName() const { return padName_; }
+  bool getPadButton(PadButton b) const;
+  bool getPadButtonDown(PadButton b) const;
+  bool getPadButtonUp(PadButton b) const;
+  // -1..1 on each axis after the dead zone, up and right positive.
+  Vec2 padStick(PadStick s) const { return padSticks_[static_cast<std::size_t>(s)]; }
+  // Asks the pad to shake for `seconds` (0..1 strength); nothing without one. Counted headless.
+  void rumble(float strength, float seconds);
+  int rumbleCount() const { return rumbles_; }
+
   // --- feeding
   // Returns true when the event was an input event (never swallows window events).
   bool handleSdlEvent(const SDL_Event& event);
@@ -105,6 +135,14 @@ class Input : public Service {
   void touchUp(std::int64_t finger, Vec2 position);
   // Forgets every held key, button and touch (focus lost).
   void releaseAll();
+  // A pad came or went (hot-plug); its held buttons are let go when it goes.
+  void padConnect(std::string name);
+  void padDisconnect();
+  void setPadButton(PadButton b, bool down);
+  // Down now, up one frame later, as tapKey.
+  void tapPadButton(PadButton b);
+  // Raw stick position, -1..1 each axis, y up; the dead zone is applied here.
+  void setPadStick(PadStick s, Vec2 raw);
 
   // Key bindings. The game reads its own keys (E to use); `map` says which of them each
   // physical key stands for (index: the physical key), so a player who binds use to R presses
@@ -121,9 +159,16 @@ class Input : public Service {
   float mouseAxisScale = 0.1f;   // axis units per pixel of mouse motion
   float axisSensitivity = 3.f;   // units per second toward the pressed direction
   float axisGravity = 3.f;       // units per second back to rest
+  float padDeadZone = 0.18f;     // fraction of a stick's travel that reads 0
+  float padLookExponent = 2.f;   // look speed grows with the tilt to this power: fine aim near rest
+  float padLookSpeed = 1100.f;   // mouse pixels per second a full tilt of the right stick stands for
 
  private:
+  // Who holds a key: the keyboard (or an injection) and the pad hold it independently, so
+  // letting go of one does not release what the other still holds.
+  enum Source : std::uint8_t { kKeyboard = 1, kPad = 2 };
   struct KeyState {
+    std::uint8_t sources = 0;
     bool held = false;
     bool downEvent = false;  // since the last Input stage
     bool upEvent = false;
@@ -141,7 +186,16 @@ class Input : public Service {
   static constexpr std::int64_t kMouseFinger = -1000;
 
   void beginFrame(float unscaledDt);
-  static void press(KeyState& k, bool down);
+  static void press(KeyState& k, bool down, Source source = kKeyboard);
+  // The game key or mouse button a pad button stands for now.
+  struct PadTarget {
+    Key key = Key::Unknown;
+    int mouse = -1;
+  };
+  PadTarget padTarget(PadButton b) const;
+  void pressPadTarget(PadButton b, bool down);
+  void releasePadHolds();
+  void menuStickSteps(Vec2 stick);
   static void takeEdges(KeyState& k);
   float rawKeyAxis(int axis) const;
   int freeTouchId() const;
@@ -163,9 +217,22 @@ class Input : public Service {
   std::vector<Key> physicalDown_;     // since the last Input stage
   std::vector<Key> physicalPressed_;  // this frame
   bool cursorLocked_ = false;
+
+  bool padConnected_ = false;
+  std::string padName_;
+  std::array<KeyState, static_cast<std::size_t>(PadButton::Count)> padButtons_{};
+  std::vector<PadButton> padTapped_, padTappedNow_;
+  std::array<Vec2, 2> padSticks_{Vec2(0.f), Vec2(0.f)};
+  std::array<bool, 4> stickSteps_{};  // the left stick pushed up, down, left, right in a menu
+  Vec2 padLook_{0.f};                 // this frame's look, mouse pixels
+  int rumbles_ = 0;
+  void* sdlPad_ = nullptr;            // SDL_GameController*
+  int sdlPadId_ = -1;                 // its joystick instance id
+  void openFirstPad();
 };
 
-// Scenario commands: key NAME down|up, tap NAME, mouse DX DY, button left|right|middle down|up.
+// Scenario commands: key NAME down|up, tap NAME, mouse DX DY, button left|right|middle down|up,
+// pad connect [NAME] | disconnect | BUTTON [down|up], stick left|right X Y.
 void registerInputCommands();
 
 }  // namespace lk

@@ -1,4 +1,4 @@
-// Scenario commands that drive the keyboard and mouse of a headless run.
+// Scenario commands that drive the keyboard, mouse and gamepad of a headless run.
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -59,6 +59,24 @@ std::string buttonShape(const std::vector<std::string>& a) {
   return parseButton(a[1], b) ? "" : "unknown mouse button \"" + a[1] + "\"";
 }
 
+std::string padShape(const std::vector<std::string>& a) {
+  const std::string usage = "usage: pad connect [NAME] | pad disconnect | pad BUTTON [down|up]";
+  if (a.size() < 2) return usage;
+  if (a[1] == "connect") return a.size() <= 3 ? "" : usage;
+  if (a[1] == "disconnect") return a.size() == 2 ? "" : usage;
+  bool down = false;
+  if (a.size() > 3 || (a.size() == 3 && !parseUpDown(a[2], down))) return usage;
+  return padButtonFromName(a[1]) == PadButton::Count ? "unknown pad button \"" + a[1] + "\"" : "";
+}
+
+std::string stickShape(const std::vector<std::string>& a) {
+  float x = 0, y = 0;
+  if (a.size() != 4 || (a[1] != "left" && a[1] != "right") || !parseFloat(a[2], x) || !parseFloat(a[3], y) ||
+      std::abs(x) > 1.f || std::abs(y) > 1.f)
+    return "usage: stick left|right X Y (each from -1 to 1, up and right positive)";
+  return {};
+}
+
 // The arguments arrive checked by the shapes above.
 CommandResult keyCommand(ScenarioContext& ctx, const std::vector<std::string>& a) {
   bool down = false;
@@ -89,9 +107,43 @@ CommandResult buttonCommand(ScenarioContext& ctx, const std::vector<std::string>
   return CommandResult::ok();
 }
 
+CommandResult padCommand(ScenarioContext& ctx, const std::vector<std::string>& a) {
+  Input& input = ctx.world.service<Input>();
+  if (a[1] == "connect") {
+    input.padConnect(a.size() == 3 ? a[2] : "Scenario pad");
+    return CommandResult::ok();
+  }
+  if (a[1] == "disconnect") {
+    input.padDisconnect();
+    return CommandResult::ok();
+  }
+  if (!input.padConnected()) return CommandResult::failed("pad " + a[1] + ": no pad is connected (pad connect first)");
+  const PadButton b = padButtonFromName(a[1]);
+  if (a.size() == 2) {
+    input.tapPadButton(b);
+  } else {
+    bool down = false;
+    parseUpDown(a[2], down);
+    input.setPadButton(b, down);
+  }
+  return CommandResult::ok();
+}
+
+CommandResult stickCommand(ScenarioContext& ctx, const std::vector<std::string>& a) {
+  Input& input = ctx.world.service<Input>();
+  if (!input.padConnected()) return CommandResult::failed("stick: no pad is connected (pad connect first)");
+  float x = 0, y = 0;
+  parseFloat(a[2], x);
+  parseFloat(a[3], y);
+  input.setPadStick(a[1] == "left" ? PadStick::Left : PadStick::Right, Vec2(x, y));
+  return CommandResult::ok();
+}
+
 }  // namespace
 
 void registerInputCommands() {
+  ScenarioCommands::add("pad", padCommand, padShape);
+  ScenarioCommands::add("stick", stickCommand, stickShape);
   ScenarioCommands::add("key", keyCommand, keyShape);
   ScenarioCommands::add("tap", tapCommand, tapShape);
   ScenarioCommands::add("mouse", mouseCommand, mouseShape);

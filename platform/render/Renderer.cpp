@@ -17,7 +17,9 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/ScreenStatic.h"
 #include "platform/render/Shaders.h"
+#include "platform/render/StaticPass.h"
 #include "platform/render/Textures.h"
 
 namespace lk {
@@ -147,6 +149,7 @@ struct Renderer::Gpu {
   std::unordered_map<std::uint64_t, GpuMesh> meshes;
   GLuint fbo = 0, fboColor = 0, fboDepth = 0;
   int fboWidth = 0, fboHeight = 0;
+  StaticPass screenStatic;
   std::uint64_t frame = 0;
 
   void init(int anisotropy) {
@@ -242,6 +245,7 @@ struct Renderer::Gpu {
   }
 
   void release() {
+    screenStatic.release();
     glDeleteProgram(lit.id);
     glDeleteProgram(lineProgram);
     glDeleteVertexArrays(1, &lineVao);
@@ -526,9 +530,17 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
     glEnable(GL_DEPTH_TEST);
   }
 
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, scale < 1.f ? GL_LINEAR : GL_NEAREST);
+  const ScreenStatic* snow = nullptr;
+  for (const ScreenStatic* s : world_.findObjectsOfType<ScreenStatic>())
+    if (s->alpha > 0.f && (!snow || s->alpha > snow->alpha)) snow = s;
+  if (snow) {
+    gpu.screenStatic.apply(gpu.fbo, w, h, framebuffer, width, height, snow->alpha, snow->tint,
+                           static_cast<float>(world_.time().unscaledTime));
+  } else {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, scale < 1.f ? GL_LINEAR : GL_NEAREST);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
   glUseProgram(0);

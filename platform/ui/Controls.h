@@ -35,6 +35,7 @@ class Button : public Behaviour<Button, Selectable> {
 
   std::string label;          // drawn centred; empty when a child Text carries it
   float labelSize = 40.f;     // reference pixels
+  bool cancel = false;        // the panel's way back: Escape and the pad's B press it
   UiEvent<> onClick;
   UiEvent<> onPointerDown;    // hold-style buttons (sprint, crouch) listen to these two
   UiEvent<> onPointerUp;

@@ -36,7 +36,10 @@ Selectable* selectableOf(const Object& o) {
 
 Ui::Ui(World& world) : world_(world) {
   world_.service<Input>();  // its edges are taken first in the Input stage
-  world_.addStageHook(Stage::Input, [this](float) { processPointers(); });
+  world_.addStageHook(Stage::Input, [this](float) {
+    processPointers();
+    processKeys();
+  });
 }
 
 // --- canvases and layout
@@ -224,6 +227,161 @@ void Ui::pointerEnded(int id, Vec2 ref) {
   } else if (auto* j = dynamic_cast<Joystick*>(sel)) {
     j->reset();
   }
+}
+
+// --- keyboard and pad focus
+
+bool Ui::focusable(const UiNode& n) const {
+  if (!n.interactable || !n.blocksRaycasts || n.alpha < 0.05f) return false;
+  Selectable* sel = selectableOf(*n.object);
+  if (!sel || !sel->interactable || dynamic_cast<Joystick*>(sel)) return false;
+  // Reachable: what a pointer at its centre would take is this control.
+  const UiNode* top = hit(n.rect.center());
+  return top && top->object == n.object;
+}
+
+std::vector<const UiNode*> Ui::focusables() const {
+  std::vector<const UiNode*> out;
+  for (const UiNode& n : nodes_)
+    if (focusable(n)) out.push_back(&n);
+  return out;
+}
+
+void Ui::focus(Selectable* s) {
+  focused_ = ComponentRefBase(s);
+  listIndex_ = -1;
+}
+
+// The nearest control past the focused one's edge that way, by the gaps between the two boxes
+// along the way and to the side (a row's toggle under a row's slider is straight below even
+// when their centres are not); between equals, the one whose centre is nearest the line.
+// Sideways, a control on the same row comes first: rows line up, columns of mixed widths do not.
+void Ui::moveFocus(Vec2 direction, const std::vector<const UiNode*>& candidates) {
+  UiRect from;
+  if (!focused() || !rectOf(focused()->object(), from)) return;
+  auto gap = [](float aMin, float aMax, float bMin, float bMax) { return std::max({0.f, bMin - aMax, aMin - bMax}); };
+  const bool horizontal = direction.x != 0.f;
+  for (bool sameRowOnly : {horizontal, false}) {
+    const UiNode* best = nullptr;
+    float bestScore = 0.f;
+    for (const UiNode* n : candidates) {
+      if (n->object == &focused()->object()) continue;
+      const UiRect& r = n->rect;
+      const Vec2 c = r.center();
+      const bool beyond = horizontal ? (direction.x > 0.f ? c.x > from.max.x : c.x < from.min.x)
+                                     : (direction.y > 0.f ? c.y > from.max.y : c.y < from.min.y);
+      if (!beyond) continue;
+      const float along = horizontal ? gap(from.min.x, from.max.x, r.min.x, r.max.x) : gap(from.min.y, from.max.y, r.min.y, r.max.y);
+      const float across = horizontal ? gap(from.min.y, from.max.y, r.min.y, r.max.y) : gap(from.min.x, from.max.x, r.min.x, r.max.x);
+      if (sameRowOnly && across > 0.f) continue;
+      const float offset = horizontal ? std::fabs(c.y - from.center().y) : std::fabs(c.x - from.center().x);
+      const float score = along + (horizontal ? 3.f : 1.f) * across + 0.1f * offset;
+      if (!best || score < bestScore) best = n, bestScore = score;
+    }
+    if (best) return focus(selectableOf(*best->object));
+  }
+}
+
+bool Ui::stepFocused(int step) {
+  Selectable* sel = focused();
+  if (auto* s = dynamic_cast<Slider*>(sel)) {
+    const float range = s->maxValue - s->minValue;
+    const float by = s->wholeNumbers ? std::max(1.f, std::round(range / 20.f)) : range / 20.f;
+    s->setValue(s->value() + by * static_cast<float>(step));
+    return true;
+  }
+  if (auto* d = dynamic_cast<Dropdown*>(sel)) {
+    d->setValue(d->value() + step);
+    return true;
+  }
+  return false;
+}
+
+void Ui::activateFocused() {
+  Selectable* sel = focused();
+  if (auto* b = dynamic_cast<Button*>(sel)) {
+    b->onClick.invoke();
+  } else if (auto* t = dynamic_cast<Toggle*>(sel)) {
+    t->setIsOn(!t->isOn());
+  } else if (auto* d = dynamic_cast<Dropdown*>(sel); d && !d->options.empty()) {
+    d->expanded = true;
+    expanded_ = Ref<Dropdown>(d);
+    listIndex_ = d->value();
+  }
+}
+
+// The first in building order: builders put a panel's main control first.
+void Ui::focusFirst(const std::vector<const UiNode*>& candidates) {
+  focus(candidates.empty() ? nullptr : selectableOf(*candidates.front()->object));
+}
+
+void Ui::pressCancel(const std::vector<const UiNode*>& candidates) {
+  // The topmost: a panel drawn over another takes the key first.
+  for (auto it = candidates.rbegin(); it != candidates.rend(); ++it)
+    if (auto* b = (*it)->object->get<Button>(); b && b->enabled() && b->cancel) {
+      focus(nullptr);
+      b->onClick.invoke();
+      return;
+    }
+}
+
+void Ui::processKeys() {
+  Input& in = world_.service<Input>();
+  if (in.mouseDelta() != Vec2(0.f) || in.getMouseButtonDown(MouseButton::Left) || !in.touches().empty())
+    focusShown_ = false;
+  if (in.cursorLocked()) return;
+  if (Component* by = keysTakenBy_.getComponent(); by && by->isActiveAndEnabled()) return;
+
+  const bool up = in.getKeyDown(Key::Up), down = in.getKeyDown(Key::Down);
+  const bool left = in.getKeyDown(Key::Left), right = in.getKeyDown(Key::Right);
+  const bool enter = in.getKeyDown(Key::Return), back = in.getKeyDown(Key::Escape);
+  const bool any = up || down || left || right || enter || back;
+
+  // An open list: Up and Down walk it, Enter takes, Escape closes.
+  if (Dropdown* d = expanded_.get(); d && d->expanded && listIndex_ >= 0) {
+    if (!any) return;
+    focusShown_ = true;
+    const int last = static_cast<int>(d->options.size()) - 1;
+    if (up) listIndex_ = std::max(0, listIndex_ - 1);
+    if (down) listIndex_ = std::min(last, listIndex_ + 1);
+    if (enter) d->setValue(listIndex_);
+    if (enter || back) {
+      d->expanded = false;
+      expanded_ = Ref<Dropdown>();
+      listIndex_ = -1;
+    }
+    return;
+  }
+
+  if (!any) {
+    // A focus that went out of reach (its panel closed) moves to the panel now in front, if
+    // the keys were in use; otherwise the next key starts anew.
+    if (Selectable* f = focused()) {
+      bool reachable = false;
+      for (const UiNode& n : nodes_)
+        if (n.object == &f->object()) reachable = focusable(n);
+      if (!reachable) focus(nullptr);
+    }
+    if (!focused() && focusShown_) focusFirst(focusables());
+    return;
+  }
+  const std::vector<const UiNode*> candidates = focusables();
+  if (back) {
+    pressCancel(candidates);
+    return;
+  }
+  bool valid = false;
+  for (const UiNode* n : candidates) valid = valid || (focused() && n->object == &focused()->object());
+  if (!valid || !focusShown_) {
+    // The first key only shows where the focus is.
+    if (!valid) focusFirst(candidates);
+    focusShown_ = focused() != nullptr;
+    return;
+  }
+  focusShown_ = true;
+  if (enter) return activateFocused();
+  if ((left || right) && stepFocused(right ? 1 : -1)) return;
+  moveFocus(up ? Vec2(0.f, -1.f) : down ? Vec2(0.f, 1.f) : left ? Vec2(-1.f, 0.f) : Vec2(1.f, 0.f), candidates);
 }
 
 // --- headless press

@@ -1,6 +1,7 @@
 // The UI service: lays out every active canvas each frame, routes touches and the mouse to
-// the controls under them, answers "is this pointer over UI", and presses controls by name for
-// headless runs. Drawing is UiRenderer's (windowed) business; this part is pure state.
+// the controls under them, moves a focus through the controls with the arrow keys (and the
+// pad's d-pad, which stands for them in menus), answers "is this pointer over UI", and presses
+// controls by name for headless runs. Drawing is UiRenderer's (windowed) business; this part is pure state.
 #pragma once
 
 #include <map>
@@ -56,6 +57,26 @@ class Ui : public Service {
   // after Input's own step.
   void processPointers();
 
+  // --- keyboard and pad focus (only while the pointer is free: a locked pointer means the
+  // player plays, and the arrows walk)
+  // Arrows move the focus to the nearest control that way (Left and Right change a focused
+  // slider or dropdown instead); Enter presses a button, flips a toggle, opens a dropdown
+  // (then Up/Down pick and Enter takes); Escape presses the visible `cancel` button. The first
+  // key only shows the focus, on the first reachable control in building order. A control
+  // can take focus when a pointer at its centre would reach it, so nothing hidden behind a
+  // panel is reached.
+  void processKeys();
+  Selectable* focused() const { return static_cast<Selectable*>(focused_.getComponent()); }
+  // The focus is drawn once a key moved it, until the mouse or a finger is used again.
+  bool focusShown() const { return focusShown_ && focused(); }
+  int dropdownHighlight() const { return listIndex_; }
+  void focus(Selectable* s);
+  // A screen waiting for a key (a binding) takes the keys from the focus until it lets go.
+  void takeKeys(Component& by) { keysTakenBy_ = ComponentRefBase(&by); }
+  void releaseKeys(Component& by) {
+    if (keysTakenBy_.getComponent() == &by) keysTakenBy_ = ComponentRefBase();
+  }
+
   // The open dropdown's option rectangles, in reference pixels, below (or above) the box.
   static std::vector<UiRect> dropdownItemRects(const Dropdown& d, const UiRect& box, float canvasHeight);
 
@@ -74,12 +95,23 @@ class Ui : public Service {
   void pointerMoved(int id, Vec2 ref);
   void pointerEnded(int id, Vec2 ref);
   bool dropdownPointer(Vec2 ref);
+  bool focusable(const UiNode& n) const;
+  std::vector<const UiNode*> focusables() const;
+  void moveFocus(Vec2 direction, const std::vector<const UiNode*>& candidates);
+  bool stepFocused(int step);
+  void activateFocused();
+  void pressCancel(const std::vector<const UiNode*>& candidates);
+  void focusFirst(const std::vector<const UiNode*>& candidates);
 
   World& world_;
   std::vector<Ref<Canvas>> canvases_;
   std::vector<UiNode> nodes_;
   std::map<int, Capture> captures_;  // pointer id -> the control it went down on
   Ref<Dropdown> expanded_;
+  ComponentRefBase focused_;
+  bool focusShown_ = false;
+  int listIndex_ = -1;  // the option the keys point at in the open dropdown
+  ComponentRefBase keysTakenBy_;
 };
 
 // Scenario command: ui NAME.

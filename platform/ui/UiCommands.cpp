@@ -1,5 +1,6 @@
-// Scenario command: ui NAME presses a button or flips a toggle as a finger would; ui NAME VALUE
-// picks a dropdown's option (caption or index) or sets a slider.
+// Scenario commands: ui NAME presses a button or flips a toggle as a finger would; ui NAME VALUE
+// picks a dropdown's option (caption or index) or sets a slider; expect-focus NAME holds when
+// the keyboard and pad focus is shown on that control (a name or a path).
 #include <string>
 #include <vector>
 
@@ -20,6 +21,16 @@ void registerUiCommands() {
       [](const std::vector<std::string>& a) {
         return a.size() == 2 || a.size() == 3 ? std::string() : std::string("usage: ui NAME [VALUE]");
       });
+  ScenarioCommands::add(
+      "expect-focus",
+      [](ScenarioContext& ctx, const std::vector<std::string>& a) {
+        const Ui& ui = ctx.world.service<Ui>();
+        const Selectable* f = ui.focusShown() ? ui.focused() : nullptr;
+        const std::string now = f ? f->object().path() : "nothing";
+        if (f && (f->object().name() == a[1] || now == a[1])) return CommandResult::ok();
+        return CommandResult::failed("expect-focus " + a[1] + ": the focus is on " + now);
+      },
+      fixedShape(2, "usage: expect-focus NAME"));
 }
 
 }  // namespace lk

@@ -29,6 +29,8 @@ const Vec4 kFillPressed{0.42f, 0.06f, 0.06f, 0.98f};
 const Vec4 kBorder{0.52f, 0.09f, 0.09f, 1.f};
 const Vec4 kInk{0.93f, 0.91f, 0.88f, 1.f};
 const Vec4 kTrack{0.05f, 0.05f, 0.06f, 0.9f};
+// The keyboard and pad focus: warm and bright, unlike anything else on a menu.
+const Vec4 kFocus{1.f, 0.8f, 0.36f, 1.f};
 constexpr float kDisabledAlpha = 0.45f;
 
 ImU32 col(const Vec4& c, float alpha) {
@@ -53,6 +55,7 @@ class Painter {
       : s_(ui.scale()), list_(list), fonts_(fonts) {
     if (input && !input->touchFromMouse) mouse_ = input->mousePosition() / s_, hasMouse_ = true;
     canvasHeight_ = ui.canvasSize().y;
+    if (ui.focusShown()) focused_ = &ui.focused()->object(), listIndex_ = ui.dropdownHighlight();
   }
 
   void node(const UiNode& n) {
@@ -68,6 +71,12 @@ class Painter {
       else if (auto* d = dynamic_cast<Dropdown*>(p)) dropdown(*d, n);
       else if (auto* j = dynamic_cast<Joystick*>(p)) joystick(*j, n);
     }
+    if (&o == focused_) {
+      UiRect r = n.rect;
+      // A slider's knob overhangs its ends: the ring goes round it.
+      if (o.get<Slider>()) r.min.x -= sliderKnob(r), r.max.x += sliderKnob(r);
+      focusRing(r, n.alpha);
+    }
   }
 
   // Open dropdown lists go over everything else.
@@ -76,8 +85,10 @@ class Painter {
       auto items = Ui::dropdownItemRects(*d, n.rect, canvasHeight_);
       for (std::size_t i = 0; i < items.size(); ++i) {
         bool chosen = static_cast<int>(i) == d->value();
-        bool hover = hasMouse_ && items[i].contains(mouse_);
+        const bool keyed = &d->object() == focused_ && static_cast<int>(i) == listIndex_;
+        bool hover = (hasMouse_ && items[i].contains(mouse_)) || keyed;
         box(items[i], chosen ? kFillPressed : hover ? kFillHover : kFill, n.alpha, 0.f, false);
+        if (keyed) focusRing(items[i], n.alpha);
         UiRect inner{items[i].min + Vec2(24.f, 0.f), items[i].max - Vec2(24.f, 0.f)};
         textIn(fonts_.regular, items[i].size().y * 0.5f, kInk, n.alpha, inner, d->options[i], TextAnchor::MiddleLeft, false);
       }
@@ -88,7 +99,18 @@ class Painter {
   ImVec2 px(Vec2 ref) const { return ImVec2(ref.x * s_, ref.y * s_); }
   float len(float ref) const { return ref * s_; }
 
-  bool hovered(const UiNode& n) const { return hasMouse_ && n.rect.contains(mouse_); }
+  bool hovered(const UiNode& n) const { return (hasMouse_ && n.rect.contains(mouse_)) || n.object == focused_; }
+
+  static float sliderKnob(const UiRect& r) { return std::max(14.f, r.size().y * 0.45f); }
+
+  // A bright frame with a soft halo, a few pixels outside the control so its own border shows.
+  void focusRing(const UiRect& r, float alpha) {
+    const float rounding = std::min(18.f, r.size().y * 0.3f);
+    const ImVec2 a = px(r.min - Vec2(7.f)), b = px(r.max + Vec2(7.f));
+    list_.AddRect(px(r.min - Vec2(13.f)), px(r.max + Vec2(13.f)), col(Vec4(Vec3(kFocus), 0.3f), alpha),
+                  len(rounding + 6.f), 0, std::max(1.f, len(6.f)));
+    list_.AddRect(a, b, col(kFocus, alpha), len(rounding), 0, std::max(2.f, len(5.f)));
+  }
   float controlAlpha(const UiNode& n, const Selectable& c) const {
     return n.alpha * (n.interactable && c.interactable ? 1.f : kDisabledAlpha);
   }
@@ -278,7 +300,7 @@ class Painter {
     float x = x0 + (x1 - x0) * s.normalizedValue();
     list_.AddRectFilled(px({x0, cy - trackH / 2}), px({x1, cy + trackH / 2}), col(kTrack, alpha), len(trackH / 2));
     list_.AddRectFilled(px({x0, cy - trackH / 2}), px({x, cy + trackH / 2}), col(kBorder, alpha), len(trackH / 2));
-    float knob = std::max(14.f, h * 0.45f);
+    float knob = sliderKnob(n.rect);
     list_.AddCircleFilled(px({x, cy}), len(knob), col(s.held() ? kFillPressed : kFillHover, alpha), 32);
     list_.AddCircle(px({x, cy}), len(knob), col(kBorder, alpha), 32, std::max(1.f, len(3.f)));
   }
@@ -313,6 +335,8 @@ class Painter {
   bool hasMouse_ = false;
   float canvasHeight_ = kReferenceResolution.y;
   std::vector<std::pair<const Dropdown*, UiNode>> open_;
+  const Object* focused_ = nullptr;
+  int listIndex_ = -1;
 };
 
 }  // namespace
@@ -322,8 +346,10 @@ UiFonts addUiFonts(ImFontAtlas& atlas) {
   ImFontConfig cfg;
   cfg.OversampleH = 2;
   cfg.OversampleV = 1;
-  if (fileExists(kFontRegular)) fonts.regular = atlas.AddFontFromFileTTF(kFontRegular, kBakedFontSize, &cfg);
-  if (fileExists(kFontBold)) fonts.bold = atlas.AddFontFromFileTTF(kFontBold, kBakedFontSize, &cfg);
+  // Latin text plus the arrows the captions point with.
+  static const ImWchar kRanges[] = {0x0020, 0x00FF, 0x2190, 0x2199, 0};
+  if (fileExists(kFontRegular)) fonts.regular = atlas.AddFontFromFileTTF(kFontRegular, kBakedFontSize, &cfg, kRanges);
+  if (fileExists(kFontBold)) fonts.bold = atlas.AddFontFromFileTTF(kFontBold, kBakedFontSize, &cfg, kRanges);
   if (!fonts.regular || !fonts.bold) {
     logWarning("UI font missing (", kFontRegular, "); using the built-in font");
     ImFont* fallback = atlas.AddFontDefault();

@@ -126,6 +126,8 @@ int runWindowed(World& world, const WindowOptions& options, std::function<void()
   }
   // Sound is the audio layer's business; a machine without a sound device still plays.
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) logWarning("Window: no audio device (", SDL_GetError(), ")");
+  // Pads already plugged in arrive as device-added events on the first poll, like hot-plugged ones.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) logWarning("Window: no gamepad support (", SDL_GetError(), ")");
 
   setGlAttributes();
   // No high-DPI drawable: window and drawable pixels stay the same, as input and UI assume.

@@ -1,6 +1,11 @@
+#include "effects/captions/CaptionsBuilder.h"
+#include "enemies/child/ChildBuilder.h"
 #include "enemies/dorvah/DorvahBuilder.h"
 #include "enemies/music/ChaseMusicBuilder.h"
 #include "enemies/grandpa/GrandpaBuilder.h"
+#include "enemies/nosferatu/NosferatuBuilder.h"
+#include "enemies/pellira/PelliraBuilder.h"
+#include "enemies/ysmera/YsmeraBuilder.h"
 #include "facility/elevator/ElevatorKit.h"
 #include "facility/endings/EndingsBuilder.h"
 #include "facility/interaction/FacilityUse.h"
@@ -16,9 +21,13 @@
 #include "facility/plan/FacilityBuilder.h"
 #include "facility/plan/FacilityPlan.h"
 #include "setup/GameControllerBuilder.h"
+#include "store/looks/LooksBuilder.h"
+#include "store/rewards/RewardsBuilder.h"
 #include "timed/manager/TimedModeBuilder.h"
+#include "weapons/cosmic/CosmicGunKit.h"
 #include "weapons/knockdown/KnockDownKit.h"
 #include "weapons/shotgun/ShotgunKit.h"
+#include "weapons/syringe/SyringeKit.h"
 
 namespace lk {
 
@@ -57,19 +66,32 @@ void buildGameScene(World& world) {
   // The enemies wire themselves into the player, the day cycle and the lockers; the doors
   // then learn which enemies may open them.
   buildDorvah(world);
+  // Before Grandpa, who dances only while Nosferatu sleeps.
+  buildNosferatu(world);
   buildGrandpa(world);
+  buildPellira(world);
+  buildChild(world);
+  buildYsmera(world);
   buildShotgun(world);
+  buildSyringeGun(world);
+  buildCosmicGun(world);
   linkFacilityUse(world);
   linkPresets(world);
   PuzzlesManager& puzzles = buildPuzzles(world);
   buildEndings(world, puzzles);
+  // The first escape's coins and completion key.
+  buildRewards(world);
   buildElevator(world);
   // The music follows the hunt; the Timed mode and the escapes fade it.
   buildChaseMusic(world);
   // The countdown, the generator and its waypoint, reached typed by the puzzles and the ray.
   buildTimedMode(world);
+  // The store's bought looks on the torch, the steps and the picture.
+  buildGameLooks(world);
   // Sensors, the gas zone's way out and the recovery of fallen things, on the finished scene.
   buildHazards(world);
+  // What the sounds say, on screen, for a player who cannot hear them.
+  buildCaptions(world);
 }
 
 }  // namespace lk

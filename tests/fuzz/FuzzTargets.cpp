@@ -13,10 +13,13 @@
 #include "facility/interaction/Interact.h"
 #include "facility/plan/FacilityChain.h"
 #include "facility/plan/FacilityDressing.h"
+#include "online/report/PFD.h"
+#include "platform/audio/Captions.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavCommands.h"
+#include "platform/playfab/PlayFabClient.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scenario/ScenarioRunner.h"
 #include "platform/ui/Ui.h"
@@ -64,6 +67,7 @@ void setUp() {
   registerCoreCommands();
   registerInputCommands();
   registerUiCommands();
+  registerCaptionCommands();
   registerNavCommands();
   registerInteractCommands();
 }
@@ -134,6 +138,47 @@ void scenario(const std::uint8_t* data, std::size_t size) {
   if (!loaded && out.str().empty()) broken("a refused script says why");
   if (world.time().frameCount != 0 || world.sceneIndex() != -1) broken("checking a script runs nothing");
   Log::clear();
+}
+
+void serviceAnswer(const std::uint8_t* data, std::size_t size) {
+  setUp();
+  HttpResponse response;
+  static constexpr long kStatuses[] = {200, 400, 401, 429, 500, 503};
+  response.status = size > 0 ? kStatuses[data[0] % 6] : 200;
+  response.reason = HttpClient::standardReason(response.status);
+  if (size > 1) response.body.assign(reinterpret_cast<const char*>(data) + 1, size - 1);
+  nlohmann::ordered_json answer;
+  PlayFabError error;
+  if (!PlayFabClient::readEnvelope(response, answer, error)) {
+    if (error.ErrorMessage.empty()) broken("a failure has a message");
+    (void)error.GenerateErrorReport();
+    return;
+  }
+  if (!answer.is_object()) broken("a success carries an object");
+  std::string why;
+  LoginResult login;
+  if (PlayFabClient::read(answer, login, why) && (login.PlayFabId.empty() || login.SessionTicket.empty()))
+    broken("a login without a player or a session reads as one");
+  GetTitleNewsResult news;
+  (void)PlayFabClient::read(answer, news, why);
+  GetTitleDataResult title;
+  (void)PlayFabClient::read(answer, title, why);
+  GetPlayerProfileResult profile;
+  (void)PlayFabClient::read(answer, profile, why);
+  UpdateUserTitleDisplayNameResult name;
+  (void)PlayFabClient::read(answer, name, why);
+  GetUserDataResult user;
+  if (!PlayFabClient::read(answer, user, why)) return;
+  const std::string shown = profile.PlayerProfile ? profile.PlayerProfile->DisplayName : std::string();
+  const nlohmann::ordered_json message = PFD::message(shown, 1, "2026-12-24T10:00:00.0000000Z", "1.0.0", user);
+  const std::string body = message.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  for (const auto& field : message["embeds"][0]["fields"]) {
+    const std::string value = field["value"];
+    std::size_t chars = 0;
+    for (unsigned char c : value) chars += (c & 0xC0) != 0x80;
+    if (chars > PFD::kFieldValueLimit) broken("a report field over the webhook's limit");
+  }
+  if (message["embeds"][0]["fields"].size() != 5) broken("a report has five fields");
 }
 
 }  // namespace lk::fuzz

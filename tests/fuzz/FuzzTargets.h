@@ -23,5 +23,9 @@ void facilityPlan(const std::uint8_t* data, std::size_t size);
 FacilityTexts splitPlanInput(std::string_view input);
 // The bytes as a scenario: parsed and checked (not run).
 void scenario(const std::uint8_t* data, std::size_t size);
+// The bytes as the online service's answer (the first byte picks the HTTP status): read as
+// every call's result, and a user data that reads becomes a report message within the
+// webhook's limits.
+void serviceAnswer(const std::uint8_t* data, std::size_t size);
 
 }  // namespace lk::fuzz

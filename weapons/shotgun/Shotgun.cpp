@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "enemies/brain/EnemyBrain.h"
 #include "enemies/brain/EnemyModel.h"
 #include "facility/interaction/Inventory.h"
 #include "platform/anim/Animator.h"
@@ -58,6 +57,7 @@ void Shotgun::Shoot() {
   playGun("Shoot");
   if (Gun && ShootSound)
     if (AudioSource* a = Gun->get<AudioSource>()) a->playOneShot(ShootSound);
+  if (Input* input = world().findService<Input>()) input->rumble(0.6f, 0.25f);  // the kick
   readyToShoot = false;
   if (bulletsLeft > 0)
     playGun("Load");
@@ -120,7 +120,7 @@ void Shotgun::GoEmpty() { playGun("Empty"); }
 void Shotgun::ResetShot() { readyToShoot = true; }
 
 void Shotgun::BabyStun() {
-  if (auto* child = dynamic_cast<EnemyBrainOf<ChildModel>*>(Baby.get())) child->StunEnemy();
+  if (Baby) Baby->StunEnemy();
   if (KillDorvahScript) KillDorvahScript->KillBabyNow = true;
 }
 

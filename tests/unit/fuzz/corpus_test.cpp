@@ -49,6 +49,7 @@ TEST(FuzzCorpus, EveryInputIsReadWithoutACrash) {
       {"plan", fuzz::facilityPlan, {tests / "fuzz/corpus/plan"}},
       {"scenario", fuzz::scenario,
        {tests / "fuzz/corpus/scenario", tests / "scenarios", tests / "scenarios/walks", tests / "scenarios/bad"}},
+      {"answer", fuzz::serviceAnswer, {tests / "fuzz/corpus/answer"}},
   };
   for (const Target& t : targets) {
     int inputs = 0;

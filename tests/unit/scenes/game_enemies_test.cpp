@@ -4,18 +4,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "enemies/brain/EnemyModel.h"
+#include "enemies/brain/EnemySight.h"
+#include "facility/puzzles/PuzzlesManager.h"
 #include "facility/doors/DoorBase.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/Physics.h"
+#include "player/LockersManager.h"
+#include "enemies/ysmera/YsmeraAI.h"
+#include "facility/interaction/Inventory.h"
+#include "player/CameraLook.h"
+#include "weapons/knockdown/KillDorvah.h"
+#include "weapons/syringe/SyringeGun.h"
 #include "platform/prefs/Prefs.h"
 #include "player/PlayerBuilder.h"
 #include "scenes/Scenes.h"
@@ -35,6 +45,10 @@ const Vec3 kOutOfReach{11.f, 13.8f, 7.f};
 // The middle of the lobby, on the ground floor, where the Dorvah enemy comes by.
 const Vec3 kInTheOpen{37.f, 0.f, 23.f};
 
+// The Child waits at its first point while the player is outside its area and circles its
+// three only while he is inside it (below).
+int pointsAtLeast(const EnemyModel& e) { return e.object().name() == "Child" ? 1 : kPointsAtLeast; }
+
 float flat(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
 // What a hunter did that its own fields do not keep.
@@ -45,10 +59,12 @@ struct Watch {
 };
 
 struct GameRun {
-  explicit GameRun(std::uint64_t seed) {
+  // A fresh game is Easy; `difficulty` ("DiffData") chooses another.
+  explicit GameRun(std::uint64_t seed, int difficulty = 0) {
     Log::setEcho(false);
     Prefs::setCurrent(&prefs);
     keys::installKeyTypes();
+    keys::DiffData.set(difficulty);
     w.random().seed(seed);
     registerScenes(w);
     w.loadScene(kGameScene);
@@ -64,12 +80,21 @@ struct GameRun {
   GameRun(const GameRun&) = delete;
   GameRun& operator=(const GameRun&) = delete;
 
-  // The hunters taking part: every enemy model active in the scene.
+  // The hunters taking part: every enemy model active in the scene, but Nosferatu only once he
+  // is up.
   std::vector<EnemyModel*> hunters() const {
     std::vector<EnemyModel*> out;
-    for (EnemyModel* e : all_)
-      if (e->object().activeInHierarchy()) out.push_back(e);
+    for (EnemyModel* e : all_) {
+      const auto* nos = dynamic_cast<const NosferatuModel*>(e);
+      if (e->object().activeInHierarchy() && (!nos || nos->Alive)) out.push_back(e);
+    }
     return out;
+  }
+
+  // What the secret ending leaves behind: the second stage set up, Nosferatu woken by the day.
+  void enterSecondStage() {
+    w.findPath("GameController")->get<PuzzlesManager>()->ResetBasics();
+    w.findPath("NosParent")->get<NosferatuModel>()->EnableNos();
   }
 
   // Puts him there as the day cycle does at a wake-up.
@@ -106,7 +131,7 @@ struct GameRun {
     ASSERT_FALSE(all.empty()) << "no hunter in the game scene";
     for (EnemyModel* e : all) {
       SCOPED_TRACE(e->object().name());
-      EXPECT_GE(e->patrolPointsReached, kPointsAtLeast);
+      EXPECT_GE(e->patrolPointsReached, pointsAtLeast(*e));
       EXPECT_LE(e->longestStandStill, kStandStillAtMost);
       EXPECT_EQ(e->watchdogFirings, 0) << "found stuck and put back";
       EXPECT_EQ(watch[e].stopsShort, 0) << "stopped on the way, as if arrived";
@@ -132,7 +157,7 @@ TEST_P(HuntersRoam, TenMinutesWithThePlayerOutOfReachTakeEveryHunterRoundItsPatr
   // A fresh game has them all; each must be among those held to the roam.
   std::vector<std::string> names;
   for (EnemyModel* e : run.hunters()) names.push_back(e->object().name());
-  for (const char* name : {"DorvahParent", "GrandpaParent"})
+  for (const char* name : {"DorvahParent", "GrandpaParent", "Child"})
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " takes no part";
   run.movePlayer(kOutOfReach);
   run.play(kRoamSeconds);
@@ -141,6 +166,22 @@ TEST_P(HuntersRoam, TenMinutesWithThePlayerOutOfReachTakeEveryHunterRoundItsPatr
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, HuntersRoam, ::testing::Values(1u, 2u, 3u));
+
+TEST(HuntersRoamSecondStage, TenMinutesOfTheSecondStageTakePelliraWithHerEyesOpenAndNosferatuRoundTheirPatrols) {
+  GameRun run(5);
+  run.enterSecondStage();
+  std::vector<std::string> names;
+  for (EnemyModel* e : run.hunters()) names.push_back(e->object().name());
+  for (const char* name : {"DorvahParent", "GrandpaParent", "NosParent", "YsmeraMomParent"})
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " takes no part";
+  run.movePlayer(kOutOfReach);
+  run.play(kRoamSeconds);
+  run.expectRoamed();
+  for (EnemyModel* e : run.hunters()) EXPECT_FALSE(run.watch[e].chased) << e->object().name() << " never saw him";
+  const EnemySight* eyes = run.w.findPath("YsmeraMomParent")->get<EnemyModel>()->sight();
+  ASSERT_NE(eyes, nullptr);
+  EXPECT_TRUE(eyes->object().activeInHierarchy()) << "Pellira's eyes are open";
+}
 
 TEST(HuntersChase, AHunterChasesThePlayerGivesUpWhenHeGetsAwayCatchesHimLaterAndRoamsOnAfterTheNewDay) {
   GameRun run(4);
@@ -178,6 +219,91 @@ TEST(HuntersChase, AHunterChasesThePlayerGivesUpWhenHeGetsAwayCatchesHimLaterAnd
   run.doorsOpened = 0;
   run.play(kRoamSeconds / 2.f);
   run.expectRoamed();
+}
+
+TEST(ChildRoams, WhileThePlayerHidesInALockerOfItsNurseryTheChildCirclesItsThreePoints) {
+  GameRun run(5);
+  Object* childObject = run.w.findPath("Child");
+  ASSERT_NE(childObject, nullptr);
+  EnemyModel& child = *childObject->get<EnemyModel>();
+  const Object* area = run.w.findPath("ChildRestricedArea");
+  ASSERT_NE(area, nullptr);
+  const BoxCollider& box = *area->get<BoxCollider>();
+  const Vec3 lo = area->transform().position() - box.size * 0.5f, hi = area->transform().position() + box.size * 0.5f;
+  LockersManager* hideout = nullptr;
+  for (LockersManager* l : run.w.findObjectsOfType<LockersManager>(true)) {
+    const Vec3 p = l->transform().position();
+    if (p.x > lo.x && p.x < hi.x && p.y > lo.y - 1.f && p.y < hi.y && p.z > lo.z && p.z < hi.z) hideout = l;
+  }
+  ASSERT_NE(hideout, nullptr) << "a locker in the nursery";
+  run.play(10.f);  // the wake-up
+  run.movePlayer(hideout->transform().position() + hideout->transform().forward() * 1.2f);
+  run.play(0.5f);
+  hideout->FadeLocker();
+  run.play(10.f);  // a chase that saw him step in has ended
+  run.watch.clear();
+  run.play(300.f);
+  EXPECT_TRUE(hideout->Hiding);
+  EXPECT_EQ(child.patrolPointsReached, 3);
+  EXPECT_LE(child.longestStandStill, kStandStillAtMost);
+  EXPECT_EQ(child.watchdogFirings, 0);
+  EXPECT_EQ(run.watch[&child].stopsShort, 0);
+  EXPECT_FALSE(run.watch[&child].chased) << "it never saw him in the locker";
+}
+
+TEST(ChildShot, ASyringeFromTheRealGunKillsTheChildForGood) {
+  GameRun run(7);
+  run.play(10.f);  // awake
+  Object* childObject = run.w.findPath("Child");
+  ASSERT_NE(childObject, nullptr);
+  Object* gc = run.w.findPath("GameController");
+  SyringeGun& gun = *gc->get<SyringeGun>();
+  gc->get<Inventory>()->HasSryingegun = true;  // in hand
+  // Two and a half metres in front of it, looking down at its body.
+  const Vec3 at = childObject->transform().position();
+  const Vec3 feet = at + Vec3(0.f, 0.f, 2.5f);
+  run.movePlayer(feet);
+  run.player->transform().setRotation(lookRotation(Vec3(0.f, 0.f, -1.f)));
+  CameraLook& look = *run.player->get<CameraLook>();
+  look.verticalRotation = glm::degrees(std::atan2(1.7f - 0.5f, 2.5f));
+  run.play(0.1f);
+  gun.Shoot();
+  run.play(0.1f);
+  const KillDorvah& kill = *gc->get<KillDorvah>();
+  EXPECT_TRUE(kill.BabyDead);
+  run.play(2.f);
+  EXPECT_FALSE(childObject->get<EnemyModel>()->chasing);
+  EXPECT_TRUE(kill.BabyDead);
+}
+
+TEST(GhostRoams, SheDriftsUpToThePlayerVanishesAfterAnAttackAndComesOutOfHerPlaceAgain) {
+  GameRun run(6, 3);  // Extreme: she drifts at 2 m/s
+  Object* ghostObject = run.w.findPath("YsmeraParent");
+  ASSERT_NE(ghostObject, nullptr);
+  const YsmeraAI& ghost = *ghostObject->get<YsmeraAI>();
+  // The far end of the top floor's platform, where the first reset sent her, looking at the wall.
+  run.play(1.f);
+  run.movePlayer(Vec3(66.f, 10.f, 33.f));
+  run.player->transform().setRotation(Quat(1.f, 0.f, 0.f, 0.f));
+  run.play(1.f);
+  const float from = ghost.aiDistance;
+  run.play(20.f);
+  EXPECT_LT(ghost.aiDistance, from - 20.f) << "she drifted up behind him";
+  EXPECT_FALSE(ghost.Attacking);
+  // He turns to her: the attack; away again: she is gone to one of her places.
+  Vec3 toHer = ghostObject->transform().position() - run.player->transform().position();
+  toHer.y = 0.f;
+  run.player->transform().setRotation(lookRotation(glm::normalize(toHer)));
+  run.play(1.f);
+  EXPECT_TRUE(ghost.Attacking);
+  run.player->transform().setRotation(lookRotation(-glm::normalize(toHer)));
+  run.play(0.5f);
+  EXPECT_FALSE(ghost.Attacking);
+  EXPECT_TRUE(ghost.Intrigger) << "in her respawn volume";
+  const Vec3 place = ghostObject->transform().position();
+  run.play(20.f);
+  EXPECT_FALSE(ghost.Intrigger) << "out of it again";
+  EXPECT_GT(glm::length(ghostObject->transform().position() - place), 3.f);
 }
 
 }  // namespace

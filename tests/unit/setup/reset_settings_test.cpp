@@ -21,12 +21,12 @@ struct Stored {
   bool kept;
 };
 // A player's store after some games: settings changed, coins, purchases, completions.
-const std::array<Stored, 16> kStore{{
+const std::array<Stored, 17> kStore{{
     {"DiffData", 3, false}, {"DorvahGrandpa", 2, false}, {"Quality", 2, false}, {"Music", 1, false},
     {"Darker", 1, false}, {"Ysmera", 1, false}, {"YsmeraChild", 1, false}, {"Sensitvity", 7.5f, false},
     {"globalVolume", 0.3f, false}, {"SettingInvertLook", 1, false}, {"SettingMouseSensitivity", 2.5f, false},
     {"Coins", 450, true}, {"Item3Bought", 1, true}, {"ItemToggle2", 1, true}, {"HardCompleted", 1, true},
-    {"Presets", 3, true},
+    {"Presets", 3, true}, {"SettingCaptions", 1, false},
 }};
 
 void write(Prefs& p, const Stored& s) {

@@ -37,6 +37,7 @@
 #include "setup/StoredKeys.h"
 #include "weapons/KnockDownModel.h"
 #include "weapons/shotgun/Shotgun.h"
+#include "weapons/syringe/SyringeGun.h"
 
 namespace lk::test {
 
@@ -53,15 +54,6 @@ T& addSwitchedOff(Object& o) {
 }
 
 // Stands in for the weapons: the fields and operations Interact reaches by name.
-class FakeGun : public Behaviour<FakeGun> {
- public:
-  void inspect(Inspector& in) override {
-    in.field("bulletsLeft", bulletsLeft);
-    in.op("Reload", [this] { ++reloads; });
-  }
-  int bulletsLeft = 0;
-  int reloads = 0;
-};
 class FakeEnemy : public Behaviour<FakeEnemy, EnemyModel> {
  public:
   void ResetAI() override {}
@@ -184,7 +176,7 @@ struct FacilityFixture : ::testing::Test {
     inventory = parts.inventory;
     interact = parts.interact;
     shotgun = &world.create("Shotgun").add<Shotgun>();
-    syringeGun = &world.create("SyringeGun").add<FakeGun>();
+    syringeGun = &world.create("SyringeGun").add<SyringeGun>();
     puzzles->Inventory = inventory;
     puzzles->Audio = &controller->add<AudioSource>();
     puzzles->Audio->playOnAwake = false;
@@ -243,7 +235,7 @@ struct FacilityFixture : ::testing::Test {
   FakePuzzles* puzzles = nullptr;
   Interact* interact = nullptr;
   Shotgun* shotgun = nullptr;
-  FakeGun* syringeGun = nullptr;
+  SyringeGun* syringeGun = nullptr;
 };
 
 }  // namespace lk::test

@@ -26,9 +26,8 @@ void checkAmmo(FacilityFixture& f, bool shells, const AmmoCase& c) {
   SCOPED_TRACE(c.what);
   f.inventory->has(shells ? Item::Shotgun : Item::SryingeGun) = c.gun;
   (shells ? f.shotgun->bulletsLeft : f.syringeGun->bulletsLeft) = c.left;
-  f.syringeGun->reloads = 0;
-  // The real shotgun takes the shell; the stand-in syringe gun counts the call.
-  const auto reloads = [&] { return shells ? f.shotgun->bulletsLeft - c.left : f.syringeGun->reloads; };
+  // The real guns take what the click hands them.
+  const auto reloads = [&] { return (shells ? f.shotgun->bulletsLeft : f.syringeGun->bulletsLeft) - c.left; };
   ObjectRef ammo = buildAmmo(f.world, shells, {Vec3(0.f, shells ? 1.56f : 1.585f, 1.5f), Quat(1.f, 0.f, 0.f, 0.f)});
   f.settle();
   if (!shells) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "menus/main/MainMenu.h"
-#include "online/AdsModel.h"
+#include "platform/ads/Advertising.h"
 #include "platform/ui/Controls.h"
 #include "setup/StoredKeys.h"
 #include "tests/unit/menus/menu_fixture.h"
@@ -11,16 +11,11 @@
 namespace lk {
 namespace {
 
-class CountingAds : public Behaviour<CountingAds, AdsModel> {
- public:
-  void ShowInterstitialAd() override { ++shown; }
-  int shown = 0;
-};
-
 TEST(MainMenu, OnlyTheFirstOpeningOfTheModePanelInAVisitAsksForAnAdvertisement) {
   MenuFixture m;
   m.open();
-  CountingAds& ads = m.w.create("Ads").add<CountingAds>();
+  // The run's own advertising object answers the request.
+  const Advertising& ads = m.w.service<Advertising>();
   m.press("PlayButton");
   run(m.w, 0.6f);
   EXPECT_TRUE(m.showing("GameModesInteface"));
@@ -29,15 +24,14 @@ TEST(MainMenu, OnlyTheFirstOpeningOfTheModePanelInAVisitAsksForAnAdvertisement) 
   run(m.w, 0.6f);
   m.press("PlayButton");
   run(m.w, 0.6f);
-  EXPECT_EQ(ads.shown, 1);
+  EXPECT_EQ(ads.showRequests(), 1);
 
   // The next visit to the menu asks again.
   m.w.loadScene(kMenuScene);
   m.w.applyPendingSceneLoad();
   run(m.w, 2.1f);
-  CountingAds& again = m.w.create("Ads").add<CountingAds>();
   m.press("PlayButton");
-  EXPECT_EQ(again.shown, 1);
+  EXPECT_EQ(ads.showRequests(), 2);
 }
 
 TEST(MainMenu, AStoredSensitivityBelowATenthStaysUntilTheSettingsPanelHasBeenOpen) {

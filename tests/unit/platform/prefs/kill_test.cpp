@@ -33,14 +33,15 @@ constexpr int kGenerations = 3000;  // far more than a kill lets a run write
 
 // Each generation writes four keys of three types in one frame, so they reach the file in one
 // commit; the next comes a commit later. Run n writes the generations after n * kGenerations,
-// so they only ever grow over the same file, kill after kill.
+// so they only ever grow over the same file, kill after kill. The keys are ones no menu
+// component rewrites every frame (the store keeps its switch keys so, the account "Coins").
 std::string writerScript(int run) {
   std::string s;
   for (int g = run * kGenerations + 1; g <= (run + 1) * kGenerations; ++g) {
-    s += "pref Coins " + std::to_string(g) + "\n";
+    s += "pref SettingBrightness " + std::to_string(g) + "\n";
     s += "pref DiffData " + std::to_string(g % 6) + "\n";
     s += "pref PlayerName \"gen " + std::to_string(g) + "\"\n";
-    s += "pref ItemToggle3 " + std::to_string(g) + "\n";
+    s += "pref NewsData " + std::to_string(g) + "\n";
     s += "wait 1.1\n";
   }
   return s;
@@ -53,7 +54,7 @@ std::optional<int> committedGeneration(const fs::path& file) {
   std::optional<int> generation;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'Coins'", -1, &st, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'SettingBrightness'", -1, &st, nullptr) == SQLITE_OK) {
       const int rc = sqlite3_step(st);
       if (rc == SQLITE_ROW) generation = static_cast<int>(sqlite3_column_double(st, 0));
       else if (rc == SQLITE_DONE) generation = 0;
@@ -110,14 +111,14 @@ TEST(PrefsKill, EveryCommittedValueIsReadBackAfterAKillAtARandomMoment) {
     Prefs p(file);
     EXPECT_TRUE(p.quarantined().empty()) << "the kill damaged the file";
     EXPECT_FALSE(p.readOnly());
-    const int generation = static_cast<int>(p.getFloat("Coins"));
+    const int generation = static_cast<int>(p.getFloat("SettingBrightness"));
     EXPECT_GE(generation, committed) << "a committed write was lost";
     EXPECT_GE(generation, before) << "a later run lost what an earlier one committed";
     if (generation > 0) {
       // One commit, all or nothing.
       EXPECT_EQ(p.getInt("DiffData"), generation % 6);
       EXPECT_EQ(p.getString("PlayerName"), "gen " + std::to_string(generation));
-      EXPECT_EQ(p.getInt("ItemToggle3"), generation);
+      EXPECT_EQ(p.getInt("NewsData"), generation);
     }
     before = generation;
     if (::testing::Test::HasFailure()) break;

@@ -1,0 +1,211 @@
+#include "enemies/pellira/PelliraBuilder.h"
+
+#include <string>
+
+#include "effects/Fading.h"
+#include "enemies/brain/EnemyEyes.h"
+#include "enemies/brain/EnemyKit.h"
+#include "enemies/brain/PlayerSees.h"
+#include "enemies/pellira/PelliraFigure.h"
+#include "enemies/pellira/YsmeraMomAI.h"
+#include "facility/doors/DoorsKit.h"
+#include "facility/interaction/InteractModel.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/HeadLookAt.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/World.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "player/HealthbarManager.h"
+#include "player/LockersManager.h"
+#include "player/MovementController.h"
+#include "player/SpeedManager.h"
+#include "setup/DaysManager.h"
+#include "setup/LoadPrefs.h"
+#include "weapons/KnockDownModel.h"
+#include "weapons/knockdown/KillDorvah.h"
+#include "weapons/knockdown/RagdollFade.h"
+
+namespace lk {
+namespace {
+
+constexpr float kHeight = 1.82f;
+constexpr float kEyeHeight = 1.7f;
+
+// A gliding walk: short steps under the gown, the arms hanging.
+AnimationClip glide(const char* name, float period, float swing) {
+  AnimationClip c(name);
+  const float h = period * 0.5f;
+  for (auto [t, s] : {std::pair{0.f, 1.f}, {h, -1.f}, {period, 1.f}}) {
+    c.eulerAngles("LegL", t, Vec3(swing * s, 0.f, 0.f));
+    c.eulerAngles("LegR", t, Vec3(-swing * s, 0.f, 0.f));
+    c.eulerAngles("Torso/ArmL", t, Vec3(-swing * s * 0.4f, 0.f, -4.f));
+    c.eulerAngles("Torso/ArmR", t, Vec3(swing * s * 0.4f, 0.f, 4.f));
+    c.eulerAngles("Torso/Head", t, Vec3(0.f, 0.f, 4.f * s));
+  }
+  c.event(h * 0.5f, "step").event(h * 1.5f, "step");
+  return c.looping();
+}
+
+std::shared_ptr<const AnimatorController> figureController() {
+  AnimatorController c;
+  AnimationClip idle("idle");
+  idle.eulerAngles("Torso", 0.f, Vec3(8.f, 0.f, 0.f))
+      .eulerAngles("Torso/Head", 0.f, Vec3(10.f, 0.f, -12.f))
+      .eulerAngles("Torso/Head", 2.5f, Vec3(14.f, 0.f, 10.f))
+      .eulerAngles("Torso/Head", 5.f, Vec3(10.f, 0.f, -12.f))
+      .looping();
+  AnimationClip stun("stun");
+  stun.eulerAngles("Torso", 0.f, Vec3(8.f, 0.f, 0.f)).eulerAngles("Torso", 0.4f, Vec3(50.f, 0.f, 12.f));
+  // The strike: the right arm raised and swept down across the player.
+  AnimationClip attack("attack");
+  attack.eulerAngles("Torso/ArmR", 0.f, Vec3(0.f))
+      .eulerAngles("Torso/ArmR", 0.12f, Vec3(-160.f, 0.f, 20.f))
+      .eulerAngles("Torso/ArmR", 0.3f, Vec3(-30.f, 0.f, -30.f))
+      .eulerAngles("Torso/ArmR", 0.6f, Vec3(0.f));
+  attack.eulerAngles("Torso", 0.f, Vec3(8.f, 0.f, 0.f)).eulerAngles("Torso", 0.3f, Vec3(24.f, 0.f, 0.f)).eulerAngles("Torso", 0.6f, Vec3(8.f, 0.f, 0.f));
+  c.state("Idle", std::move(idle))
+      .state("Walk", glide("walk", 1.3f, 16.f))
+      .state("Sprint", glide("sprint", 0.6f, 34.f))
+      .state("Stun", std::move(stun))
+      .state("Attack", std::move(attack));
+  c.fromAnyState("Attack").whenBool("attack", true);
+  c.fromAnyState("Stun").whenBool("Stun", true);
+  c.transition("Attack", "Idle").whenBool("attack", false).afterExitTime();
+  c.transition("Stun", "Idle").whenBool("Stun", false);
+  for (const char* from : {"Walk", "Sprint"}) c.transition(from, "Idle").when("idle");
+  for (const char* from : {"Idle", "Sprint"}) c.transition(from, "Walk").when("walk");
+  for (const char* from : {"Idle", "Walk"}) c.transition(from, "Sprint").when("sprint");
+  return std::make_shared<const AnimatorController>(std::move(c));
+}
+
+void wireOutside(World& world, Object& root, YsmeraMomAI& ai, YsmeraMomVision& eyes, Object& hitbox) {
+  Object* playerObject = world.findPath("Player");
+  if (playerObject) {
+    ai.Player = playerObject->get<MovementController>();
+    eyes.Player = playerObject;
+    eyes.target = playerObject;
+    if (Object* cam = playerObject->child("MainCamera")) {
+      PlayerSeePellira& sees = cam->add<PlayerSeePellira>();
+      sees.target = hitbox;
+      sees.LayerMask = ~Layers::mask({"Player", "trig"});
+      ai.PlayerSee = &sees;
+      if (HeadLookAt* head = root.getInChildren<HeadLookAt>(true)) head->target = cam;
+    }
+  } else {
+    logWarning("buildPellira: no Player; build the player first");
+  }
+  Object* gc = world.findPath("GameController");
+  DaysManager* days = gc ? gc->get<DaysManager>() : nullptr;
+  ai.Days = days;
+  eyes.Days = days;
+  if (KillDorvah* kill = gc ? gc->get<KillDorvah>() : nullptr) {
+    kill->YsmeraMomParent = &root;
+    kill->YsmeraMomVision = &eyes;
+    Object& body = buildRagdollTemplate(world, "YsmeraMomRagdoll", pelliraRagdoll());
+    if (RagdollFade* fade = body.get<RagdollFade>()) fade->Mom = true;
+    kill->YsmeraMomRagdoll = &body;
+  } else {
+    logWarning("buildPellira: no KillDorvah; build the knock-down first");
+  }
+  if (gc) {
+    eyes.KillEnemies = gc->get<KnockDownModel>();
+    ai.Puzzles = gc->get<PuzzlesModel>();
+    ai.Health = gc->get<HealthbarManager>();
+    if (ai.Health) ai.Health->YsmeraMom = &ai;
+    if (SpeedManager* speed = gc->get<SpeedManager>()) speed->Pellira = &ai;
+  }
+  if (days) {
+    ai.FadeScript = days->FadeScript;
+    days->YsmeraMom = &root;
+    if (!days->Enemies) days->Enemies = root.parent();
+    days->YsmeraMomJumpscareCamHolder = ai.JumpscareCamHolder;
+    days->YsmeraMomJumpscareCamHolderTrans = root.child("YsmeraMomJumpscareCamHolderTrans");
+    days->YsmeraMomJumpscareCam = ai.JumpscareCam;
+  }
+  if (LoadPrefs* setup = gc ? gc->get<LoadPrefs>() : nullptr) {
+    setup->YsmeraMom = &root;
+    setup->YsmeraMomAnim = ai.aiAnim;
+  }
+  for (LockersManager* l : world.findObjectsOfType<LockersManager>(true)) {
+    l->YsmeraMom = &ai;
+    l->PelliraVision = &eyes;
+  }
+}
+
+}  // namespace
+
+Object& buildPellira(World& world) {
+  World::BuildScope build(world);
+  AudioMixer& mixer = world.service<AudioMixer>();
+  Object* points = world.findPath("YsmeraMomPoints");
+  Object& root = buildHunterRoot(world, "YsmeraMomParent", points, 0.4f, kHeight);
+  const int enemyLayer = root.layer();
+  YsmeraMomAI& ai = root.add<YsmeraMomAI>();
+  NavMeshAgent& agent = addHunterAgent(root, 300.f, 10.f);
+  AudioSource& audio = addHunterAudio(root);
+  ai.ai = &agent;
+  ai.Audio = &audio;
+  ai.Sound = mixer.clip("Strike");
+  ai.walkSpeed = 1.4f;
+  ai.chaseSpeed = 3.f;
+
+  Object& fig = buildPelliraFigure(world, root);
+  const HunterFigure body =
+      fitHunterFigure(world, fig, figureController(), {"FootstepConcrete1", "FootstepConcrete2", "FootstepConcrete3"}, 15.f);
+  ai.aiAnim = body.anim;
+  ai.Animation = fig;
+  ai.HeadController = body.head;
+
+  // What the weapons hit and the player's eyes look for.
+  Object& hitbox = world.create("Hitbox", &root);
+  hitbox.setTag("pellira");
+  hitbox.setLayer(enemyLayer);
+  hitbox.transform().setLocalPosition(Vec3(0.f, 1.1f, 0.f));
+  BoxCollider& hit = hitbox.add<BoxCollider>();
+  hit.size = Vec3(0.5f, 1.7f, 0.45f);
+  hit.center = Vec3(0.f, -0.25f, 0.f);
+
+  Object& eyeObject = world.create("YsmeraMomVision", fig.child("Torso/Head"));
+  eyeObject.transform().setLocalPosition(Vec3(0.f, 0.02f, 0.12f));
+  eyeObject.transform().setLocalRotation(eulerDegrees(6.f, 0.f, 0.f));
+  Camera& eyeCam = eyeObject.add<Camera>();
+  eyeCam.fieldOfView = 80.f;
+  eyeCam.nearClipPlane = 0.1f;
+  eyeCam.farClipPlane = 60.f;
+  eyeCam.setEnabled(false);
+  YsmeraMomVision& eyes = eyeObject.add<YsmeraMomVision>();
+  eyes.LayerMask = ~Layers::mask({"Enemy", "trig"});
+  ai.DorvahVision = &eyes;
+
+  const CaptureRig rig = buildCaptureRig(world, root, "YsmeraMom", kEyeHeight);
+  ai.JumpscareCamHolder = rig.holder;
+  ai.JumpscareCam = rig.cam;
+  // The capture's scream comes from the capture view itself.
+  if (Object* cam = rig.cam.get()) {
+    AudioSource& scream = cam->add<AudioSource>(mixer.clip("Scream1"));
+    scream.playOnAwake = false;
+  }
+
+  Object& voice = world.create("Voice1", &root);
+  voice.transform().setLocalPosition(Vec3(0.f, kEyeHeight, 0.f));
+  AudioSource& wail = voice.add<AudioSource>(mixer.clip("Laugh2"));
+  wail.spatialBlend = 1.f;
+  wail.minDistance = 2.f;
+  wail.maxDistance = 35.f;
+  voice.setActive(false);
+  ai.Voice1 = voice;
+
+  addDoorActivator(world, root);
+
+  readHunterPoints(world, ai, points, "YsmeraMom");
+
+  wireOutside(world, root, ai, eyes, hitbox);
+  return root;
+}
+
+}  // namespace lk
