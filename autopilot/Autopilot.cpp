@@ -96,6 +96,8 @@ class Run {
   bool evade();
   // --- each frame
   bool watch();
+  // An advertisement's card covers the screen until its close button is pressed.
+  void closeAd();
   void say(const std::string& what);
   bool fail(const std::string& why) { return pilot_.fail(why); }
 
@@ -123,6 +125,7 @@ void Run::say(const std::string& what) {
 // Stops whatever the pilot does when the day ends: a capture drops the item and wakes the
 // player elsewhere, so the plan starts again from there.
 bool Run::watch() {
+  closeAd();
   if (world_.sceneIndex() != 1) return true;
   const DaysManager* days = world_.findObjectOfType<DaysManager>();
   if (!evading_ && !hunted_ && !captured_ && !(days && days->InProgress) && world_.time().time > calmUntil_ &&
@@ -136,6 +139,14 @@ bool Run::watch() {
                        (days->CaptureReason.empty() ? std::string() : ": " + days->CaptureReason));
   }
   return true;
+}
+
+void Run::closeAd() {
+  Object* close = world_.find("AdCloseButton");
+  if (!close) return;
+  say("close the advertisement");
+  std::string error;
+  Ui::press(world_, "AdCloseButton", &error);
 }
 
 // A hunter that chases the player, or runs to where it heard them, close enough to matter.
@@ -233,7 +244,10 @@ bool Run::fromMenu() {
     return true;
   };
   auto run = [&](double s) {
-    for (int i = 0; i < static_cast<int>(std::lround(s * 60)); ++i) world_.step(1.f / 60.f);
+    for (int i = 0; i < static_cast<int>(std::lround(s * 60)); ++i) {
+      world_.step(1.f / 60.f);
+      closeAd();
+    }
     return true;
   };
   run(2.1);
@@ -257,7 +271,10 @@ bool Run::fromMenu() {
     run(0.1);
     if (!pressUi("ContinueButton")) return false;
   }
-  for (int i = 0; i < 600 && world_.sceneIndex() != 1; ++i) world_.step(1.f / 60.f);
+  for (int i = 0; i < 600 && world_.sceneIndex() != 1; ++i) {
+    world_.step(1.f / 60.f);
+    closeAd();
+  }
   if (world_.sceneIndex() != 1) return fail("menu: the game scene did not load");
   started_ = world_.time().time;
   // The player wakes up: the controls come back.

@@ -13,6 +13,8 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Ui.h"
 #include "player/CameraLook.h"
+#include "player/MovementController.h"
+#include "platform/ui/Controls.h"
 
 namespace lk {
 namespace {
@@ -183,17 +185,19 @@ void Pilot::steer(const Vec3& at, bool withPitch) {
 
 void Pilot::holdForward(bool on) {
   if (on == forward_) return;
-  forward_ = on;
   Input* input = world_.findService<Input>();
   if (!input) return;
   if (!touch_) {
+    forward_ = on;
     input->setKey(Key::W, on);
     return;
   }
   Object* stick = world_.find("Joystick");
   bool found = false;
   const Vec2 centre = stick ? centreOf(world_, *stick, found) : Vec2(0.f);
-  if (on && found) {
+  if (on && !found) return;  // not laid out yet: the next frame tries again
+  forward_ = on;
+  if (on) {
     input->touchDown(kStickFinger, centre);
     input->touchMove(kStickFinger, centre + Vec2(0.f, -100.f));
   } else {
