@@ -26,6 +26,7 @@ int runWindowedGame(World& world, const Options& o) {
   w.touch = o.touch;
   w.screenshotPath = o.screenshot;
   if (o.seconds > 0) w.screenshotSeconds = o.seconds;
+  w.benchFrames = o.benchFrames;
 
   Input& input = world.service<Input>();
   input.touchFromMouse = o.touch;
@@ -70,7 +71,8 @@ int runWindowedGame(World& world, const Options& o) {
     }
     return player.finish();
   }
-  world.loadScene(o.scene.value_or(kMenuScene));
+  // Frame times are the game scene's unless --scene names another.
+  world.loadScene(o.scene.value_or(o.benchFrames > 0 ? kGameScene : kMenuScene));
   world.applyPendingSceneLoad();
   // A script plays first at the fixed step, then the window takes over where it left off: a
   // bug report reproduced up to its point, or a screenshot of a place deep in the game.

@@ -14,8 +14,10 @@
 #include "app/Windowed.h"
 #include "autopilot/Autopilot.h"
 #include "facility/interaction/Interact.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/Captions.h"
 #include "platform/core/Log.h"
+#include "platform/debug/FrameStats.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavCommands.h"
@@ -77,24 +79,22 @@ double millisecondsSince(std::chrono::steady_clock::time_point t) {
 }
 
 // --bench-frames N: the game scene's load (process start to the end of its first frame),
-// then N frames' median, 99th percentile and worst.
+// then N frames' times (FrameStats) and the navmesh tiles rebuilt meanwhile.
 int benchFrames(lk::World& world, const lk::Options& o) {
   world.loadScene(o.scene.value_or(lk::kGameScene));
   world.applyPendingSceneLoad();
   const double built = millisecondsSince(processStart);
   world.step(1.f / 60.f);
   const double load = millisecondsSince(processStart);
-  std::vector<double> times;
-  times.reserve(static_cast<std::size_t>(o.benchFrames));
+  lk::FrameStats stats(o.benchFrames);
   for (int i = 0; i < o.benchFrames; ++i) {
-    const auto t = std::chrono::steady_clock::now();
+    stats.begin();
     world.step(1.f / 60.f);
-    times.push_back(millisecondsSince(t) * 1000.0);
+    stats.end();
   }
-  std::sort(times.begin(), times.end());
-  auto at = [&](double q) { return times[std::min(times.size() - 1, static_cast<std::size_t>(q * static_cast<double>(times.size())))]; };
-  std::printf("load %.1f ms (process start to first frame; the scene built at %.1f ms)\nframes %d: median %.1f us, 99th percentile %.1f us, worst %.1f us\n",
-              load, built, o.benchFrames, at(0.5), at(0.99), times.back());
+  std::printf("load %.1f ms (process start to first frame; the scene built at %.1f ms)\n", load, built);
+  stats.print(stdout);
+  if (const auto* nav = world.findService<lk::NavMesh>()) std::printf("navmesh tiles rebuilt in play: %d\n", nav->tilesRebuilt());
   return 0;
 }
 
@@ -122,6 +122,8 @@ int finishRecording(const lk::Options& o, int rc) {
 }
 
 int runHeadless(lk::World& world, const lk::Options& o) {
+  // Nobody hears a headless game: its sounds run (positions, ends) without being mixed.
+  world.service<lk::AudioMixer>().keepMix = false;
   if (o.benchFrames > 0) return benchFrames(world, o);
   if (!o.replay.empty()) {
     lk::ReplayFile replay;

@@ -4,6 +4,7 @@
 
 #include "enemies/dorvah/DorvahAI.h"
 #include "enemies/brain/EnemyEyes.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
@@ -28,6 +29,7 @@ struct Game {
     Prefs::setCurrent(&prefs);
     keys::installKeyTypes();
     registerScenes(world);
+    world.service<AudioMixer>().keepMix = false;  // as the headless game runs
     world.loadScene(kGameScene);
     world.applyPendingSceneLoad();
     for (int i = 0; i < 60; ++i) world.step(kFrame);  // past the first reset

@@ -1,5 +1,7 @@
 #include "enemies/brain/EnemyKit.h"
 
+#include "enemies/brain/CaptureView.h"
+
 #include "enemies/dorvah/DorvahFootsteps.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/HeadLookAt.h"
@@ -14,6 +16,21 @@
 
 namespace lk {
 
+// The close-up's shake: a punch back, then a jitter that dies away over the second the
+// enemy holds the view.
+AnimationClip captureShake() {
+  AnimationClip shake("Capture");
+  shake.eulerAngles("", 0.f, Vec3(0.f)).eulerAngles("", 0.06f, Vec3(-7.f, 0.f, 2.f));
+  for (int i = 1; i <= 18; ++i) {
+    const float t = 0.06f + 0.05f * static_cast<float>(i);
+    const float fade = 1.f - static_cast<float>(i) / 19.f;
+    const float s = i % 2 ? 1.f : -1.f;
+    const float wobble = static_cast<float>((i * 7) % 5) - 2.f;  // uneven, so it reads as a tremor
+    shake.eulerAngles("", t, Vec3((-3.f + 2.5f * s) * fade, (1.2f * wobble) * fade, (2.f * s + 0.5f * wobble) * fade));
+  }
+  return shake;
+}
+
 std::shared_ptr<const AnimatorController> captureCamController() {
   AnimatorController c;
   AnimationClip rest("Rest");
@@ -23,7 +40,7 @@ std::shared_ptr<const AnimatorController> captureCamController() {
     const float a = (i % 2 ? 3.f : -3.f) * (1.f - static_cast<float>(i) / 8.f);
     shake.eulerAngles("", t, Vec3(a, a * 0.5f, a));
   }
-  c.state("Rest", std::move(rest)).state("PlayerJumpscare", std::move(shake));
+  c.state("Rest", std::move(rest)).state("PlayerJumpscare", std::move(shake)).state("Capture", captureShake());
   return std::make_shared<const AnimatorController>(std::move(c));
 }
 
@@ -103,6 +120,21 @@ CaptureRig buildCaptureRig(World& world, Object& root, const std::string& prefix
   cam.depth = 10.f;  // over the player's view
   cam.setEnabled(false);
   cam.object().add<Animator>().setController(captureCamController());
+  AudioSource& sting = cam.object().add<AudioSource>(world.service<AudioMixer>().clip("JumpscareSting"));
+  sting.playOnAwake = false;
+  sting.spatialBlend = 0.f;  // in the player's ears
+  // The caught player's torch, still in his hand, lights the face that fills the view.
+  Light& torch = addSpotLight(world, &cam.object(), "CaptureTorch", Vec3(0.12f, -0.15f, 0.f), eulerDegrees(-6.f, -4.f, 0.f),
+                              Vec4(1.f, 0.93f, 0.8f, 1.f), 1.6f, 6.f, 70.f);
+  torch.setEnabled(false);
+  CaptureView& view = cam.object().add<CaptureView>();
+  view.torch = &torch;
+  // The figure (built before the rig) holds the head the lunge brings in.
+  for (Transform* child : root.transform().children())
+    if (Object* head = child->object().child("Torso/Head")) {
+      view.face = head;
+      break;
+    }
   return {holder, rest, cam.object()};
 }
 

@@ -65,7 +65,8 @@ struct CaptureRig {
 std::shared_ptr<const AnimatorController> captureCamController();
 
 // The view the player sees when caught: in front of the enemy's face at `eyeHeight` metres,
-// `ahead` metres in front, looking back at it.
+// `ahead` metres in front, looking back at it, with its close-up (CaptureView: shake and
+// sting). Build the figure first: the close-up follows its head.
 CaptureRig buildCaptureRig(World& world, Object& root, const std::string& prefix, float eyeHeight, float ahead = 0.9f);
 
 }  // namespace lk

@@ -100,7 +100,7 @@ Object& buildChild(World& world) {
 
   Object& fig = buildChildFigure(world, root);
   const HunterFigure body =
-      fitHunterFigure(world, fig, childFigureController(), {"FootstepConcrete4"}, 12.f);
+      fitHunterFigure(world, fig, childFigureController(world), {"FootstepConcrete4"}, 12.f);
   ai.aiAnim = body.anim;
 
   // What the weapons hit.

@@ -1,5 +1,6 @@
 #include "enemies/child/ChildFigure.h"
 
+#include "enemies/brain/FigureKit.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
@@ -38,7 +39,12 @@ AnimationClip patter(const char* name, float period, float swing) {
 
 }  // namespace
 
-std::shared_ptr<const AnimatorController> childFigureController() {
+std::shared_ptr<const AnimatorController> childFigureController(World& world) {
+  // Its walk and rest come from its file; the bite and the fall (which turn the whole figure)
+  // stay hand-made.
+  const auto file = [&world](std::string_view name, AnimationClip fallback) {
+    return figureClip(world, "child", name, std::move(fallback));
+  };
   AnimatorController c;
   AnimationClip idle("idle");
   idle.eulerAngles("Torso/Head", 0.f, Vec3(0.f, 0.f, 10.f))
@@ -56,24 +62,27 @@ std::shared_ptr<const AnimatorController> childFigureController() {
   fall.eulerAngles("", 0.f, Vec3(0.f)).eulerAngles("", 0.4f, Vec3(-88.f, 0.f, 8.f));
   fall.position("", 0.f, Vec3(0.f)).position("", 0.4f, Vec3(0.f, 0.13f, 0.f));
   fall.eulerAngles("Torso/Head", 0.4f, Vec3(0.f, 40.f, 0.f));
-  c.state("Idle", std::move(idle))
-      .state("Walk", patter("walk", 0.8f, 22.f))
-      .state("Sprint", patter("sprint", 0.42f, 40.f))
+  c.state("Idle", file("idle", std::move(idle)))
+      .state("Walk", file("walk", patter("walk", 0.8f, 22.f)))
+      .state("Sprint", file("sprint", patter("sprint", 0.42f, 40.f)))
       .state("Child_Attack", std::move(bite))
       .state("Stun", std::move(fall));
   c.boolean("Attack", false).boolean("Jumpscare", false);
-  c.fromAnyState("Stun").whenBool("Stun", true);
-  c.transition("Stun", "Idle").whenBool("Stun", false);
-  c.transition("Child_Attack", "Idle").afterExitTime();
-  for (const char* from : {"Walk", "Sprint"}) c.transition(from, "Idle").when("idle");
-  for (const char* from : {"Idle", "Sprint"}) c.transition(from, "Walk").when("walk");
-  for (const char* from : {"Idle", "Walk"}) c.transition(from, "Sprint").when("sprint");
+  c.fromAnyState("Stun").whenBool("Stun", true).fade(0.1f);
+  c.transition("Stun", "Idle").whenBool("Stun", false).fade(0.4f);
+  c.transition("Child_Attack", "Idle").afterExitTime().fade(0.2f);
+  for (const char* from : {"Walk", "Sprint"}) c.transition(from, "Idle").when("idle").fade(0.25f);
+  for (const char* from : {"Idle", "Sprint"}) c.transition(from, "Walk").when("walk").fade(0.2f);
+  for (const char* from : {"Idle", "Walk"}) c.transition(from, "Sprint").when("sprint").fade(0.15f);
   return std::make_shared<const AnimatorController>(std::move(c));
 }
 
 // About 1.05 m: short legs under a shapeless gown, thin arms, and a head half as wide again as
 // a grown man's would be on that body.
-Object& buildChildFigure(World& world, Object& root) {
+namespace {
+
+// The stand-in when its file cannot be read: boxes with the same joints.
+Object& buildBoxFigure(World& world, Object& root) {
   Object& fig = world.create("ChildBody", &root);
   const auto skin = plain(Vec4(0.55f, 0.58f, 0.6f, 1.f));
   const auto gown = plain(Vec4(0.62f, 0.6f, 0.54f, 1.f));
@@ -114,6 +123,13 @@ Object& buildChildFigure(World& world, Object& root) {
   addBox(world, &head, "Mouth", Vec3(0.f, -0.08f, 0.131f), Vec3(0.13f, 0.035f, 0.01f), hollow);
   addBox(world, &head, "Teeth", Vec3(0.f, -0.07f, 0.136f), Vec3(0.11f, 0.01f, 0.004f), plain(Vec4(0.85f, 0.82f, 0.7f, 1.f)));
   return fig;
+}
+
+}  // namespace
+
+Object& buildChildFigure(World& world, Object& root) {
+  FileFigure file = buildFileFigure(world, root, "child", "ChildBody");
+  return file.root ? *file.root : buildBoxFigure(world, root);
 }
 
 }  // namespace lk

@@ -7,6 +7,7 @@
 #include "enemies/dorvah/DorvahFootsteps.h"
 #include "enemies/brain/EnemyEyes.h"
 #include "enemies/brain/EnemyKit.h"
+#include "enemies/brain/FigureKit.h"
 #include "enemies/brain/PlayerSees.h"
 #include "enemies/brain/TrackOnChaseEnd.h"
 #include "facility/doors/DoorsKit.h"
@@ -53,7 +54,8 @@ AnimationClip stride(const char* name, float period, float swing, bool steps) {
   return c.looping();
 }
 
-std::shared_ptr<const AnimatorController> figureController() {
+// Her clips come from her file; the hand-made ones stand in when it cannot be read.
+std::shared_ptr<const AnimatorController> figureController(World& world) {
   AnimatorController c;
   AnimationClip idle("idle");
   idle.eulerAngles("Torso", 0.f, Vec3(14.f, 0.f, 0.f))
@@ -68,18 +70,19 @@ std::shared_ptr<const AnimatorController> figureController() {
   lunge.eulerAngles("Torso/ArmL", 0.f, Vec3(0.f, 0.f, 0.f)).eulerAngles("Torso/ArmL", 0.15f, Vec3(-150.f, 0.f, -20.f));
   lunge.eulerAngles("Torso/ArmR", 0.f, Vec3(0.f, 0.f, 0.f)).eulerAngles("Torso/ArmR", 0.15f, Vec3(-150.f, 0.f, 20.f));
   lunge.eulerAngles("Torso/Head", 0.f, Vec3(0.f)).eulerAngles("Torso/Head", 0.1f, Vec3(-25.f, 0.f, 0.f));
-  c.state("Idle", std::move(idle))
-      .state("Walk", stride("walk", 1.2f, 24.f, true))
-      .state("Sprint", stride("sprint", 0.6f, 42.f, true))
-      .state("Stun", std::move(stun))
-      .state("Jumpscare", std::move(lunge));
-  c.fromAnyState("Jumpscare").whenBool("Jumpscare", true);
-  c.fromAnyState("Stun").whenBool("Stun", true);
-  c.transition("Jumpscare", "Idle").whenBool("Jumpscare", false);
-  c.transition("Stun", "Idle").whenBool("Stun", false);
-  for (const char* from : {"Walk", "Sprint"}) c.transition(from, "Idle").when("idle");
-  for (const char* from : {"Idle", "Sprint"}) c.transition(from, "Walk").when("walk");
-  for (const char* from : {"Idle", "Walk"}) c.transition(from, "Sprint").when("sprint");
+  c.state("Idle", dorvahClip(world, "idle", std::move(idle)))
+      .state("Walk", dorvahClip(world, "walk", stride("walk", 1.2f, 24.f, true)))
+      .state("Sprint", dorvahClip(world, "sprint", stride("sprint", 0.6f, 42.f, true)))
+      .state("Stun", dorvahClip(world, "stun", std::move(stun)))
+      .state("Jumpscare", dorvahClip(world, "jumpscare", std::move(lunge)));
+  // The lunge snaps in; the rest blend.
+  c.fromAnyState("Jumpscare").whenBool("Jumpscare", true).fade(0.05f);
+  c.fromAnyState("Stun").whenBool("Stun", true).fade(0.12f);
+  c.transition("Jumpscare", "Idle").whenBool("Jumpscare", false).fade(0.3f);
+  c.transition("Stun", "Idle").whenBool("Stun", false).fade(0.4f);
+  for (const char* from : {"Walk", "Sprint"}) c.transition(from, "Idle").when("idle").fade(0.3f);
+  for (const char* from : {"Idle", "Sprint"}) c.transition(from, "Walk").when("walk").fade(0.25f);
+  for (const char* from : {"Idle", "Walk"}) c.transition(from, "Sprint").when("sprint").fade(0.2f);
   return std::make_shared<const AnimatorController>(std::move(c));
 }
 
@@ -109,6 +112,7 @@ void wireOutside(World& world, Object& root, DorvahAI& ai, DorvahEyes& eyes, Obj
     kill->DorvahParent = &root;
     kill->DorvahVision = &eyes;
     kill->DorvahRagdoll = &buildRagdollTemplate(world, "DorvahRagdollShoot", dorvahRagdoll());
+    dressRagdoll(world, *kill->DorvahRagdoll, "dorvah", humanRagdollParts());
   }
   if (gc) {
     eyes.KillEnemies = gc->get<KnockDownModel>();
@@ -153,7 +157,7 @@ Object& buildDorvah(World& world) {
 
   Object& fig = buildDorvahFigure(world, root);
   const HunterFigure body =
-      fitHunterFigure(world, fig, figureController(), {"FootstepHeavy1", "FootstepHeavy2", "FootstepHeavy3"}, 25.f);
+      fitHunterFigure(world, fig, figureController(world), {"FootstepHeavy1", "FootstepHeavy2", "FootstepHeavy3"}, 25.f);
   ai.aiAnim = body.anim;
   ai.Animation = fig;
   ai.HeadController = body.head;

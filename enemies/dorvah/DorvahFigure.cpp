@@ -1,6 +1,8 @@
 #include "enemies/dorvah/DorvahFigure.h"
 
+#include "enemies/brain/FigureKit.h"
 #include "enemies/dorvah/DorvahAI.h"
+#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
@@ -23,10 +25,16 @@ std::shared_ptr<Material> glowingEyes() {
   return m;
 }
 
-}  // namespace
+void handEyes(Object& root, const std::shared_ptr<Material>& eyes) {
+  if (DorvahAI* ai = root.get<DorvahAI>()) {
+    ai->DorvahEyesMat = eyes;
+    ai->EyesBefore = eyes->getColor("_EmissionColor");
+    ai->EyesAfter = Vec4(2.8f, 0.2f, 0.1f, 1.f);
+  }
+}
 
-// Gaunt and long-limbed: narrow shoulders, arms to the knees, the head pushed forward.
-Object& buildDorvahFigure(World& world, Object& root) {
+// The stand-in when her file cannot be read: boxes with the same joints.
+Object& buildBoxFigure(World& world, Object& root) {
   Object& fig = world.create("Dorvah", &root);
   const auto body = skin();
   addBox(world, &fig, "Hips", Vec3(0.f, 1.02f, 0.f), Vec3(0.34f, 0.2f, 0.2f), body);
@@ -48,14 +56,26 @@ Object& buildDorvahFigure(World& world, Object& root) {
   head.transform().setLocalPosition(Vec3(0.f, 0.84f, 0.06f));
   addBox(world, &head, "Skull", Vec3(0.f, 0.f, 0.f), Vec3(0.2f, 0.28f, 0.24f), body);
   const auto eyes = glowingEyes();
-  if (DorvahAI* ai = root.get<DorvahAI>()) {
-    ai->DorvahEyesMat = eyes;
-    ai->EyesBefore = eyes->getColor("_EmissionColor");
-    ai->EyesAfter = Vec4(2.8f, 0.2f, 0.1f, 1.f);
-  }
+  handEyes(root, eyes);
   addBox(world, &head, "EyeL", Vec3(-0.05f, 0.03f, 0.121f), Vec3(0.045f, 0.02f, 0.01f), eyes);
   addBox(world, &head, "EyeR", Vec3(0.05f, 0.03f, 0.121f), Vec3(0.045f, 0.02f, 0.01f), eyes);
   return fig;
+}
+
+}  // namespace
+
+// Gaunt and long-limbed: narrow shoulders, arms to the knees, the head pushed forward, wet
+// hair over her face.
+Object& buildDorvahFigure(World& world, Object& root) {
+  FileFigure file = buildFileFigure(world, root, "dorvah", "Dorvah");
+  if (!file.root) return buildBoxFigure(world, root);
+  if (auto eyes = file.material("Eyes")) handEyes(root, eyes);
+  else logWarning("Figure \"dorvah\": no \"Eyes\" material; her eyes will not change colour");
+  return *file.root;
+}
+
+ClipPtr dorvahClip(World& world, std::string_view name, AnimationClip fallback) {
+  return figureClip(world, "dorvah", name, std::move(fallback));
 }
 
 RagdollShape dorvahRagdoll() {

@@ -4,6 +4,7 @@
 
 #include "enemies/brain/EnemyEyes.h"
 #include "enemies/brain/EnemyKit.h"
+#include "enemies/brain/FigureKit.h"
 #include "enemies/brain/PlayerSees.h"
 #include "enemies/dorvah/DorvahFootsteps.h"
 #include "enemies/grandpa/GrandpaAI.h"
@@ -56,7 +57,8 @@ AnimationClip shuffle(const char* name, float period, float swing, float bob) {
   return c.looping();
 }
 
-std::shared_ptr<const AnimatorController> figureController() {
+// His clips come from his file; the hand-made ones stand in when it cannot be read.
+std::shared_ptr<const AnimatorController> figureController(World& world) {
   AnimatorController c;
   AnimationClip idle("idle");
   idle.eulerAngles("Torso", 0.f, Vec3(34.f, 0.f, 0.f))
@@ -86,24 +88,25 @@ std::shared_ptr<const AnimatorController> figureController() {
     dance.eulerAngles("LegL", t, Vec3(s > 0 ? -25.f : 0.f, 0.f, 0.f));
     dance.eulerAngles("LegR", t, Vec3(s > 0 ? 0.f : -25.f, 0.f, 0.f));
   }
-  c.state("Idle", std::move(idle))
-      .state("Walk", shuffle("walk", 1.4f, 18.f, 1.5f))
-      .state("Sprint", shuffle("sprint", 0.7f, 34.f, 3.f))
-      .state("Stun", std::move(stun))
-      .state("Jumpscare", std::move(lunge))
-      .state("Shoot", std::move(shoot))
-      .state("Dance", dance.looping());
-  c.fromAnyState("Jumpscare").whenBool("Jumpscare", true);
-  c.fromAnyState("Stun").whenBool("Stun", true);
-  c.fromAnyState("Shoot").whenBool("Shooting", true);
-  c.transition("Jumpscare", "Idle").whenBool("Jumpscare", false);
-  c.transition("Stun", "Idle").whenBool("Stun", false);
-  c.transition("Shoot", "Idle").whenBool("Shooting", false);
-  for (const char* from : {"Idle", "Walk"}) c.transition(from, "Dance").whenBool("dance", true);
-  c.transition("Dance", "Idle").whenBool("dance", false);
-  for (const char* from : {"Walk", "Sprint"}) c.transition(from, "Idle").when("idle");
-  for (const char* from : {"Idle", "Sprint"}) c.transition(from, "Walk").when("walk");
-  for (const char* from : {"Idle", "Walk"}) c.transition(from, "Sprint").when("sprint");
+  c.state("Idle", grandpaClip(world, "idle", std::move(idle)))
+      .state("Walk", grandpaClip(world, "walk", shuffle("walk", 1.4f, 18.f, 1.5f)))
+      .state("Sprint", grandpaClip(world, "sprint", shuffle("sprint", 0.7f, 34.f, 3.f)))
+      .state("Stun", grandpaClip(world, "stun", std::move(stun)))
+      .state("Jumpscare", grandpaClip(world, "jumpscare", std::move(lunge)))
+      .state("Shoot", grandpaClip(world, "shoot", std::move(shoot)))
+      .state("Dance", grandpaClip(world, "dance", dance.looping()));
+  // The lunge and the shot snap in (the shot's window opens on its clip's clock); the rest blend.
+  c.fromAnyState("Jumpscare").whenBool("Jumpscare", true).fade(0.05f);
+  c.fromAnyState("Stun").whenBool("Stun", true).fade(0.12f);
+  c.fromAnyState("Shoot").whenBool("Shooting", true).fade(0.1f);
+  c.transition("Jumpscare", "Idle").whenBool("Jumpscare", false).fade(0.3f);
+  c.transition("Stun", "Idle").whenBool("Stun", false).fade(0.4f);
+  c.transition("Shoot", "Idle").whenBool("Shooting", false).fade(0.3f);
+  for (const char* from : {"Idle", "Walk"}) c.transition(from, "Dance").whenBool("dance", true).fade(0.3f);
+  c.transition("Dance", "Idle").whenBool("dance", false).fade(0.3f);
+  for (const char* from : {"Walk", "Sprint"}) c.transition(from, "Idle").when("idle").fade(0.3f);
+  for (const char* from : {"Idle", "Sprint"}) c.transition(from, "Walk").when("walk").fade(0.25f);
+  for (const char* from : {"Idle", "Walk"}) c.transition(from, "Sprint").when("sprint").fade(0.2f);
   return std::make_shared<const AnimatorController>(std::move(c));
 }
 
@@ -122,6 +125,7 @@ Object& sound(World& world, Object& root, const std::string& name, AudioClipPtr 
 // His knocked-down body, with the padlock key on it when the presets gave him the key.
 Object& ragdollTemplate(World& world) {
   Object& body = buildRagdollTemplate(world, "GranpaRagdollShoot", grandpaRagdoll());
+  dressRagdoll(world, body, "grandpa", humanRagdollParts());
   GrandpaRagdolKey& key = body.add<GrandpaRagdolKey>();
   if (Object* hips = body.child("Hips")) {
     Pose at;
@@ -220,7 +224,7 @@ Object& buildGrandpa(World& world) {
 
   Object& fig = buildGrandpaFigure(world, root);
   const HunterFigure body =
-      fitHunterFigure(world, fig, figureController(), {"FootstepConcrete1", "FootstepConcrete2", "FootstepConcrete3"}, 20.f);
+      fitHunterFigure(world, fig, figureController(world), {"FootstepConcrete1", "FootstepConcrete2", "FootstepConcrete3"}, 20.f);
   ai.aiAnim = body.anim;
   ai.Animation = fig;
   ai.HeadController = body.head;

@@ -1,5 +1,6 @@
 #include "enemies/grandpa/GrandpaFigure.h"
 
+#include "enemies/brain/FigureKit.h"
 #include "facility/interaction/InteractionKit.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
@@ -29,12 +30,20 @@ std::shared_ptr<Material> paleEyes() {
   return m;
 }
 
-}  // namespace
+// The shotgun across his belly, level, the barrel ahead (the item's long side is its X).
+void holdShotgun(World& world, Object& torso) {
+  Object& gun = world.create("Shotgun", &torso);
+  gun.transform().setLocalPosition(Vec3(0.03f, 0.1f, 0.36f));
+  gun.transform().setLocalRotation(eulerDegrees(-kStoop, 0.f, 0.f));  // level, facing his way
+  Object& model = world.create("Model", &gun);
+  model.transform().setLocalPosition(Vec3(0.f, -0.04f, 0.f));
+  model.transform().setLocalRotation(eulerDegrees(0.f, -90.f, 0.f));
+  addItemModel(world, model, Item::Shotgun);
+  world.create("Muzzle", &gun).transform().setLocalPosition(Vec3(0.f, 0.01f, 0.47f));
+}
 
-// Short, bent and heavy-hipped, his head pushed forward below his shoulders' line, the gun held
-// across his belly with the barrel ahead: a hump and a long barrel against the Dorvah enemy's
-// tall thin shape.
-Object& buildGrandpaFigure(World& world, Object& root) {
+// The stand-in when his file cannot be read: boxes with the same joints.
+Object& buildBoxFigure(World& world, Object& root) {
   Object& fig = world.create("Grandpa", &root);
   const auto body = cardigan(), legs = trousers(), face = skin();
   addBox(world, &fig, "Hips", Vec3(0.f, 0.86f, 0.f), Vec3(0.44f, 0.24f, 0.28f), legs);
@@ -77,16 +86,24 @@ Object& buildGrandpaFigure(World& world, Object& root) {
   const auto eyes = paleEyes();
   addBox(world, &head, "EyeL", Vec3(-0.05f, 0.025f, 0.118f), Vec3(0.035f, 0.018f, 0.01f), eyes);
   addBox(world, &head, "EyeR", Vec3(0.05f, 0.025f, 0.118f), Vec3(0.035f, 0.018f, 0.01f), eyes);
-  // The shotgun across his belly, level, the barrel ahead (the item's long side is its X).
-  Object& gun = world.create("Shotgun", &torso);
-  gun.transform().setLocalPosition(Vec3(0.03f, 0.1f, 0.36f));
-  gun.transform().setLocalRotation(eulerDegrees(-kStoop, 0.f, 0.f));  // level, facing his way
-  Object& model = world.create("Model", &gun);
-  model.transform().setLocalPosition(Vec3(0.f, -0.04f, 0.f));
-  model.transform().setLocalRotation(eulerDegrees(0.f, -90.f, 0.f));
-  addItemModel(world, model, Item::Shotgun);
-  world.create("Muzzle", &gun).transform().setLocalPosition(Vec3(0.f, 0.01f, 0.47f));
+  holdShotgun(world, torso);
   return fig;
+}
+
+}  // namespace
+
+// Short, bent double and heavy-hipped, a hump under his cardigan, his head pushed forward
+// below his shoulders' line, both hands on the gun across his belly with the barrel ahead: a
+// hump and a long barrel against the Dorvah enemy's tall thin shape.
+Object& buildGrandpaFigure(World& world, Object& root) {
+  FileFigure file = buildFileFigure(world, root, "grandpa", "Grandpa");
+  if (!file.root) return buildBoxFigure(world, root);
+  if (Object* torso = file.root->child("Torso")) holdShotgun(world, *torso);
+  return *file.root;
+}
+
+ClipPtr grandpaClip(World& world, std::string_view name, AnimationClip fallback) {
+  return figureClip(world, "grandpa", name, std::move(fallback));
 }
 
 RagdollShape grandpaRagdoll() {

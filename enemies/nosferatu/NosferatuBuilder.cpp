@@ -4,6 +4,7 @@
 
 #include "enemies/brain/EnemyEyes.h"
 #include "enemies/brain/EnemyKit.h"
+#include "enemies/brain/FigureKit.h"
 #include "enemies/brain/PlayerSees.h"
 #include "enemies/brain/TrackOnChaseEnd.h"
 #include "enemies/nosferatu/NosferatuAI.h"
@@ -48,7 +49,11 @@ AnimationClip stride(const char* name, float period, float swing) {
   return c.looping();
 }
 
-std::shared_ptr<const AnimatorController> figureController() {
+// His clips come from his file; the hand-made ones stand in when it cannot be read.
+std::shared_ptr<const AnimatorController> figureController(World& world) {
+  const auto file = [&world](std::string_view name, AnimationClip fallback) {
+    return figureClip(world, "nosferatu", name, std::move(fallback));
+  };
   AnimatorController c;
   AnimationClip idle("idle");
   idle.eulerAngles("Torso", 0.f, Vec3(18.f, 0.f, 0.f))
@@ -66,18 +71,19 @@ std::shared_ptr<const AnimatorController> figureController() {
   lunge.eulerAngles("Torso/ArmL", 0.f, Vec3(0.f)).eulerAngles("Torso/ArmL", 0.15f, Vec3(-140.f, 0.f, -25.f));
   lunge.eulerAngles("Torso/ArmR", 0.f, Vec3(0.f)).eulerAngles("Torso/ArmR", 0.15f, Vec3(-140.f, 0.f, 25.f));
   lunge.eulerAngles("Torso/Head", 0.f, Vec3(0.f)).eulerAngles("Torso/Head", 0.1f, Vec3(-30.f, 0.f, 0.f));
-  c.state("Idle", std::move(idle))
-      .state("Walk", stride("walk", 1.5f, 22.f))
-      .state("Sprint", stride("sprint", 0.65f, 40.f))
-      .state("Stun", std::move(stun))
-      .state("Jumpscare", std::move(lunge));
-  c.fromAnyState("Jumpscare").whenBool("Jumpscare", true);
-  c.fromAnyState("Stun").whenBool("Stun", true);
-  c.transition("Jumpscare", "Idle").whenBool("Jumpscare", false);
-  c.transition("Stun", "Idle").whenBool("Stun", false);
-  for (const char* from : {"Walk", "Sprint"}) c.transition(from, "Idle").when("idle");
-  for (const char* from : {"Idle", "Sprint"}) c.transition(from, "Walk").when("walk");
-  for (const char* from : {"Idle", "Walk"}) c.transition(from, "Sprint").when("sprint");
+  c.state("Idle", file("idle", std::move(idle)))
+      .state("Walk", file("walk", stride("walk", 1.5f, 22.f)))
+      .state("Sprint", file("sprint", stride("sprint", 0.65f, 40.f)))
+      .state("Stun", file("stun", std::move(stun)))
+      .state("Jumpscare", file("jumpscare", std::move(lunge)));
+  // The lunge snaps in; the rest blend.
+  c.fromAnyState("Jumpscare").whenBool("Jumpscare", true).fade(0.05f);
+  c.fromAnyState("Stun").whenBool("Stun", true).fade(0.12f);
+  c.transition("Jumpscare", "Idle").whenBool("Jumpscare", false).fade(0.3f);
+  c.transition("Stun", "Idle").whenBool("Stun", false).fade(0.4f);
+  for (const char* from : {"Walk", "Sprint"}) c.transition(from, "Idle").when("idle").fade(0.3f);
+  for (const char* from : {"Idle", "Sprint"}) c.transition(from, "Walk").when("walk").fade(0.25f);
+  for (const char* from : {"Idle", "Walk"}) c.transition(from, "Sprint").when("sprint").fade(0.2f);
   return std::make_shared<const AnimatorController>(std::move(c));
 }
 
@@ -117,6 +123,7 @@ void wireOutside(World& world, Object& root, NosferatuAI& ai, NosEyes& eyes, Obj
     kill->NosParent = &root;
     kill->NosVision = &eyes;
     kill->NosRagdoll = &buildRagdollTemplate(world, "ragdollNos", nosferatuRagdoll());
+    dressRagdoll(world, *kill->NosRagdoll, "nosferatu", humanRagdollParts());
   } else {
     logWarning("buildNosferatu: no KillDorvah; build the knock-down first");
   }
@@ -162,7 +169,7 @@ Object& buildNosferatu(World& world) {
 
   Object& fig = buildNosferatuFigure(world, root);
   const HunterFigure body =
-      fitHunterFigure(world, fig, figureController(), {"FootstepHeavy1", "FootstepHeavy2", "FootstepHeavy3"}, 22.f);
+      fitHunterFigure(world, fig, figureController(world), {"FootstepHeavy1", "FootstepHeavy2", "FootstepHeavy3"}, 22.f);
   ai.aiAnim = body.anim;
   ai.Animation = fig;
   ai.HeadController = body.head;

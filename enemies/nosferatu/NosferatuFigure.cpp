@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "enemies/brain/FigureKit.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
@@ -30,12 +31,8 @@ std::shared_ptr<Material> redEyes() {
   return m;
 }
 
-}  // namespace
-
-// Taller than the Dorvah enemy and thinner still: a bald, long skull with pointed ears and two
-// front fangs, a black coat to the knees, arms that hang past the knees and end in four long
-// claws each.
-Object& buildNosferatuFigure(World& world, Object& root) {
+// The stand-in when the file cannot be read: boxes with the same joints.
+Object& buildBoxFigure(World& world, Object& root) {
   Object& fig = world.create("Nosferatu", &root);
   const auto body = coat(), face = skin(), nails = claw();
   addBox(world, &fig, "Hips", Vec3(0.f, 1.1f, 0.f), Vec3(0.3f, 0.2f, 0.2f), body);
@@ -84,6 +81,16 @@ Object& buildNosferatuFigure(World& world, Object& root) {
   addBox(world, &head, "EyeL", Vec3(-0.04f, 0.06f, 0.111f), Vec3(0.03f, 0.02f, 0.01f), eyes);
   addBox(world, &head, "EyeR", Vec3(0.04f, 0.06f, 0.111f), Vec3(0.03f, 0.02f, 0.01f), eyes);
   return fig;
+}
+
+}  // namespace
+
+// Taller than the Dorvah enemy and thinner still: a bald, long skull with pointed ears and two
+// front fangs, a black coat to the knees, arms that hang past the knees and end in four long
+// claws each.
+Object& buildNosferatuFigure(World& world, Object& root) {
+  FileFigure file = buildFileFigure(world, root, "nosferatu", "Nosferatu");
+  return file.root ? *file.root : buildBoxFigure(world, root);
 }
 
 RagdollShape nosferatuRagdoll() {

@@ -8,7 +8,7 @@ namespace lk {
 class Object;
 class World;
 
-// His figure ("Nosferatu", with limbs the clips turn: LegL, LegR, Torso, Torso/ArmL,
+// His figure ("Nosferatu", from assets/figures/nosferatu.glb, with the bones the clips turn: LegL, LegR, Torso, Torso/ArmL,
 // Torso/ArmR, Torso/Head) under `root`: tall, gaunt and clawed.
 Object& buildNosferatuFigure(World& world, Object& root);
 

@@ -5,6 +5,7 @@
 #include "effects/Fading.h"
 #include "enemies/brain/EnemyEyes.h"
 #include "enemies/brain/EnemyKit.h"
+#include "enemies/brain/FigureKit.h"
 #include "enemies/brain/PlayerSees.h"
 #include "enemies/pellira/PelliraFigure.h"
 #include "enemies/pellira/YsmeraMomAI.h"
@@ -51,7 +52,11 @@ AnimationClip glide(const char* name, float period, float swing) {
   return c.looping();
 }
 
-std::shared_ptr<const AnimatorController> figureController() {
+// Her clips come from her file; the hand-made ones stand in when it cannot be read.
+std::shared_ptr<const AnimatorController> figureController(World& world) {
+  const auto file = [&world](std::string_view name, AnimationClip fallback) {
+    return figureClip(world, "pellira", name, std::move(fallback));
+  };
   AnimatorController c;
   AnimationClip idle("idle");
   idle.eulerAngles("Torso", 0.f, Vec3(8.f, 0.f, 0.f))
@@ -68,18 +73,18 @@ std::shared_ptr<const AnimatorController> figureController() {
       .eulerAngles("Torso/ArmR", 0.3f, Vec3(-30.f, 0.f, -30.f))
       .eulerAngles("Torso/ArmR", 0.6f, Vec3(0.f));
   attack.eulerAngles("Torso", 0.f, Vec3(8.f, 0.f, 0.f)).eulerAngles("Torso", 0.3f, Vec3(24.f, 0.f, 0.f)).eulerAngles("Torso", 0.6f, Vec3(8.f, 0.f, 0.f));
-  c.state("Idle", std::move(idle))
-      .state("Walk", glide("walk", 1.3f, 16.f))
-      .state("Sprint", glide("sprint", 0.6f, 34.f))
-      .state("Stun", std::move(stun))
-      .state("Attack", std::move(attack));
-  c.fromAnyState("Attack").whenBool("attack", true);
-  c.fromAnyState("Stun").whenBool("Stun", true);
-  c.transition("Attack", "Idle").whenBool("attack", false).afterExitTime();
-  c.transition("Stun", "Idle").whenBool("Stun", false);
-  for (const char* from : {"Walk", "Sprint"}) c.transition(from, "Idle").when("idle");
-  for (const char* from : {"Idle", "Sprint"}) c.transition(from, "Walk").when("walk");
-  for (const char* from : {"Idle", "Walk"}) c.transition(from, "Sprint").when("sprint");
+  c.state("Idle", file("idle", std::move(idle)))
+      .state("Walk", file("walk", glide("walk", 1.3f, 16.f)))
+      .state("Sprint", file("sprint", glide("sprint", 0.6f, 34.f)))
+      .state("Stun", file("stun", std::move(stun)))
+      .state("Attack", file("attack", std::move(attack)));
+  c.fromAnyState("Attack").whenBool("attack", true).fade(0.08f);
+  c.fromAnyState("Stun").whenBool("Stun", true).fade(0.12f);
+  c.transition("Attack", "Idle").whenBool("attack", false).afterExitTime().fade(0.25f);
+  c.transition("Stun", "Idle").whenBool("Stun", false).fade(0.4f);
+  for (const char* from : {"Walk", "Sprint"}) c.transition(from, "Idle").when("idle").fade(0.3f);
+  for (const char* from : {"Idle", "Sprint"}) c.transition(from, "Walk").when("walk").fade(0.25f);
+  for (const char* from : {"Idle", "Walk"}) c.transition(from, "Sprint").when("sprint").fade(0.2f);
   return std::make_shared<const AnimatorController>(std::move(c));
 }
 
@@ -107,6 +112,7 @@ void wireOutside(World& world, Object& root, YsmeraMomAI& ai, YsmeraMomVision& e
     kill->YsmeraMomParent = &root;
     kill->YsmeraMomVision = &eyes;
     Object& body = buildRagdollTemplate(world, "YsmeraMomRagdoll", pelliraRagdoll());
+    dressRagdoll(world, body, "pellira", humanRagdollParts());
     if (RagdollFade* fade = body.get<RagdollFade>()) fade->Mom = true;
     kill->YsmeraMomRagdoll = &body;
   } else {
@@ -156,7 +162,7 @@ Object& buildPellira(World& world) {
 
   Object& fig = buildPelliraFigure(world, root);
   const HunterFigure body =
-      fitHunterFigure(world, fig, figureController(), {"FootstepConcrete1", "FootstepConcrete2", "FootstepConcrete3"}, 15.f);
+      fitHunterFigure(world, fig, figureController(world), {"FootstepConcrete1", "FootstepConcrete2", "FootstepConcrete3"}, 15.f);
   ai.aiAnim = body.anim;
   ai.Animation = fig;
   ai.HeadController = body.head;

@@ -1,5 +1,7 @@
 #include "enemies/pellira/PelliraFigure.h"
 
+#include "enemies/brain/FigureKit.h"
+
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
@@ -27,12 +29,8 @@ std::shared_ptr<Material> eyes() {
   return m;
 }
 
-}  // namespace
-
-// Slight and a little shorter than the player, in a long gown whose hem hangs in rags of
-// different lengths, blood down its front; black hair to her waist, parted over her face so that
-// only the white eyes show through.
-Object& buildPelliraFigure(World& world, Object& root) {
+// The stand-in when the file cannot be read: boxes with the same joints.
+Object& buildBoxFigure(World& world, Object& root) {
   Object& fig = world.create("Pellira", &root);
   const auto dress = gown(), face = skin(), dark = hair(), blood = stain();
   addBox(world, &fig, "Hips", Vec3(0.f, 0.98f, 0.f), Vec3(0.36f, 0.22f, 0.24f), dress);
@@ -80,6 +78,16 @@ Object& buildPelliraFigure(World& world, Object& root) {
     addBox(world, &head, s < 0 ? "LockL" : "LockR", Vec3(0.058f * s, -0.1f, 0.112f), Vec3(0.05f, 0.4f, 0.02f), dark);
   }
   return fig;
+}
+
+}  // namespace
+
+// Slight and a little shorter than the player, in a long gown whose hem hangs in rags of
+// different lengths, blood down its front; black hair to her waist, parted over her face so that
+// only the white eyes show through.
+Object& buildPelliraFigure(World& world, Object& root) {
+  FileFigure file = buildFileFigure(world, root, "pellira", "Pellira");
+  return file.root ? *file.root : buildBoxFigure(world, root);
 }
 
 RagdollShape pelliraRagdoll() {

@@ -8,7 +8,7 @@ namespace lk {
 class Object;
 class World;
 
-// Her figure ("Pellira", with limbs the clips turn: LegL, LegR, Torso, Torso/ArmL, Torso/ArmR,
+// Her figure ("Pellira", from assets/figures/pellira.glb, with the bones the clips turn: LegL, LegR, Torso, Torso/ArmL, Torso/ArmR,
 // Torso/Head) under `root`: a woman in a torn gown with long hair over her face.
 Object& buildPelliraFigure(World& world, Object& root);
 

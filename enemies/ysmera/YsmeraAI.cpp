@@ -13,6 +13,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/ScreenStatic.h"
 #include "player/CameraLook.h"
 #include "player/FollowTransform.h"
@@ -52,12 +53,15 @@ float YsmeraAI::health() const {
 
 // The bounds of her body against the player's view (not whether anything stands between).
 bool YsmeraAI::inView() const {
-  if (!playerCam || !ysmeraMesh) return false;
+  if (!playerCam) return false;
+  if (ysmeraSkin) return testPlanesAABB(playerCam->frustumPlanes(), ysmeraSkin->bounds());
+  if (!ysmeraMesh) return false;
   return testPlanesAABB(playerCam->frustumPlanes(), ysmeraMesh->bounds());
 }
 
 void YsmeraAI::show(bool on) {
   if (ysmeraMesh) ysmeraMesh->setEnabled(on);
+  if (ysmeraSkin) ysmeraSkin->setEnabled(on);
   if (YsmeraHair) YsmeraHair->setEnabled(on);
 }
 
@@ -227,6 +231,7 @@ void YsmeraAI::inspect(Inspector& in) {
   inspectYsmera(in);
   in.field("ai", ai);
   in.field("ysmeraMesh", ysmeraMesh);
+  in.field("ysmeraSkin", ysmeraSkin);
   in.field("YsmeraHair", YsmeraHair);
   in.field("player", player);
   in.field("raycastScript", raycastScript);

@@ -23,6 +23,7 @@ class HealthbarManager;
 class LoadPrefs;
 class LookAtTarget;
 class MeshRenderer;
+class SkinnedMeshRenderer;
 class MovementController;
 class NavMeshAgent;
 class PuzzlesModel;
@@ -51,7 +52,8 @@ class YsmeraAI : public Behaviour<YsmeraAI, YsmeraModel> {
   void EnableAI();
 
   Ref<NavMeshAgent> ai;
-  Ref<MeshRenderer> ysmeraMesh, YsmeraHair;  // shown and hidden together
+  Ref<MeshRenderer> ysmeraMesh, YsmeraHair;  // shown and hidden together (her stand-in boxes)
+  Ref<SkinnedMeshRenderer> ysmeraSkin;       // her sculpted figure, body and hair in one
   ObjectRef player;
   Ref<YsmeraRaycast> raycastScript;
   Ref<LookAtTarget> LookAtYsmera;  // on the player: turns him toward her

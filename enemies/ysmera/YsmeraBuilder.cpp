@@ -17,6 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SceneKit.h"
 #include "platform/render/ScreenStatic.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "player/CameraLook.h"
 #include "player/FollowTransform.h"
 #include "player/HealthbarManager.h"
@@ -163,6 +164,7 @@ Object& buildYsmera(World& world) {
   const YsmeraLook look = buildYsmeraFigure(world, root);
   ai.ysmeraMesh = look.body;
   ai.YsmeraHair = look.hair;
+  ai.ysmeraSkin = look.skin;
   root.add<Animation>().addClip(hover());
 
   // What the cosmic gun's blast meets; a ghost blocks nobody's way.

@@ -1,5 +1,9 @@
 #include "enemies/ysmera/YsmeraFigure.h"
 
+#include "enemies/brain/FigureKit.h"
+#include "platform/anim/Animator.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+
 #include <memory>
 #include <vector>
 
@@ -46,7 +50,10 @@ std::shared_ptr<Material> ghostly(Vec4 color, Vec4 glow) {
 
 }  // namespace
 
-YsmeraLook buildYsmeraFigure(World& world, Object& root) {
+namespace {
+
+// The stand-in when her file cannot be read.
+YsmeraLook buildBoxFigure(World& world, Object& root) {
   Object& fig = world.create("YsmeraBody", &root);
   Sculpt body;
   // The shift: narrow at the shoulders, wider toward a ragged hem 8 cm off the floor.
@@ -84,6 +91,23 @@ YsmeraLook buildYsmeraFigure(World& world, Object& root) {
   look.figure = &fig;
   look.body = bodyObject.get<MeshRenderer>();
   look.hair = hairObject.get<MeshRenderer>();
+  return look;
+}
+
+}  // namespace
+
+YsmeraLook buildYsmeraFigure(World& world, Object& root) {
+  FileFigure file = buildFileFigure(world, root, "ysmera", "YsmeraBody");
+  if (!file.root) return buildBoxFigure(world, root);
+  YsmeraLook look;
+  look.figure = file.root;
+  look.skin = file.root->getInChildren<SkinnedMeshRenderer>(true);
+  // She breathes and sways as she drifts; her root's hover lifts the whole figure.
+  if (ClipPtr idle = file.clip("idle")) {
+    AnimatorController c;
+    c.state("Idle", idle);
+    file.root->add<Animator>().setController(std::move(c));
+  }
   return look;
 }
 

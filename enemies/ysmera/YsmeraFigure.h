@@ -4,6 +4,7 @@
 namespace lk {
 
 class MeshRenderer;
+class SkinnedMeshRenderer;
 class Object;
 class World;
 
@@ -11,6 +12,7 @@ struct YsmeraLook {
   Object* figure = nullptr;  // "YsmeraBody"
   MeshRenderer* body = nullptr;  // one renderer each, so that she shows and hides at once
   MeshRenderer* hair = nullptr;
+  SkinnedMeshRenderer* skin = nullptr;  // her sculpted figure; then body and hair stay null
 };
 
 // A tall, thin woman in a long pale shift that hangs to just above the floor, her arms down at

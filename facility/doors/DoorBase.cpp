@@ -18,6 +18,7 @@ AudioSource* DoorBase::audio() const { return object().get<AudioSource>(); }
 
 bool DoorBase::collidersEnabled() const {
   for (Object* leaf : leaves()) {
+    if (!leaf) continue;
     Collider* c = leaf->get<Collider>();
     if (!c || !c->enabled()) return false;
   }
@@ -26,12 +27,12 @@ bool DoorBase::collidersEnabled() const {
 
 void DoorBase::setColliders(bool on) {
   for (Object* leaf : leaves())
-    if (Collider* c = leaf->get<Collider>()) c->setEnabled(on);
+    if (Collider* c = leaf ? leaf->get<Collider>() : nullptr) c->setEnabled(on);
 }
 
 void DoorBase::setObstacles(bool on) {
   for (Object* leaf : leaves())
-    if (auto* o = leaf->get<NavMeshObstacle>()) o->setEnabled(on);
+    if (auto* o = leaf ? leaf->get<NavMeshObstacle>() : nullptr) o->setEnabled(on);
 }
 
 bool DoorBase::enemyDown(int enemy) const {

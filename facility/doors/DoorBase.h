@@ -47,8 +47,9 @@ class DoorBase : public Door {
     bool renames;           // a toggle makes the door a plain "DoorParent"
   };
   virtual Timings timings() const = 0;
-  // The objects carrying the colliders and obstacles: the door itself, or both leaves.
-  virtual std::vector<Object*> leaves() const = 0;
+  // The objects carrying the colliders and obstacles: the door itself, or both leaves (a
+  // missing leaf is null). Read several times a frame: no allocation.
+  virtual std::array<Object*, 2> leaves() const = 0;
   // Nosferatu, under the field name each kind of door gives it.
   virtual const ObjectRef& nosferatu() const = 0;
   // Enemies open only doors of these names (double doors: any).

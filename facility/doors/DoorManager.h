@@ -18,7 +18,7 @@ class DoorManager : public Behaviour<DoorManager, DoorBase> {
 
  protected:
   Timings timings() const override { return {3.f, 0.7f, 1.6f, 2.f, true}; }
-  std::vector<Object*> leaves() const override { return {&object()}; }
+  std::array<Object*, 2> leaves() const override { return {&object(), nullptr}; }
   const ObjectRef& nosferatu() const override { return Nosferatu; }
   // Enemies open plain doors and the red door, never the blue or security door while locked.
   bool enemiesMayOpen() const override {

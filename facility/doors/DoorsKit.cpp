@@ -21,7 +21,7 @@ namespace {
 
 constexpr float kDoorThickness = 0.06f;
 constexpr float kSwingSeconds = 1.f;  // shorter than the sequences' collider windows
-constexpr float kOpenAngle = 85.f;    // degrees: short of the wall, so the open leaf can be aimed at
+constexpr float kOpenAngle = kDoorOpenAngle;
 
 AudioSource& addDoorAudio(Object& o) {
   auto& a = o.add<AudioSource>();
@@ -38,6 +38,7 @@ NavMeshObstacle& addLeafObstacle(Object& leaf, float sign) {
   o.center = Vec3(sign * kDoorWidth * 0.5f, kDoorHeight * 0.5f, 0.f);
   o.size = Vec3(kDoorWidth, kDoorHeight, 0.1f);
   o.carveOnEnable = false;  // switched on as the leaf starts to swing: carved where it comes to rest
+  o.restPoses = {{leaf.transform().localPosition(), eulerDegrees(0.f, sign * kOpenAngle, 0.f)}};
   return o;
 }
 

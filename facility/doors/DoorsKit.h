@@ -26,6 +26,9 @@ enum class SingleDoorKind { Plain, Red, Blue, Security };
 
 inline constexpr float kDoorWidth = 1.f;    // metres, one leaf
 inline constexpr float kDoorHeight = 2.1f;  // metres
+// An open leaf's local yaw, degrees: short of the wall, so the open leaf can be aimed at. The
+// leaf spanning -X swings the other way.
+inline constexpr float kDoorOpenAngle = 85.f;
 
 struct SingleDoor {
   Object* frame = nullptr;   // at the pose: the hinge is its origin, the leaf spans its +X

@@ -21,12 +21,7 @@ class DoubleDoorManager : public Behaviour<DoubleDoorManager, DoorBase> {
 
  protected:
   Timings timings() const override { return {4.f, 0.5f, 1.5f, 1.1f, false}; }
-  std::vector<Object*> leaves() const override {
-    std::vector<Object*> out;
-    for (const ObjectRef* leaf : {&Door1, &Door2})
-      if (*leaf) out.push_back(leaf->get());
-    return out;
-  }
+  std::array<Object*, 2> leaves() const override { return {Door1.get(), Door2.get()}; }
   const ObjectRef& nosferatu() const override { return Nos; }
 };
 

@@ -52,6 +52,7 @@ Animator* fitDoor(Object* door) {
   auto& obstacle = door->add<NavMeshObstacle>();
   obstacle.center = Vec3(0.f, kDoorHeight * 0.5f, 0.f);
   obstacle.size = Vec3(kDoorWidth, kDoorHeight, 0.3f);
+  obstacle.restPoses = {{open, door->transform().localRotation()}};
   return &a;
 }
 

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "facility/doors/DoorsKit.h"
 #include "platform/core/Log.h"
+#include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/render/CullZone.h"
 #include "platform/physics/Physics.h"
@@ -256,6 +258,7 @@ class Builder {
     obstacle.center = center;
     obstacle.size = Vec3(width, height, 0.3f);
     obstacle.carveOnEnable = false;  // switched on as the leaf starts to swing: carved where it comes to rest
+    obstacle.restPoses = {{o.transform().localPosition(), yaw(side * kDoorOpenAngle)}};
     obstacle.setEnabled(false);
   }
 
@@ -452,12 +455,17 @@ void buildFacility(World& world, const FacilityPlan& plan, const FacilityBuildOp
     builder.run();
     boxes = builder.boxes();
   }
-  if (options.navMesh) {
-    NavMesh& nav = world.service<NavMesh>();
-    if (!nav.build(facilityNavInput(plan), options.nav))
-      logError("Facility navmesh could not be built");
-  }
+  if (options.navMesh) buildFacilityNavMesh(world, plan, options.nav);
   logInfo("Facility built: ", boxes, " boxes, ", plan.placements.size(), " placements");
+}
+
+void buildFacilityNavMesh(World& world, const FacilityPlan& plan, const NavBuildSettings& settings) {
+  NavInput input = facilityNavInput(plan);
+  // Where the scene's obstacles will carve (the doors open and shut) is split off now: a
+  // door moving in play then rebuilds no tile.
+  for (Object* o : world.objects())
+    if (const auto* obstacle = o->get<NavMeshObstacle>()) obstacle->addRestFootprints(input.footprints);
+  if (!world.service<NavMesh>().build(input, settings)) logError("Facility navmesh could not be built");
 }
 
 NavInput facilityNavInput(const FacilityPlan& plan) {

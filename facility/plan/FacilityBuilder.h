@@ -31,6 +31,10 @@ struct FacilityBuildOptions {
 // opens them disables it. Preset1 is left active and Preset2..5, ExtremeLocks and
 // RovedorLocks inactive: the presets and the game setup switch them when the scene starts.
 void buildFacility(World& world, const FacilityPlan& plan, const FacilityBuildOptions& options = {});
+// Builds the navmesh of the facility, its tiles split along every footprint the scene's
+// obstacles will carve (NavMeshObstacle::addRestFootprints): a scene that adds obstacles after
+// the facility (the elevator's doors) builds it once they stand.
+void buildFacilityNavMesh(World& world, const FacilityPlan& plan, const NavBuildSettings& settings = {});
 
 // The static geometry (floors, walls, ceilings, frames, the track's pit) and the furniture's
 // solid boxes as navmesh input: doors, props and volumes are not in it.

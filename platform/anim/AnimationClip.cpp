@@ -154,7 +154,7 @@ Quat AnimationClip::sample(const std::vector<Keyframe<Quat>>& keys, float time) 
   return glm::slerp(keys[i].value, keys[i + 1].value, f);
 }
 
-void ClipBinding::apply(Object& root, const AnimationClip& clip, float time) {
+void ClipBinding::apply(Object& root, const AnimationClip& clip, float time, float weight) {
   const auto& curves = clip.curves();
   if (clip_ != &clip) {
     clip_ = &clip;
@@ -173,16 +173,20 @@ void ClipBinding::apply(Object& root, const AnimationClip& clip, float time) {
     Transform& t = target->transform();
     const AnimationClip::Curve& c = curves[i];
     // Unchanged values are not written, so a held pose does not wake physics every frame.
+    const bool blend = weight < 1.f;
     if (!c.position.empty()) {
       Vec3 p = AnimationClip::sample(c.position, time);
+      if (blend) p = glm::mix(t.localPosition(), p, weight);
       if (p != t.localPosition()) t.setLocalPosition(p);
     }
     if (!c.rotation.empty()) {
       Quat q = glm::normalize(AnimationClip::sample(c.rotation, time));
+      if (blend) q = glm::normalize(glm::slerp(t.localRotation(), q, weight));
       if (q != t.localRotation()) t.setLocalRotation(q);
     }
     if (!c.scale.empty()) {
       Vec3 s = AnimationClip::sample(c.scale, time);
+      if (blend) s = glm::mix(t.localScale(), s, weight);
       if (s != t.localScale()) t.setLocalScale(s);
     }
   }

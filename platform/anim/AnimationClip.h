@@ -108,8 +108,10 @@ class ClipBinding {
     return *this;
   }
 
-  // Writes the clip's pose at `time` seconds (clamped to 0..length) onto `root`'s tree.
-  void apply(Object& root, const AnimationClip& clip, float time);
+  // Writes the clip's pose at `time` seconds (clamped to 0..length) onto `root`'s tree. A
+  // `weight` below 1 moves each animated part only that far from where it is toward the
+  // clip's pose: laid over the outgoing clip's pose, that is a cross-fade.
+  void apply(Object& root, const AnimationClip& clip, float time, float weight = 1.f);
 
  private:
   const AnimationClip* clip_ = nullptr;

@@ -134,7 +134,7 @@ void Animator::compile() {
                  "\" names a state the controller lacks");
         continue;
       }
-      Transition compiled{from, to, {}, t.exitTime, t.canTransitionToSelf};
+      Transition compiled{from, to, {}, t.exitTime, t.canTransitionToSelf, std::max(0.f, t.fadeDuration)};
       for (const AnimatorCondition& c : t.conditions) {
         auto it = std::find_if(params_.begin(), params_.end(), [&](const Param& p) { return p.name == c.parameter; });
         if (it == params_.end()) {
@@ -181,11 +181,14 @@ void Animator::Update() {
   for (std::size_t l = 0; l < layers_.size() && controller_; ++l) stepLayer(static_cast<int>(l), dt);
 }
 
+const AnimatorState* Animator::stateAt(int layer, int state) const {
+  if (!controller_ || layer < 0 || static_cast<std::size_t>(layer) >= layers_.size() || state < 0) return nullptr;
+  return &controller_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+}
+
 const AnimatorState* Animator::stateOf(int layer) const {
-  if (!controller_ || layer < 0 || static_cast<std::size_t>(layer) >= layers_.size()) return nullptr;
-  int s = layers_[static_cast<std::size_t>(layer)].state;
-  if (s < 0) return nullptr;
-  return &controller_->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(s)];
+  if (layer < 0 || static_cast<std::size_t>(layer) >= layers_.size()) return nullptr;
+  return stateAt(layer, layers_[static_cast<std::size_t>(layer)].state);
 }
 
 double Animator::lengthOf(const AnimatorState& s) {
@@ -209,6 +212,16 @@ void Animator::stepLayer(int layer, double dt) {
     run.head.time += dt * state->speed;
     run.head.fresh = false;
   }
+  if (const AnimatorState* fading = stateAt(layer, run.fadingState)) {
+    run.fadeElapsed += dt;
+    if (run.fadeElapsed >= run.fadeDuration) {
+      run.fadingState = -1;
+    } else if (fading->clip) {
+      // The outgoing clip keeps moving under the blend, but its events are over.
+      std::vector<const AnimationClip::Event*> ignored;
+      run.fadingHead.advance(*fading->clip, fading->loop, dt * fading->speed, ignored);
+    }
+  }
   const unsigned epoch = epoch_;
   for (const AnimationClip::Event* e : due) {
     fireAnimationEvent(object(), e->operation);
@@ -223,7 +236,7 @@ void Animator::stepLayer(int layer, double dt) {
     for (const Condition& c : t.conditions)
       if (params_[static_cast<std::size_t>(c.param)].kind == AnimatorCondition::Kind::Trigger)
         params_[static_cast<std::size_t>(c.param)].value = false;
-    enter(layer, t.to, 0.f);
+    enter(layer, t.to, 0.f, t.fade);
     return;
   }
   writePose(layer);
@@ -245,8 +258,13 @@ bool Animator::transitionReady(const Transition& t, const LayerRun& run, double 
   return run.head.time != before && (was < exit || std::floor(now - exit) > std::floor(was - exit));
 }
 
-void Animator::enter(int layer, int state, float normalizedTime) {
+void Animator::enter(int layer, int state, float normalizedTime, float fadeSeconds) {
   LayerRun& run = layers_[static_cast<std::size_t>(layer)];
+  // A fade begun over another fade starts from the state that was coming in.
+  run.fadingState = fadeSeconds > 0.f && run.state >= 0 ? run.state : -1;
+  run.fadingHead = run.head;
+  run.fadeElapsed = 0;
+  run.fadeDuration = fadeSeconds;
   run.state = state;
   const double length = lengthOf(*stateOf(layer));
   run.head.restart(std::max(0.0, static_cast<double>(normalizedTime)) * length);
@@ -257,8 +275,20 @@ void Animator::enter(int layer, int state, float normalizedTime) {
 void Animator::writePose(int layer) {
   if (!isActiveAndEnabled()) return;
   const AnimatorState* state = stateOf(layer);
-  if (!state || !state->clip) return;
+  if (!state) return;
   LayerRun& run = layers_[static_cast<std::size_t>(layer)];
+  const AnimatorState* fading = stateAt(layer, run.fadingState);
+  if (fading && fading->clip) {
+    // Blending: the old pose first, then the new one over it by the fade's weight.
+    run.sampledState = -1;
+    run.bindings[static_cast<std::size_t>(run.fadingState)].apply(
+        object(), *fading->clip, run.fadingHead.clipTime(*fading->clip, fading->loop));
+    if (state->clip)
+      run.bindings[static_cast<std::size_t>(run.state)].apply(object(), *state->clip,
+                                                               run.head.clipTime(*state->clip, state->loop), fadeWeight(layer));
+    return;
+  }
+  if (!state->clip) return;
   const float t = run.head.clipTime(*state->clip, state->loop);
   if (run.sampledState == run.state && run.sampledEpoch == epoch_ && run.sampledTime == t) return;
   run.sampledState = run.state;
@@ -267,15 +297,15 @@ void Animator::writePose(int layer) {
   run.bindings[static_cast<std::size_t>(run.state)].apply(object(), *state->clip, t);
 }
 
-void Animator::play(std::string_view state, int layer, float normalizedTime) {
+int Animator::stateIndexOrWarn(std::string_view state, int layer) {
   if (!controller_) {
     logWarning("Animator on ", object().path(), ": play(\"", state, "\") without a controller");
-    return;
+    return -1;
   }
   if (layer < 0 || static_cast<std::size_t>(layer) >= layers_.size()) {
     logWarning("Animator on ", object().path(), ": play(\"", state, "\") on layer ", layer,
                ", which the controller lacks");
-    return;
+    return -1;
   }
   int index = controller_->stateIndex(state, layer);
   if (index < 0) {
@@ -284,8 +314,26 @@ void Animator::play(std::string_view state, int layer, float normalizedTime) {
       warned_.push_back(key);
       logWarning("Animator on ", object().path(), ": no state \"", state, "\"");
     }
-    return;
   }
+  return index;
+}
+
+void Animator::crossFade(std::string_view state, float seconds, int layer) {
+  const int index = stateIndexOrWarn(state, layer);
+  if (index < 0 || layers_[static_cast<std::size_t>(layer)].state == index) return;
+  enter(layer, index, 0.f, std::max(0.f, seconds));
+}
+
+float Animator::fadeWeight(int layer) const {
+  if (layer < 0 || static_cast<std::size_t>(layer) >= layers_.size()) return 1.f;
+  const LayerRun& run = layers_[static_cast<std::size_t>(layer)];
+  if (run.fadingState < 0 || run.fadeDuration <= 0) return 1.f;
+  return static_cast<float>(std::clamp(run.fadeElapsed / run.fadeDuration, 0.0, 1.0));
+}
+
+void Animator::play(std::string_view state, int layer, float normalizedTime) {
+  const int index = stateIndexOrWarn(state, layer);
+  if (index < 0) return;
   if (std::isinf(normalizedTime) && normalizedTime < 0) {
     if (layers_[static_cast<std::size_t>(layer)].state == index) return;
     normalizedTime = 0.f;

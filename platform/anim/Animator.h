@@ -41,7 +41,7 @@ struct AnimatorTransition {
   // Normalized time of the source state (1 = its end) before the transition may be taken;
   // a looping state passes it once per loop.
   std::optional<float> exitTime;
-  // Seconds of cross-fade. Kept for the scenes' sake; the switch itself is instant.
+  // Seconds over which the new state's pose blends in over the old one's (0: at once).
   float fadeDuration = 0.f;
   // An any-state transition into the state already playing restarts it only when allowed.
   bool canTransitionToSelf = false;
@@ -118,6 +118,12 @@ class Animator : public Behaviour<Animator> {
   // kKeepTime leaves a state that is already playing where it is (a door told to close
   // twice stays shut), and starts any other from its beginning.
   void play(std::string_view state, int layer = 0, float normalizedTime = kKeepTime);
+  // Starts `state` from its beginning and blends it in over `seconds` from the pose now
+  // playing. A state already playing goes on (no fade).
+  void crossFade(std::string_view state, float seconds, int layer = 0);
+  // How far the layer's current state has blended in: 0 just after a fade began, 1 when
+  // it alone holds the pose.
+  float fadeWeight(int layer = 0) const;
 
   void setBool(std::string_view name, bool value);
   bool getBool(std::string_view name) const;
@@ -156,10 +162,15 @@ class Animator : public Behaviour<Animator> {
     std::vector<Condition> conditions;
     std::optional<float> exitTime;
     bool toSelf;
+    float fade;  // seconds
   };
   struct LayerRun {
     int state = -1;
     Playhead head;
+    // The state fading out under `state`, while a cross-fade lasts; its events no longer fire.
+    int fadingState = -1;
+    Playhead fadingHead;
+    double fadeElapsed = 0, fadeDuration = 0;  // seconds
     std::vector<ClipBinding> bindings;  // per state of the layer
     double sampledTime = -1;  // the pose last written; a held pose is not rewritten
     int sampledState = -1;
@@ -168,12 +179,14 @@ class Animator : public Behaviour<Animator> {
 
   void compile();
   void reset();
-  void enter(int layer, int state, float normalizedTime);
+  void enter(int layer, int state, float normalizedTime, float fadeSeconds = 0.f);
+  int stateIndexOrWarn(std::string_view state, int layer);
   void stepLayer(int layer, double dt);
   bool transitionReady(const Transition& t, const LayerRun& run, double before) const;
   void writePose(int layer);
   int findParam(std::string_view name, AnimatorCondition::Kind kind, const char* use) const;
   const AnimatorState* stateOf(int layer) const;
+  const AnimatorState* stateAt(int layer, int state) const;
   static double lengthOf(const AnimatorState& s);
 
   std::shared_ptr<const AnimatorController> controller_;

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 
 #include "platform/audio/Synth.h"
@@ -36,14 +37,27 @@ AudioClipPtr ClipLibrary::make(const std::string& name, Entry& e) {
   if (e.clip) return e.clip;
   auto clip = std::make_shared<AudioClip>();
   clip->name = name;
+  if (e.format.frames > 0) {
+    clip->sampleRate = e.format.sampleRate;
+    clip->channels = e.format.channels;
+    clip->knownFrames = e.format.frames;
+  }
   // The task's state outlives its run inside the clip's `ready`: it holds the clip weakly.
   std::packaged_task<void()> job([this, weak = std::weak_ptr<AudioClip>(clip), recipe = e.recipe] {
     const std::shared_ptr<AudioClip> clip = weak.lock();
     if (!clip) return;
     const auto start = std::chrono::steady_clock::now();
     AudioClip made = recipe();
-    clip->sampleRate = made.sampleRate;
-    clip->channels = made.channels;
+    if (clip->knownFrames == 0) {
+      clip->sampleRate = made.sampleRate;
+      clip->channels = made.channels;
+    } else {
+      // Its sources already play it at the stated format: a recipe that disagrees is a
+      // mistake, and is kept to the stated length so no read runs past its samples.
+      assert(made.sampleRate == clip->sampleRate && made.channels == clip->channels &&
+             made.samples.size() == clip->knownFrames * static_cast<std::size_t>(clip->channels));
+      made.samples.resize(clip->knownFrames * static_cast<std::size_t>(clip->channels), 0.f);
+    }
     clip->samples = std::move(made.samples);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::lock_guard lock(mutex_);
@@ -119,11 +133,12 @@ void ClipLibrary::add(AudioClipPtr clip) {
   e.clip = std::move(clip);
 }
 
-void ClipLibrary::addRecipe(std::string name, Recipe recipe, bool lazy) {
+void ClipLibrary::addRecipe(std::string name, Recipe recipe, bool lazy, ClipFormat format) {
   std::lock_guard lock(mutex_);
   Entry& e = entries_[std::move(name)];
   e.recipe = std::move(recipe);
   e.lazy = lazy;
+  e.format = format.frames > 0 && format.sampleRate > 0 && format.channels > 0 ? format : ClipFormat{};
   e.clip = nullptr;
 }
 

@@ -2,6 +2,7 @@
 // names is made by the synthesiser (Synth.h) the first time the library is asked for it.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <condition_variable>
 #include <deque>
@@ -21,18 +22,25 @@ namespace lk {
 
 // Immutable once made; shared by every source that plays it. A clip of the library may
 // still be being made on another thread: wait() (or frames(), length()) before reading its
-// samples; a source does so when it starts to play it.
+// samples; a source does so when it starts to play it. A clip whose length is known
+// beforehand (the long music loops) is played at once instead: it sounds silent, its position
+// running as it would, until hasSamples().
 struct AudioClip {
   std::string name;
   int sampleRate = 44100;     // 44100 or 48000
   int channels = 1;           // 1 mono, 2 stereo (interleaved)
   std::vector<float> samples;
   std::shared_future<void> ready;  // valid while (or after) it is made in the background
+  std::size_t knownFrames = 0;     // > 0: the length it is being made with, readable at once
 
   void wait() const {
     if (ready.valid()) ready.wait();
   }
+  bool hasSamples() const {
+    return !ready.valid() || ready.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  }
   std::size_t frames() const {
+    if (knownFrames > 0) return knownFrames;
     wait();
     return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
   }
@@ -40,6 +48,13 @@ struct AudioClip {
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+// What a recipe makes, when it is known beforehand: its clip plays before it is made.
+struct ClipFormat {
+  int sampleRate = 0;
+  int channels = 0;
+  std::size_t frames = 0;  // 0: unknown, played once made
+};
 
 // Clips by name. Built-in clips are registered as recipes, made in the background on every
 // core: the short ones from when the library is first built, the long music loops from their
@@ -69,7 +84,7 @@ class ClipLibrary {
 
   void add(AudioClipPtr clip);
   // `lazy`: made on first request instead of by synthesiseEager().
-  void addRecipe(std::string name, Recipe recipe, bool lazy);
+  void addRecipe(std::string name, Recipe recipe, bool lazy, ClipFormat format = {});
   // Starts making every non-lazy recipe not yet made.
   void synthesiseEager();
   // Starts making the named clips: a scene that will play the music loops asks for them as
@@ -84,6 +99,7 @@ class ClipLibrary {
   struct Entry {
     Recipe recipe;
     bool lazy = false;
+    ClipFormat format;
     AudioClipPtr clip;
   };
   AudioClipPtr make(const std::string& name, Entry& e);

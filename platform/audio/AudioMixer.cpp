@@ -22,8 +22,8 @@ constexpr Uint32 kHighWater = AudioMixer::kSampleRate / 4;   // 250 ms
 constexpr float kSqrt2 = 1.41421356f;
 constexpr float kQuarterPi = 0.78539816f;
 
-// Mixes one voice into `out` with gains ramping from the previous block's to (left, right).
-// False once a non-looping voice has played to its end.
+// Mixes one voice into `out` (null: none, the position runs alone) with gains ramping from the
+// previous block's to (left, right). False once a non-looping voice has played to its end.
 bool renderVoice(AudioSource::Voice& v, bool loop, float pitch, float left, float right,
                  float* out, int frames) {
   const AudioClip& c = *v.clip;
@@ -33,46 +33,51 @@ bool renderVoice(AudioSource::Voice& v, bool loop, float pitch, float left, floa
                       static_cast<double>(std::max(pitch, 0.01f));
   float l0 = v.lastLeft < 0.f ? left : v.lastLeft;
   float r0 = v.lastLeft < 0.f ? right : v.lastRight;
+  // A clip still being made, or one heard at no gain (a music layer faded out, a sound out
+  // of reach), adds nothing: only its position runs, exactly as it would.
+  const bool sounding = out && (l0 != 0.f || r0 != 0.f || left != 0.f || right != 0.f) && c.hasSamples();
   const float dl = (left - l0) / static_cast<float>(frames);
   const float dr = (right - r0) / static_cast<float>(frames);
   v.lastLeft = left;
   v.lastRight = right;
   const float* s = c.samples.data();
   const double end = static_cast<double>(n);
-  double pos = v.position;
-  for (int i = 0; i < frames; ++i) {
-    if (pos >= end) {
-      if (!loop) {
-        v.position = end;
-        return false;
+  const double pos = v.position;
+  // Positions are the block's start plus whole steps, so a voice that is only running (not
+  // heard) lands exactly where a mixed one does, without a loop over its samples.
+  if (sounding) {
+    for (int i = 0; i < frames; ++i) {
+      double at = pos + static_cast<double>(i) * step;
+      if (at >= end) {
+        if (!loop) break;
+        at = std::fmod(at, end);
       }
-      pos = std::fmod(pos, end);
+      const std::size_t i0 = std::min(static_cast<std::size_t>(at), n - 1);
+      const std::size_t i1 = i0 + 1 < n ? i0 + 1 : (loop ? 0 : i0);
+      const float t = static_cast<float>(at - static_cast<double>(i0));
+      float a, b;
+      if (c.channels == 1) {
+        a = s[i0] + (s[i1] - s[i0]) * t;
+        b = a;
+      } else {
+        a = s[2 * i0] + (s[2 * i1] - s[2 * i0]) * t;
+        b = s[2 * i0 + 1] + (s[2 * i1 + 1] - s[2 * i0 + 1]) * t;
+      }
+      out[2 * i] += a * l0;
+      out[2 * i + 1] += b * r0;
+      l0 += dl;
+      r0 += dr;
     }
-    const std::size_t i0 = static_cast<std::size_t>(pos);
-    const std::size_t i1 = i0 + 1 < n ? i0 + 1 : (loop ? 0 : i0);
-    const float t = static_cast<float>(pos - static_cast<double>(i0));
-    float a, b;
-    if (c.channels == 1) {
-      a = s[i0] + (s[i1] - s[i0]) * t;
-      b = a;
-    } else {
-      a = s[2 * i0] + (s[2 * i1] - s[2 * i0]) * t;
-      b = s[2 * i0 + 1] + (s[2 * i1 + 1] - s[2 * i0 + 1]) * t;
-    }
-    out[2 * i] += a * l0;
-    out[2 * i + 1] += b * r0;
-    l0 += dl;
-    r0 += dr;
-    pos += step;
   }
-  if (pos >= end) {
+  double next = pos + static_cast<double>(frames) * step;
+  if (next >= end) {
     if (!loop) {
       v.position = end;
       return false;
     }
-    pos = std::fmod(pos, end);
+    next = std::fmod(next, end);
   }
-  v.position = pos;
+  v.position = next;
   return true;
 }
 
@@ -195,11 +200,14 @@ void AudioMixer::mixSource(AudioSource& s, const Ear& e, float* out, int frames)
   }
 }
 
-void AudioMixer::mix(float* out, int frames) {
+void AudioMixer::mix(float* out, int frames) { run(out, frames); }
+
+void AudioMixer::run(float* out, int frames) {
   if (frames <= 0) return;
-  std::fill(out, out + frames * kChannels, 0.f);
+  if (out) std::fill(out, out + frames * kChannels, 0.f);
   const Ear e = ear();
   for (AudioSource* s : sources_) mixSource(*s, e, out, frames);
+  if (!out) return;
   const float master = masterVolume_;
   for (int i = 0; i < frames * kChannels; ++i) out[i] = std::clamp(out[i] * master, -1.f, 1.f);
 }
@@ -237,8 +245,13 @@ void AudioMixer::advance(float seconds) {
   frameDebt_ += static_cast<double>(std::max(seconds, 0.f)) * kSampleRate;
   const int frames = static_cast<int>(frameDebt_);
   frameDebt_ -= frames;
+  if (!device_ && !keepMix) {
+    lastMix_.clear();
+    run(nullptr, frames);
+    return;
+  }
   lastMix_.assign(static_cast<std::size_t>(frames) * kChannels, 0.f);
-  mix(lastMix_.data(), frames);
+  run(lastMix_.data(), frames);
   if (device_) queueToDevice(frames);
 }
 

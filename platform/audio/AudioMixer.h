@@ -47,8 +47,12 @@ class AudioMixer : public Service {
   void mix(float* out, int frames);
   // Mixes `seconds` of real time (what the Audio stage does each frame).
   void advance(float seconds);
-  // The block mixed by the last advance(), interleaved stereo.
+  // The block mixed by the last advance(), interleaved stereo (empty while nothing keeps it).
   const std::vector<float>& lastMix() const { return lastMix_; }
+  // Without a device, advance() still makes the samples for lastMix(); off, only the sources'
+  // positions run, exactly as they would (the headless game hears nothing: a sixth of its
+  // frame was mixing).
+  bool keepMix = true;
   // Voices sounding now (main clips and one-shots), paused ones included.
   int activeVoices() const;
 
@@ -68,6 +72,7 @@ class AudioMixer : public Service {
   // Tells the captions what sounds this frame, and from where.
   void reportCaptions(Captions& captions);
   void mixSource(AudioSource& s, const Ear& ear, float* out, int frames);
+  void run(float* out, int frames);  // mix(), or with `out` null only the positions
   void queueToDevice(int frames);
 
   World& world_;

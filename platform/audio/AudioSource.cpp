@@ -39,7 +39,9 @@ void AudioSource::play() {
   }
   playback_.paused = false;
   if (!clip) return;
-  clip->wait();  // a clip still being made joins here, when it is first played
+  // A clip still being made joins here, when it is first played, unless it can play silent
+  // until it is ready (a long music loop: joining it would hold up the scene's load).
+  if (clip->knownFrames == 0) clip->wait();
   playback_.main = Voice{clip, 0.0, 1.f};
   playback_.hasMain = true;
 }
@@ -50,7 +52,7 @@ void AudioSource::playOneShot(AudioClipPtr c, float volumeScale) {
     return;
   }
   if (!c) return;
-  c->wait();
+  if (c->knownFrames == 0) c->wait();
   playback_.oneShots.push_back(Voice{std::move(c), 0.0, volumeScale});
 }
 

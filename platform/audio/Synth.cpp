@@ -39,8 +39,10 @@ struct Registrar {
       return c;
     }, false);
   }
-  // `make` returns interleaved stereo.
-  void stereo(const std::string& name, std::function<Buf(Rng&)> make, float level, bool lazy) {
+  // `make` returns interleaved stereo; a loop of `loopSeconds` (> 0) plays before it is made.
+  void stereo(const std::string& name, std::function<Buf(Rng&)> make, float level, bool lazy,
+              float loopSeconds = 0.f) {
+    const ClipFormat format{kRate, 2, loopSeconds > 0.f ? static_cast<std::size_t>(frames(loopSeconds)) : 0};
     lib.addRecipe(name, [name, make, level] {
       Rng rng(seedOf(name));
       AudioClip c;
@@ -49,7 +51,7 @@ struct Registrar {
       c.samples = make(rng);
       normalize(c.samples, level);
       return c;
-    }, lazy);
+    }, lazy, format);
   }
 };
 
@@ -907,8 +909,9 @@ Buf trapSet(Rng& r) {
 
 // Drone on D with a slowly opening upper band, wind, and sparse bells. Every periodic part
 // completes whole cycles in the loop so the seam is inaudible even before the crossfade.
+constexpr float kAmbientLoop = 24.f;  // seconds
 Buf musicAmbient(Rng& r) {
-  const float loop = 24.f, tail = 2.f;
+  const float loop = kAmbientLoop, tail = 2.f;
   Buf l = buffer(loop + tail), rr = buffer(loop + tail);
   std::vector<Rotor> ol, orr, fifthL, fifthR;
   for (int k = 1; k <= 6; ++k) {
@@ -950,9 +953,11 @@ Buf musicAmbient(Rng& r) {
 
 // 140 bpm, eight bars: a kick on every beat, a semitone-grinding sixteenth ostinato in the
 // bass and tremolo strings above.
+constexpr float kChaseBeat = 60.f / 140.f;   // seconds
+constexpr float kChaseLoop = 32.f * kChaseBeat;
 Buf musicChase(Rng& r) {
-  const float beat = 60.f / 140.f;
-  const float loop = 32.f * beat, tail = 1.f;
+  const float beat = kChaseBeat;
+  const float loop = kChaseLoop, tail = 1.f;
   Buf l = buffer(loop + tail), rr = buffer(loop + tail);
   Buf kick = buffer(0.5f);
   thump(kick, 0, r, 55.f, 0.12f, 300.f, 1.f, 0.3f);
@@ -992,8 +997,8 @@ Buf musicChase(Rng& r) {
 
 // The second chase layer: big low drums and a low brass stab, in step with the chase loop.
 Buf musicChaseLayer(Rng& r) {
-  const float beat = 60.f / 140.f;
-  const float loop = 32.f * beat, tail = 1.f;
+  const float beat = kChaseBeat;
+  const float loop = kChaseLoop, tail = 1.f;
   Buf m = buffer(loop + tail);
   for (int bar = 0; bar < 9; ++bar) {
     float t0 = static_cast<float>(bar) * 4.f * beat;
@@ -1012,8 +1017,9 @@ Buf musicChaseLayer(Rng& r) {
 }
 
 // A music box over a soft pad, for the menu.
+constexpr float kMenuLoop = 12.f;  // seconds
 Buf musicMenu(Rng&) {
-  const float loop = 12.f, tail = 2.f;
+  const float loop = kMenuLoop, tail = 2.f;
   Buf m = buffer(loop + tail);
   const float tune[] = {587.3f, 698.5f, 880.f, 698.5f, 659.3f, 523.3f, 587.3f, 440.f,
                         587.3f, 698.5f, 880.f, 1046.5f, 932.3f, 880.f, 698.5f, 587.3f};
@@ -1130,10 +1136,10 @@ void registerBuiltinClips(ClipLibrary& library) {
   reg.mono("BearTrapOpen", trapOpen);
   reg.mono("TrapSet", trapSet);
 
-  reg.stereo("MusicAmbient", musicAmbient, 0.5f, true);
-  reg.stereo("MusicChase", musicChase, 0.6f, true);
-  reg.stereo("MusicChaseLayer", musicChaseLayer, 0.6f, true);
-  reg.stereo("MusicMenu", musicMenu, 0.5f, true);
+  reg.stereo("MusicAmbient", musicAmbient, 0.5f, true, kAmbientLoop);
+  reg.stereo("MusicChase", musicChase, 0.6f, true, kChaseLoop);
+  reg.stereo("MusicChaseLayer", musicChaseLayer, 0.6f, true, kChaseLoop);
+  reg.stereo("MusicMenu", musicMenu, 0.5f, true, kMenuLoop);
 }
 
 }  // namespace lk

@@ -82,6 +82,17 @@ class Object {
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
   }
+  // Calls f(T&) on each of this object's T, in order, without getAll's copy: components that
+  // f adds are not visited (as with a copy); none leaves the list before the end of the frame.
+  template <typename T, typename F>
+  void forEach(F&& f) const {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Component* c = components_[i].get();
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c)) f(*t);
+    }
+  }
   // This object's first T, else its descendants' (depth first).
   template <typename T>
   T* getInChildren(bool includeInactive = false) const {

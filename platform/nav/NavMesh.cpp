@@ -265,6 +265,7 @@ void NavInput::append(const NavInput& other) {
   const int base = static_cast<int>(vertices.size());
   vertices.insert(vertices.end(), other.vertices.begin(), other.vertices.end());
   for (int i : other.indices) indices.push_back(base + i);
+  footprints.insert(footprints.end(), other.footprints.begin(), other.footprints.end());
 }
 
 std::uint64_t NavInput::hash() const {
@@ -585,6 +586,7 @@ void NavMesh::clear() {
   impl_->tileWorld = 0.f;
   ++impl_->version;
   stats_ = {};
+  tilesRebuilt_ = 0;
 }
 
 bool NavMesh::build(const NavInput& input, const NavBuildSettings& settings) {
@@ -598,8 +600,13 @@ bool NavMesh::build(const NavInput& input, const NavBuildSettings& settings) {
   Impl& m = *impl_;
   // Footprints of obstacles gone since the last build are forgotten.
   m.marks.clear();
+  auto mark = [&](const NavObstacleShape& shape) {
+    if (std::none_of(m.marks.begin(), m.marks.end(), [&](const NavObstacleShape& k) { return sameShape(k, shape); }))
+      m.marks.push_back(shape);
+  };
+  for (const NavObstacleShape& f : input.footprints) mark(f);
   for (const Impl::Obstacle& o : m.obstacles)
-    if (o.used) m.marks.push_back(o.shape);
+    if (o.used) mark(o.shape);
 
   m.lo = Vec3(1e30f);
   m.hi = Vec3(-1e30f);
@@ -703,6 +710,7 @@ void NavMesh::flush() {
   if (m.dirtyTiles.empty() && !m.flagsDirty) return;
   if (!m.buildTiles(settings_, std::vector<std::pair<int, int>>(m.dirtyTiles.begin(), m.dirtyTiles.end())))
     logError("Navmesh tiles failed to rebuild");
+  tilesRebuilt_ += static_cast<int>(m.dirtyTiles.size());
   m.dirtyTiles.clear();
   m.refreshFlags(settings_.agentRadius, settings_.agentMaxClimb);
   ++m.version;

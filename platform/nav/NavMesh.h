@@ -1,8 +1,9 @@
 // The navigation mesh: built with Recast from the level's static triangles, in tiles, and
 // queried with Detour. Door obstacles: the polygons under an obstacle's footprint are split
 // off when the footprint is first seen (rebuilding the tiles under it), and closed to every
-// query exactly while the obstacle is enabled, by their flags. Queries always see the
-// obstacles as they stand now.
+// query exactly while the obstacle is enabled, by their flags. Footprints given with the
+// input (a door leaf swung open) are split off by the build itself, so carving them in play
+// rebuilds nothing. Queries always see the obstacles as they stand now.
 #pragma once
 
 #include <cstdint>
@@ -18,11 +19,21 @@ namespace lk {
 
 class NavMeshAgent;
 
+// An obstacle's footprint: an oriented box, turned about Y by `yawRadians`.
+struct NavObstacleShape {
+  Vec3 center{0.f};
+  Vec3 halfExtents{0.5f};
+  float yawRadians = 0.f;
+};
+
 // World-space static geometry the mesh is built from: floors, walls, stairs. Triangles are
 // three indices each; winding does not matter (upward-facing is decided per triangle).
 struct NavInput {
   std::vector<Vec3> vertices;
   std::vector<int> indices;
+  // Where obstacles will be carved (NavMeshObstacle::addRestFootprints): the tiles are split
+  // along them from the start.
+  std::vector<NavObstacleShape> footprints;
 
   void addTriangle(const Vec3& a, const Vec3& b, const Vec3& c);
   // A quad a-b-c-d (in order round its edge).
@@ -87,13 +98,6 @@ struct NavBuildStats {
   bool fromDisk = false;  // the tiles came from the cache folder's file
 };
 
-// An obstacle's footprint: an oriented box, turned about Y by `yawRadians`.
-struct NavObstacleShape {
-  Vec3 center{0.f};
-  Vec3 halfExtents{0.5f};
-  float yawRadians = 0.f;
-};
-
 class NavMesh : public Service {
  public:
   explicit NavMesh(World& world);
@@ -109,6 +113,8 @@ class NavMesh : public Service {
   bool built() const;
   const NavBuildSettings& settings() const { return settings_; }
   const NavBuildStats& lastBuild() const { return stats_; }
+  // Tiles rebuilt since the last build, for footprints it was not given: each is a hitch.
+  int tilesRebuilt() const { return tilesRebuilt_; }
   // Bumped whenever the walkable surface changes (a build, an obstacle carved or lifted):
   // agents re-plan when it moves.
   std::uint64_t version();
@@ -161,6 +167,7 @@ class NavMesh : public Service {
   std::unique_ptr<Impl> impl_;
   NavBuildSettings settings_;
   NavBuildStats stats_;
+  int tilesRebuilt_ = 0;
   std::vector<NavMeshAgent*> agents_;
 
  public:

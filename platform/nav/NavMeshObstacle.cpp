@@ -18,14 +18,25 @@ NavMeshObstacle::NavMeshObstacle(const NavMeshObstacle& other)
       carvingTimeToStationary(other.carvingTimeToStationary),
       carveOnEnable(other.carveOnEnable) {}
 
-NavObstacleShape NavMeshObstacle::worldShape() const {
-  const Transform& t = transform();
+NavObstacleShape NavMeshObstacle::shapeUnder(const Mat4& localToWorld) const {
   NavObstacleShape s;
-  s.center = t.transformPoint(center);
-  s.halfExtents = glm::abs(size * t.lossyScale()) * 0.5f;
-  const Vec3 f = t.forward();
+  s.center = Vec3(localToWorld * Vec4(center, 1.f));
+  s.halfExtents = glm::abs(size * transform().lossyScale()) * 0.5f;
+  const Vec3 f = Vec3(localToWorld * Vec4(kForward, 0.f));
   s.yawRadians = std::atan2(f.x, f.z);
   return s;
+}
+
+NavObstacleShape NavMeshObstacle::worldShape() const { return shapeUnder(transform().localToWorld()); }
+
+void NavMeshObstacle::addRestFootprints(std::vector<NavObstacleShape>& out) const {
+  if (!carving) return;
+  if (enabled() && carveOnEnable) out.push_back(worldShape());
+  const Transform& t = transform();
+  const Mat4 parent = t.parent() ? t.parent()->localToWorld() : Mat4(1.f);
+  for (const RestPose& pose : restPoses)
+    out.push_back(shapeUnder(parent * glm::translate(Mat4(1.f), pose.position) * glm::mat4_cast(pose.rotation) *
+                             glm::scale(Mat4(1.f), t.localScale())));
 }
 
 bool NavMeshObstacle::differs(const NavObstacleShape& a, const NavObstacleShape& b, float threshold) const {

@@ -237,11 +237,22 @@ unsigned CharacterController::move(const Vec3& delta) {
   flags_ = flags;
   wasGrounded_ = (flags & CollisionBelow) != 0;
 
-  // Delivered after the move, so a handler may move things (or this controller) safely.
-  const std::vector<ControllerHit> hits = std::move(hits_);
-  hits_.clear();
-  for (const ControllerHit& h : hits)
-    for (Component* c : object().getAll<Component>()) c->OnControllerColliderHit(h);
+  // Delivered after the move, so a handler may move things (or this controller) safely. The
+  // list is reused move after move; a handler moving this controller delivers from its own.
+  auto deliver = [&](const std::vector<ControllerHit>& hits) {
+    for (const ControllerHit& h : hits) object().forEach<Component>([&](Component& c) { c.OnControllerColliderHit(h); });
+  };
+  if (delivering_) {
+    const std::vector<ControllerHit> hits = std::move(hits_);
+    hits_.clear();
+    deliver(hits);
+  } else {
+    delivering_ = true;
+    std::swap(hits_, delivered_);
+    hits_.clear();
+    deliver(delivered_);
+    delivering_ = false;
+  }
   return flags;
 }
 

@@ -65,6 +65,8 @@ class CharacterController : public Behaviour<CharacterController, Collider> {
   Vec3 velocity_{0.f};
   bool wasGrounded_ = false;
   std::vector<ControllerHit> hits_;
+  std::vector<ControllerHit> delivered_;  // the last move's hits, as they go out
+  bool delivering_ = false;
 };
 
 }  // namespace lk

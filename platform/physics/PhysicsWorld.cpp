@@ -25,13 +25,10 @@ bool accepts(const Collider& c, unsigned mask, bool hitTriggers) {
 // exactly with a slab test, which costs a fraction of Bullet's general convex cast; other
 // shapes go through Bullet's single-object ray test.
 struct RayQuery : btBroadphaseRayCallback {
-  struct Hit {
-    Collider* collider;
-    float fraction;
-    Vec3 normal;
-  };
-  RayQuery(const Vec3& a, const Vec3& b, unsigned m, bool t, bool all)
-      : from(a), to(b), mask(m), triggers(t), collectAll(all) {
+  using Hit = PhysicsWorld::RayCandidate;
+  RayQuery(const Vec3& a, const Vec3& b, unsigned m, bool t, bool all, std::vector<Hit>& found)
+      : from(a), to(b), mask(m), triggers(t), collectAll(all), hits(found) {
+    hits.clear();
     const Vec3 d = glm::normalize(b - a);
     for (int i = 0; i < 3; ++i) {
       m_rayDirectionInverse[i] = d[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
@@ -98,7 +95,7 @@ struct RayQuery : btBroadphaseRayCallback {
   unsigned mask;
   bool triggers;
   bool collectAll;
-  std::vector<Hit> hits;
+  std::vector<Hit>& hits;  // the world's, reused ray after ray
 };
 
 struct SphereOverlap : btCollisionWorld::ContactResultCallback {
@@ -137,10 +134,10 @@ bool isDynamic(const Collider& c) {
   return rb && !rb->isKinematic;
 }
 
-// Delivers to every component of the object; a snapshot, since a callback may add components.
+// Delivers to every component the object has now (a callback may add components).
 template <typename F>
 void toAll(Object& o, F&& f) {
-  for (Component* comp : o.getAll<Component>()) f(*comp);
+  o.forEach<Component>(f);
 }
 
 }  // namespace
@@ -151,8 +148,11 @@ struct LayerFilter : btOverlapFilterCallback {
     const Collider* a = colliderOf(static_cast<btCollisionObject*>(p0->m_clientObject));
     const Collider* b = colliderOf(static_cast<btCollisionObject*>(p1->m_clientObject));
     if (!a || !b) return false;
-    // Static against static never matters and would cost a narrow phase per touching wall.
+    // Static against static never matters and would cost a narrow phase per touching wall;
+    // nor do two solids of which neither is dynamic (a controller on the floor): no force
+    // acts between them and no event is told of them.
     if (!a->moves() && !b->moves()) return false;
+    if (!a->isTrigger && !b->isTrigger && !isDynamic(*a) && !isDynamic(*b)) return false;
     return physics.canInteract(*a, *b);
   }
   const PhysicsWorld& physics;
@@ -320,7 +320,11 @@ void PhysicsWorld::step(float dt) {
   }
   if (balanceIn_ > 0 && --balanceIn_ == 0) {
     auto& tree = static_cast<btDbvtBroadphase&>(*broadphase_);
-    tree.optimize();
+    // Top-down splits all the way to small groups: Bullet's default hands groups of 128 to
+    // its bottom-up pass, cubic in the group's size (7 ms for a level, a hitch in play).
+    constexpr int kBottomUpGroup = 8;
+    tree.m_sets[0].optimizeTopDown(kBottomUpGroup);
+    tree.m_sets[1].optimizeTopDown(kBottomUpGroup);
     tree.m_fixedleft = 0;  // its own slow reinsertion would only undo the balance
   }
   // Dynamic bodies drive their transforms.
@@ -337,13 +341,8 @@ void PhysicsWorld::step(float dt) {
 }
 
 void PhysicsWorld::collectContacts() {
-  struct Found {
-    PairKey key;
-    float distance;
-    Vec3 point;
-    Vec3 normal;  // from key.b towards key.a
-  };
-  std::vector<Found> now;
+  ++contactStep_;
+  contacts_.clear();
   const int count = dispatcher_->getNumManifolds();
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -360,29 +359,38 @@ void PhysicsWorld::collectContacts() {
     Vec3 normal = toGlm(cp.m_normalWorldOnB);
     PairKey k = key(a, b);
     if (k.a != a) normal = -normal;
-    now.push_back({k, cp.getDistance(), toGlm(cp.getPositionWorldOnB()), normal});
+    contacts_.push_back({k, cp.getDistance(), toGlm(cp.getPositionWorldOnB()), normal});
   }
 
-  // Work out every event first, then deliver: a callback may remove colliders.
-  std::unordered_map<PairKey, Touch, PairHash> previous = std::move(touching_);
-  touching_.clear();
-  std::vector<Found> enters;
-  std::vector<PairKey> stays;
-  for (const Found& f : now) {
-    auto it = previous.find(f.key);
-    if (it != previous.end()) {
-      if (it->second.trigger) stays.push_back(f.key);
-      touching_.emplace(f.key, it->second);
-      previous.erase(it);
-    } else if (f.distance <= kTouchDistance && !touching_.count(f.key)) {
-      enters.push_back(f);
+  // Work out every event first, then deliver: a callback may remove colliders. Pairs still
+  // touching keep their entry (no allocation in a steady step); the others leave.
+  enters_.clear();
+  stays_.clear();
+  leaving_.clear();
+  for (const Contact& f : contacts_) {
+    if (!f.key.a->registered_ || !f.key.b->registered_) continue;
+    auto it = touching_.find(f.key);
+    if (it != touching_.end()) {
+      if (it->second.seen == contactStep_) continue;
+      it->second.seen = contactStep_;
+      if (it->second.trigger) stays_.push_back(f.key);
+    } else if (f.distance <= kTouchDistance) {
+      enters_.push_back(f);
     }
   }
-  // What is left in `previous` stopped touching.
-  // Named, not structured, bindings: lambdas may capture them in every compiler we build with.
-  for (const auto& left : previous) {
-    const PairKey& k = left.first;
-    if (!left.second.trigger) continue;
+  for (auto it = touching_.begin(); it != touching_.end();) {
+    if (it->second.seen == contactStep_) {
+      ++it;
+      continue;
+    }
+    if (it->second.trigger) leaving_.push_back(it->first);
+    // Its node is kept for the next pair that starts to touch: contacts that come and go
+    // (a foot on a step, a trigger brushed) then cost no allocation.
+    const auto gone = it++;
+    spareTouches_.push_back(touching_.extract(gone));
+  }
+  // What stopped touching.
+  for (const PairKey& k : leaving_) {
     toAll(k.a->object(), [&](Component& c) { c.OnTriggerExit(*k.b); });
     toAll(k.b->object(), [&](Component& c) { c.OnTriggerExit(*k.a); });
   }
@@ -390,14 +398,24 @@ void PhysicsWorld::collectContacts() {
   // off on entry) wait, so both sides hear the enter before the exit. A pair event goes to
   // both sides once it has started.
   dispatching_ = true;
-  for (const Found& f : enters) {
+  for (const Contact& f : enters_) {
     Collider* a = f.key.a;
     Collider* b = f.key.b;
     if (!a->registered_ || !b->registered_) continue;
     Touch t;
     t.trigger = a->isTrigger || b->isTrigger;
     t.reportCollision = !t.trigger && (isDynamic(*a) || isDynamic(*b));
-    touching_.emplace(f.key, t);
+    t.seen = contactStep_;
+    if (touching_.count(f.key)) continue;
+    if (spareTouches_.empty()) {
+      touching_.emplace(f.key, t);
+    } else {
+      auto node = std::move(spareTouches_.back());
+      spareTouches_.pop_back();
+      node.key() = f.key;
+      node.mapped() = t;
+      touching_.insert(std::move(node));
+    }
     if (t.trigger) {
       toAll(a->object(), [&](Component& c) { c.OnTriggerEnter(*b); });
       toAll(b->object(), [&](Component& c) { c.OnTriggerEnter(*a); });
@@ -409,12 +427,13 @@ void PhysicsWorld::collectContacts() {
       toAll(b->object(), [&](Component& c) { c.OnCollisionEnter(toB); });
     }
   }
-  for (const PairKey& k : stays) {
+  for (const PairKey& k : stays_) {
     if (!touching_.count(k)) continue;  // left through a callback in the meantime
     toAll(k.a->object(), [&](Component& c) { c.OnTriggerStay(*k.b); });
     toAll(k.b->object(), [&](Component& c) { c.OnTriggerStay(*k.a); });
   }
   dispatching_ = false;
+  if (deferredExits_.empty()) return;
   const auto exits = std::move(deferredExits_);
   deferredExits_.clear();
   for (const auto& exit : exits) {
@@ -449,14 +468,14 @@ void PhysicsWorld::dropPairsOf(Collider& gone) {
 
 // ---------------------------------------------------------------- queries
 
-std::vector<RaycastHit> PhysicsWorld::castRay(const Vec3& origin, const Vec3& dir, float maxDistance, unsigned layerMask,
-                                              bool hitTriggers, bool all) {
-  std::vector<RaycastHit> out;
+void PhysicsWorld::castRay(const Vec3& origin, const Vec3& dir, float maxDistance, unsigned layerMask,
+                           bool hitTriggers, bool all, std::vector<RaycastHit>& out) {
+  out.clear();
   const float len = glm::length(dir);
-  if (len < 1e-8f || !(maxDistance > 0.f)) return out;
+  if (len < 1e-8f || !(maxDistance > 0.f)) return;
   syncTransforms();
   const Vec3 to = origin + dir / len * maxDistance;
-  RayQuery q(origin, to, layerMask, hitTriggers, all);
+  RayQuery q(origin, to, layerMask, hitTriggers, all, rayHits_);
   broadphase_->rayTest(toBt(origin), toBt(to), q);
   for (const RayQuery::Hit& h : q.hits) {
     RaycastHit r;
@@ -467,15 +486,17 @@ std::vector<RaycastHit> PhysicsWorld::castRay(const Vec3& origin, const Vec3& di
     r.distance = h.fraction * maxDistance;
     out.push_back(r);
   }
-  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-  return out;
+  // Nearest first, ties in the order found: an insertion sort, in place (the standard stable
+  // sort takes a buffer from the heap, ray after ray), over a handful of hits.
+  for (std::size_t i = 1; i < out.size(); ++i)
+    for (std::size_t j = i; j > 0 && out[j].distance < out[j - 1].distance; --j) std::swap(out[j], out[j - 1]);
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& dir, float maxDistance,
                                                 unsigned layerMask, bool hitTriggers) {
-  std::vector<RaycastHit> hits = castRay(origin, dir, maxDistance, layerMask, hitTriggers, false);
-  if (hits.empty()) return std::nullopt;
-  return hits.front();
+  castRay(origin, dir, maxDistance, layerMask, hitTriggers, false, rayResults_);
+  if (rayResults_.empty()) return std::nullopt;
+  return rayResults_.front();
 }
 
 std::optional<RaycastHit> PhysicsWorld::linecast(const Vec3& from, const Vec3& to, unsigned layerMask,
@@ -485,7 +506,9 @@ std::optional<RaycastHit> PhysicsWorld::linecast(const Vec3& from, const Vec3& t
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3& dir, float maxDistance,
                                                  unsigned layerMask, bool hitTriggers) {
-  return castRay(origin, dir, maxDistance, layerMask, hitTriggers, true);
+  std::vector<RaycastHit> out;
+  castRay(origin, dir, maxDistance, layerMask, hitTriggers, true, out);
+  return out;
 }
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float radius, unsigned layerMask,

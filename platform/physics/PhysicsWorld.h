@@ -137,6 +137,12 @@ class PhysicsWorld : public Service {
   void built(Collider& c);        // it is in Bullet anew, perhaps with or without a body
   bool canInteract(const Collider& a, const Collider& b) const;
   btDiscreteDynamicsWorld& bullet() { return *dynamics_; }
+  // A collider a ray crosses, at `fraction` of its length.
+  struct RayCandidate {
+    Collider* collider;
+    float fraction;
+    Vec3 normal;
+  };
 
  private:
   struct PairKey {
@@ -152,11 +158,18 @@ class PhysicsWorld : public Service {
   struct Touch {
     bool trigger = false;
     bool reportCollision = false;
+    std::uint64_t seen = 0;  // the last step that found the pair touching
+  };
+  struct Contact {
+    PairKey key;
+    float distance;
+    Vec3 point;
+    Vec3 normal;  // from key.b towards key.a
   };
   static PairKey key(Collider* a, Collider* b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
 
-  std::vector<RaycastHit> castRay(const Vec3& origin, const Vec3& dir, float maxDistance, unsigned layerMask,
-                                  bool hitTriggers, bool all);
+  void castRay(const Vec3& origin, const Vec3& dir, float maxDistance, unsigned layerMask, bool hitTriggers, bool all,
+               std::vector<RaycastHit>& out);
   void collectContacts();
   void dispatchEnterStayExit();
   void dropPairsOf(Collider& c);
@@ -177,9 +190,17 @@ class PhysicsWorld : public Service {
   std::vector<Collider*> scratch_;  // a copy to walk while syncing may change the lists
   unsigned layerMatrix_[32];
   std::set<std::pair<const Collider*, const Collider*>> ignored_;
-  std::unordered_map<PairKey, Touch, PairHash> touching_;  // pairs touching after the last step
+  using Touching = std::unordered_map<PairKey, Touch, PairHash>;
+  Touching touching_;  // pairs touching after the last step
+  std::vector<Touching::node_type> spareTouches_;
   bool dispatching_ = false;
   std::vector<std::pair<Collider*, Collider*>> deferredExits_;  // (removed, other)
+  // Reused step after step: a steady step allocates nothing.
+  std::uint64_t contactStep_ = 0;
+  std::vector<Contact> contacts_, enters_;
+  std::vector<PairKey> stays_, leaving_;
+  std::vector<RayCandidate> rayHits_;
+  std::vector<RaycastHit> rayResults_;
   std::size_t builtSinceBalance_ = 0;
   int balanceIn_ = 0;  // steps until Bullet's tree is rebalanced
 };

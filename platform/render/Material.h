@@ -13,6 +13,8 @@
 
 namespace lk {
 
+struct PixelImage;
+
 // How a shader draws; the renderer keeps one GPU program per kind.
 enum class ShaderKind { Standard, Transparent, Outline, Unlit };
 
@@ -64,6 +66,9 @@ class Material {
   bool isKeywordEnabled(std::string_view keyword) const { return keywords_.count(keyword) != 0; }
 
   SurfacePattern pattern = SurfacePattern::None;
+  // A colour image from a file (a figure's skin), drawn instead of the pattern with the mesh's
+  // own UVs; rows top to bottom as glTF stores them. Shared, never changed once set.
+  std::shared_ptr<const PixelImage> texture;
   Vec2 uvScale{0.5f};  // pattern repeats per UV unit (box UVs are metres: 0.5 = one tile per 2 m)
 
  private:

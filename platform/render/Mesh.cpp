@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cmath>
 
+#include "platform/core/Log.h"
+
 namespace lk {
 namespace {
 
@@ -146,12 +148,22 @@ std::shared_ptr<Mesh> Mesh::custom(std::vector<Vertex> vertices, std::vector<std
 
 void Mesh::setData(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices) {
   vertices_ = std::move(vertices);
+  if (skin_.size() != vertices_.size()) skin_.clear();  // weights belong to the vertices they came with
   indices_ = std::move(indices);
   indices_.resize(indices_.size() / 3 * 3);
   for (std::uint32_t& i : indices_)
     if (i >= vertices_.size()) i = 0;  // a bad index draws a degenerate triangle, never reads past the end
   submeshes_ = {{0, static_cast<std::uint32_t>(indices_.size())}};
   recalculateBounds();
+  ++version_;
+}
+
+void Mesh::setSkin(std::vector<SkinWeights> skin) {
+  if (!skin.empty() && skin.size() != vertices_.size()) {
+    logError("Mesh: ", skin.size(), " skin weights for ", vertices_.size(), " vertices; left rigid");
+    return;
+  }
+  skin_ = std::move(skin);
   ++version_;
 }
 

@@ -2,6 +2,7 @@
 // renderer uploads a mesh the first time it draws it and again after each change.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,6 +16,12 @@ struct Vertex {
   Vec3 position{0.f};
   Vec3 normal{0.f, 1.f, 0.f};
   Vec2 uv{0.f};
+};
+
+// Up to four bones that move a vertex, and how much each does (weights sum to 1).
+struct SkinWeights {
+  std::array<std::uint16_t, 4> joints{0, 0, 0, 0};  // indices into the skin's bone list
+  Vec4 weights{1.f, 0.f, 0.f, 0.f};
 };
 
 // A range of the index list drawn with one material.
@@ -44,6 +51,10 @@ class Mesh {
   const BoundingBox& bounds() const { return bounds_; }
 
   void setData(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices);
+  // Bone weights, one per vertex, for a skinned mesh; empty for a rigid one. A list of another
+  // length than the vertices' is refused (logged).
+  void setSkin(std::vector<SkinWeights> skin);
+  const std::vector<SkinWeights>& skin() const { return skin_; }
   // Splits the index list into ranges, one per material.
   void setSubmeshes(std::vector<Submesh> submeshes);
   // Smooth normals from the triangles (shared vertices are averaged).
@@ -58,6 +69,7 @@ class Mesh {
   std::vector<Vertex> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<Submesh> submeshes_;
+  std::vector<SkinWeights> skin_;
   BoundingBox bounds_;
   std::uint64_t id_;
   unsigned version_ = 0;

@@ -19,6 +19,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/ScreenStatic.h"
 #include "platform/render/Shaders.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/StaticPass.h"
 #include "platform/render/Textures.h"
 
@@ -65,11 +66,11 @@ GLuint link(const char* vs, const char* fs) {
   return p;
 }
 
-GLuint uploadTexture(const PixelImage& img, int anisotropy) {
+GLuint uploadTexture(const PixelImage& img, int anisotropy, GLint format = GL_RGBA8) {
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, format, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -83,7 +84,7 @@ GLuint uploadTexture(const PixelImage& img, int anisotropy) {
 struct LitProgram {
   GLuint id = 0;
   GLint model, normalMatrix, viewProjection, inflate, color, emission, gloss, unlit, useNormalMap, uvScale, albedo,
-      normalMap, eye, ambient, lightCount, lightPosRange, lightColor, lightSpot, lightSpotInner, fog, fogColor;
+      normalMap, eye, ambient, lightCount, lightPosRange, lightColor, lightSpot, lightSpotInner, fog, fogColor, bones;
   void load(GLuint program) {
     id = program;
     auto u = [&](const char* n) { return glGetUniformLocation(id, n); };
@@ -108,19 +109,22 @@ struct LitProgram {
     lightSpotInner = u("uLightSpotInner");
     fog = u("uFog");
     fogColor = u("uFogColor");
+    bones = u("uBones");  // -1 in the rigid program
   }
 };
 
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ebo = 0;
+  GLuint skinVbo = 0;  // joints and weights, for a skinned mesh
   unsigned version = 0;
   std::weak_ptr<Mesh> owner;
 };
 
 // What one draw needs, gathered before any GL call so the list can be sorted.
 struct DrawItem {
-  MeshRenderer* renderer;
-  Mesh* mesh;
+  const std::shared_ptr<Mesh>* mesh;
+  const std::vector<std::shared_ptr<Material>>* materials;
+  const SkinnedMeshRenderer* skinned;  // null for a rigid mesh
   Mat4 model;
   BoundingBox bounds;
   float eyeDistance;
@@ -140,6 +144,13 @@ struct LightData {
 struct Renderer::Gpu {
   bool failed = false;
   LitProgram lit;
+  LitProgram skinned;
+  std::vector<Mat4> joints;  // scratch for one skinned draw
+  struct Image {
+    GLuint id = 0;
+    std::weak_ptr<const PixelImage> owner;
+  };
+  std::unordered_map<const PixelImage*, Image> images;  // materials' own textures, uploaded once
   GLuint lineProgram = 0;
   GLint lineViewProjection = -1;
   GLuint lineVao = 0, lineVbo = 0;
@@ -154,6 +165,7 @@ struct Renderer::Gpu {
 
   void init(int anisotropy) {
     lit.load(link(shaders::kLitVertex, shaders::kLitFragment));
+    skinned.load(link(shaders::kSkinnedVertex, shaders::kLitFragment));
     lineProgram = link(shaders::kLineVertex, shaders::kLineFragment);
     lineViewProjection = glGetUniformLocation(lineProgram, "uViewProjection");
     glGenVertexArrays(1, &lineVao);
@@ -207,18 +219,57 @@ struct Renderer::Gpu {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    if (!m->skin().empty()) {
+      if (!g.skinVbo) glGenBuffers(1, &g.skinVbo);
+      glBindBuffer(GL_ARRAY_BUFFER, g.skinVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->skin().size() * sizeof(SkinWeights)), m->skin().data(),
+                   GL_STATIC_DRAW);
+      glEnableVertexAttribArray(3);
+      glVertexAttribIPointer(3, 4, GL_UNSIGNED_SHORT, sizeof(SkinWeights), reinterpret_cast<void*>(offsetof(SkinWeights, joints)));
+      glEnableVertexAttribArray(4);
+      glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(SkinWeights), reinterpret_cast<void*>(offsetof(SkinWeights, weights)));
+    }
     glBindVertexArray(0);
     return g;
   }
 
-  // Meshes nobody holds any more give their buffers back now and then.
+  // A colour image comes as painted (sRGB); it goes up in linear light like the patterns. An
+  // sRGB texture would keep the darks finer, but the software renderer samples it at a third
+  // of the speed, and a figure's skin fills much of a close view.
+  GLuint image(const std::shared_ptr<const PixelImage>& img) {
+    Image& g = images[img.get()];
+    if (g.id && !g.owner.expired()) return g.id;
+    if (g.id) glDeleteTextures(1, &g.id);
+    static const std::array<std::uint8_t, 256> toLinear8 = [] {
+      std::array<std::uint8_t, 256> t{};
+      for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(std::lround(std::pow(i / 255.0, 2.2) * 255.0));
+      return t;
+    }();
+    PixelImage linear = *img;
+    for (std::size_t i = 0; i < linear.rgba.size(); ++i)
+      if (i % 4 != 3) linear.rgba[i] = toLinear8[linear.rgba[i]];
+    g.id = uploadTexture(linear, textureAnisotropy);
+    g.owner = img;
+    return g.id;
+  }
+
+  // Meshes and images nobody holds any more give their GPU copies back now and then.
   void sweepMeshes() {
     for (auto it = meshes.begin(); it != meshes.end();) {
       if (it->second.owner.expired()) {
         glDeleteVertexArrays(1, &it->second.vao);
         glDeleteBuffers(1, &it->second.vbo);
         glDeleteBuffers(1, &it->second.ebo);
+        if (it->second.skinVbo) glDeleteBuffers(1, &it->second.skinVbo);
         it = meshes.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto it = images.begin(); it != images.end();) {
+      if (it->second.owner.expired()) {
+        glDeleteTextures(1, &it->second.id);
+        it = images.erase(it);
       } else {
         ++it;
       }
@@ -247,6 +298,9 @@ struct Renderer::Gpu {
   void release() {
     screenStatic.release();
     glDeleteProgram(lit.id);
+    glDeleteProgram(skinned.id);
+    for (auto& [key, img] : images) glDeleteTextures(1, &img.id);
+    images.clear();
     glDeleteProgram(lineProgram);
     glDeleteVertexArrays(1, &lineVao);
     glDeleteBuffers(1, &lineVbo);
@@ -256,6 +310,7 @@ struct Renderer::Gpu {
       glDeleteVertexArrays(1, &g.vao);
       glDeleteBuffers(1, &g.vbo);
       glDeleteBuffers(1, &g.ebo);
+      if (g.skinVbo) glDeleteBuffers(1, &g.skinVbo);
     }
     meshes.clear();
     if (fbo) {
@@ -274,7 +329,7 @@ float lightReach(const LightData& l, const BoundingBox& b) {
   return glm::length(nearest - l.position);
 }
 
-void setMaterialUniforms(const LitProgram& p, const Material& m, const Renderer::Gpu& gpu, bool normalDetail) {
+void setMaterialUniforms(const LitProgram& p, const Material& m, Renderer::Gpu& gpu, bool normalDetail) {
   Vec4 c = m.color();
   glUniform4f(p.color, std::pow(std::max(c.r, 0.f), 2.2f), std::pow(std::max(c.g, 0.f), 2.2f),
               std::pow(std::max(c.b, 0.f), 2.2f), c.a);
@@ -284,10 +339,11 @@ void setMaterialUniforms(const LitProgram& p, const Material& m, const Renderer:
   glUniform1i(p.unlit, m.shader().kind() == ShaderKind::Unlit ? 1 : 0);
   auto pattern = static_cast<std::size_t>(m.pattern);
   if (pattern >= static_cast<std::size_t>(kPatternCount)) pattern = 0;
+  if (m.texture) pattern = 0;  // its own image, with a flat normal
   glUniform1i(p.useNormalMap, normalDetail && pattern != 0 ? 1 : 0);
   glUniform2f(p.uvScale, m.uvScale.x, m.uvScale.y);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, gpu.albedo[pattern]);
+  glBindTexture(GL_TEXTURE_2D, m.texture ? gpu.image(m.texture) : gpu.albedo[pattern]);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, gpu.normal[pattern]);
 }
@@ -345,6 +401,9 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
   std::vector<MeshRenderer*> renderers = world_.findObjectsOfType<MeshRenderer>();
   std::vector<const CullZone*> rendererZones(renderers.size());
   for (std::size_t i = 0; i < renderers.size(); ++i) rendererZones[i] = CullZone::of(renderers[i]->object());
+  std::vector<SkinnedMeshRenderer*> skins = world_.findObjectsOfType<SkinnedMeshRenderer>();
+  std::vector<const CullZone*> skinZones(skins.size());
+  for (std::size_t i = 0; i < skins.size(); ++i) skinZones[i] = CullZone::of(skins[i]->object());
   std::vector<LightData> lights;
   for (Light* l : world_.findObjectsOfType<Light>()) {
     if (!l->enabled() || l->intensity <= 0.f || l->range <= 0.f) continue;
@@ -376,12 +435,14 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
   // Meshes wind counter-clockwise about their outward normal in our left-handed world (Y up,
   // +Z forward); the flip into GL's right-handed view space turns that clockwise on screen.
   glFrontFace(GL_CW);
-  glUseProgram(gpu.lit.id);
-  glUniform1i(gpu.lit.albedo, 0);
-  glUniform1i(gpu.lit.normalMap, 1);
-  glUniform3f(gpu.lit.ambient, ambient.r, ambient.g, ambient.b);
-  glUniform3f(gpu.lit.fogColor, fogColor.r, fogColor.g, fogColor.b);
-  glUniform4f(gpu.lit.fog, settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.f : 0.f, 0.f);
+  for (const LitProgram* p : {&gpu.skinned, &gpu.lit}) {
+    glUseProgram(p->id);
+    glUniform1i(p->albedo, 0);
+    glUniform1i(p->normalMap, 1);
+    glUniform3f(p->ambient, ambient.r, ambient.g, ambient.b);
+    glUniform3f(p->fogColor, fogColor.r, fogColor.g, fogColor.b);
+    glUniform4f(p->fog, settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.f : 0.f, 0.f);
+  }
 
   std::vector<Camera*> cameras = Camera::allCameras(world_);
   Mat4 lastViewProjection(1.f);
@@ -425,27 +486,60 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
         continue;
       }
       ++stats_.visible;
-      DrawItem item{r, r->mesh.get(), model, b, glm::length(b.center - eye)};
+      DrawItem item{&r->mesh, &r->materials, nullptr, model, b, glm::length(b.center - eye)};
       ShaderKind kind = r->materials.front()->shader().kind();
       if (kind == ShaderKind::Transparent) transparent.push_back(item);
       else opaque.push_back(item);
       if (kind == ShaderKind::Outline) outlines.push_back(item);
+    }
+    // Skinned figures go after the rigid opaque meshes, so the program switches once.
+    std::vector<DrawItem> opaqueSkinned;
+    for (std::size_t si = 0; si < skins.size(); ++si) {
+      SkinnedMeshRenderer* r = skins[si];
+      if (!r->enabled() || !r->mesh || r->materials.empty() || r->mesh->indices().empty() || r->mesh->skin().empty()) continue;
+      BoundingBox b = r->bounds();
+      if (!seen(skinZones[si]) || !testPlanesAABB(planes, b)) {
+        ++stats_.culled;
+        continue;
+      }
+      ++stats_.visible;
+      const float d = glm::length(b.center - eye);
+      DrawItem item{&r->meshAt(d), &r->materials, r, Mat4(1.f), b, d};
+      if (r->materials.front()->shader().kind() == ShaderKind::Transparent) transparent.push_back(item);
+      else opaqueSkinned.push_back(item);
     }
     // Near to far for opaque (early depth rejects the rest); far to near for blending.
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.eyeDistance < b.eyeDistance; });
     std::sort(transparent.begin(), transparent.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.eyeDistance > b.eyeDistance; });
 
-    glUniformMatrix4fv(gpu.lit.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform3f(gpu.lit.eye, eye.x, eye.y, eye.z);
+    for (const LitProgram* p : {&gpu.skinned, &gpu.lit}) {
+      glUseProgram(p->id);
+      glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+      glUniform3f(p->eye, eye.x, eye.y, eye.z);
+    }
+    const LitProgram* program = &gpu.lit;
 
     std::vector<std::pair<float, int>> order;
     order.reserve(lights.size());
     auto draw = [&](const DrawItem& item, bool shell) {
-      const GpuMesh& gm = gpu.mesh(item.renderer->mesh);
-      glUniformMatrix4fv(gpu.lit.model, 1, GL_FALSE, &item.model[0][0]);
-      glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-      glUniformMatrix3fv(gpu.lit.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+      const LitProgram& want = item.skinned ? gpu.skinned : gpu.lit;
+      if (program != &want) {
+        program = &want;
+        glUseProgram(want.id);
+      }
+      const GpuMesh& gm = gpu.mesh(*item.mesh);
+      if (item.skinned) {
+        // Only a figure a camera draws pays for its joint matrices.
+        item.skinned->jointMatrices(gpu.joints);
+        if (gpu.joints.empty()) return;  // a skin without bones has nothing to hang on
+        const auto count = static_cast<GLsizei>(std::min<std::size_t>(gpu.joints.size(), SkinnedMeshRenderer::kMaxBones));
+        glUniformMatrix4fv(want.bones, count, GL_FALSE, &gpu.joints[0][0][0]);
+      } else {
+        glUniformMatrix4fv(want.model, 1, GL_FALSE, &item.model[0][0]);
+        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        glUniformMatrix3fv(want.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+      }
       if (!shell) {
         // The nearest lights that reach the object.
         order.clear();
@@ -465,26 +559,26 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
           spot[i] = Vec4(l.direction, l.cosOuter);
           inner[i] = l.cosInner;
         }
-        glUniform1i(gpu.lit.lightCount, static_cast<GLint>(n));
-        glUniform4fv(gpu.lit.lightPosRange, kMaxLights, &posRange[0][0]);
-        glUniform4fv(gpu.lit.lightColor, kMaxLights, &color[0][0]);
-        glUniform4fv(gpu.lit.lightSpot, kMaxLights, &spot[0][0]);
-        glUniform1fv(gpu.lit.lightSpotInner, kMaxLights, inner.data());
+        glUniform1i(want.lightCount, static_cast<GLint>(n));
+        glUniform4fv(want.lightPosRange, kMaxLights, &posRange[0][0]);
+        glUniform4fv(want.lightColor, kMaxLights, &color[0][0]);
+        glUniform4fv(want.lightSpot, kMaxLights, &spot[0][0]);
+        glUniform1fv(want.lightSpotInner, kMaxLights, inner.data());
       }
       glBindVertexArray(gm.vao);
-      const auto& subs = item.mesh->submeshes();
-      const auto& mats = item.renderer->materials;
+      const auto& subs = (*item.mesh)->submeshes();
+      const auto& mats = *item.materials;
       for (std::size_t s = 0; s < subs.size(); ++s) {
         const Material* m = mats[std::min(s, mats.size() - 1)].get();
         if (!m || subs[s].indexCount == 0) continue;
         if (shell) {
           Material rim(Shader::find("Unlit"));
           rim.setColor(m->getColor("_OutlineColor"));
-          setMaterialUniforms(gpu.lit, rim, gpu, false);
-          glUniform1f(gpu.lit.inflate, std::max(0.f, m->getFloat("_Outline")));
+          setMaterialUniforms(want, rim, gpu, false);
+          glUniform1f(want.inflate, std::max(0.f, m->getFloat("_Outline")));
         } else {
-          setMaterialUniforms(gpu.lit, *m, gpu, normalDetail);
-          glUniform1f(gpu.lit.inflate, 0.f);
+          setMaterialUniforms(want, *m, gpu, normalDetail);
+          glUniform1f(want.inflate, 0.f);
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(subs[s].indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(subs[s].firstIndex) * sizeof(std::uint32_t)));
@@ -494,6 +588,9 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
 
     glDisable(GL_BLEND);
     for (const DrawItem& item : opaque) draw(item, false);
+    std::sort(opaqueSkinned.begin(), opaqueSkinned.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.eyeDistance < b.eyeDistance; });
+    for (const DrawItem& item : opaqueSkinned) draw(item, false);
     // The outline is the back of a slightly inflated copy: only its rim shows around the object.
     glCullFace(GL_FRONT);
     for (const DrawItem& item : outlines) draw(item, true);
@@ -501,7 +598,18 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const DrawItem& item : transparent) draw(item, false);
+    for (const DrawItem& item : transparent) {
+      if (item.skinned) {
+        // A see-through figure shows only its nearest surface (not the hair behind its face):
+        // its depth goes down first, unseen, then its colour over that.
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthMask(GL_TRUE);
+        draw(item, false);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_FALSE);
+      }
+      draw(item, false);
+    }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

@@ -28,6 +28,34 @@ void main() {
 }
 )";
 
+// The lit vertex stage for skinned meshes: each vertex moves with up to four bones, in world
+// space already (uBones hold bone world matrices times their inverse bind matrices).
+// 48 matrices stay inside GLSL ES 3.00's guaranteed 256 vertex uniform vectors.
+inline constexpr const char* kSkinnedVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in uvec4 aJoints;
+layout(location = 4) in vec4 aWeights;
+uniform mat4 uBones[48];
+uniform mat4 uViewProjection;
+uniform float uInflate;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  mat4 skin = aWeights.x * uBones[aJoints.x] + aWeights.y * uBones[aJoints.y] +
+              aWeights.z * uBones[aJoints.z] + aWeights.w * uBones[aJoints.w];
+  vec3 n = normalize(mat3(skin) * aNormal);
+  vec4 world = skin * vec4(aPosition, 1.0);
+  world.xyz += n * uInflate;
+  vWorld = world.xyz;
+  vNormal = n;
+  vUv = aUv;
+  gl_Position = uViewProjection * world;
+}
+)";
+
 inline constexpr const char* kLitFragment = R"(
 precision highp float;
 const int kMaxLights = 8;

@@ -68,11 +68,13 @@ Vec2 Ui::canvasSize() const { return world_.service<Input>().screenSize() / scal
 void Ui::layout() {
   nodes_.clear();
   std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
-  std::vector<Canvas*> order;
+  std::vector<Canvas*>& order = order_;
+  order.clear();
   for (const auto& r : canvases_)
     if (r->isActiveAndEnabled()) order.push_back(r.get());
-  // Creation order breaks ties; serials grow with creation.
-  std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
+  // Creation order breaks ties (serials grow with creation), so the order is total and needs
+  // no stable sort (whose buffer would come from the heap every frame).
+  std::sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->serial() < b->serial();
   });
   UiRect screen{Vec2(0.f), canvasSize()};
@@ -87,12 +89,12 @@ void Ui::visit(Object& o, const UiRect& parent, float alpha, bool interactable, 
   if (!o.activeInHierarchy() || o.destroyed()) return;
   UiRect rect = parent;
   if (auto* rt = o.get<RectTransform>(); rt && rt->enabled()) rect = rt->computeRect(parent);
-  for (CanvasGroup* g : o.getAll<CanvasGroup>()) {
-    if (!g->enabled()) continue;
-    alpha *= std::clamp(g->alpha, 0.f, 1.f);
-    interactable = interactable && g->interactable;
-    blocks = blocks && g->blocksRaycasts;
-  }
+  o.forEach<CanvasGroup>([&](CanvasGroup& g) {
+    if (!g.enabled()) return;
+    alpha *= std::clamp(g.alpha, 0.f, 1.f);
+    interactable = interactable && g.interactable;
+    blocks = blocks && g.blocksRaycasts;
+  });
   nodes_.push_back({&o, rect, alpha, interactable, blocks});
   for (Transform* child : o.transform().children()) visit(child->object(), rect, alpha, interactable, blocks);
 }

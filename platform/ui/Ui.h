@@ -106,6 +106,7 @@ class Ui : public Service {
   World& world_;
   std::vector<Ref<Canvas>> canvases_;
   std::vector<UiNode> nodes_;
+  std::vector<Canvas*> order_;  // layout's, reused frame after frame
   std::map<int, Capture> captures_;  // pointer id -> the control it went down on
   Ref<Dropdown> expanded_;
   ComponentRefBase focused_;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/debug/FrameStats.h"
 #include "platform/render/Png.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
@@ -158,6 +159,7 @@ int runWindowed(World& world, const WindowOptions& options, std::function<void()
   window.attach(sdlWindow, context, options.touch);
 
   int swapInterval = -100;
+  FrameStats bench(options.benchFrames);
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   const Uint64 start = last;
@@ -180,12 +182,13 @@ int runWindowed(World& world, const WindowOptions& options, std::function<void()
       }
     }
 
-    int wanted = quality.vSyncCount > 0 ? 1 : 0;
+    int wanted = quality.vSyncCount > 0 && options.benchFrames == 0 ? 1 : 0;
     if (wanted != swapInterval) {
       SDL_GL_SetSwapInterval(wanted);
       swapInterval = wanted;
     }
 
+    if (options.benchFrames > 0) bench.begin();
     Uint64 now = SDL_GetPerformanceCounter();
     float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
     last = now;
@@ -215,6 +218,15 @@ int runWindowed(World& world, const WindowOptions& options, std::function<void()
       break;
     }
     SDL_GL_SwapWindow(sdlWindow);
+    if (options.benchFrames > 0) {
+      glFinish();  // the frame counts once the GPU (the software rasteriser's threads) is done
+      bench.end();
+      if (bench.count() >= options.benchFrames) {
+        bench.print(stdout);
+        break;
+      }
+      continue;
+    }
 
     // Hold the target frame rate when vsync does not.
     if (quality.targetFrameRate > 0) {

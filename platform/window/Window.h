@@ -26,6 +26,9 @@ struct WindowOptions {
   // runs before each step; when it returns false the window closes.
   float fixedStep = 0.f;
   std::function<bool()> beforeStep;
+  // > 0: this many frames as fast as they go (no vsync, no frame cap), each finished on the
+  // GPU, then their times printed (FrameStats) and exit 0.
+  int benchFrames = 0;
 };
 
 // Exit codes of runWindowed.

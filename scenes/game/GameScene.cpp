@@ -44,7 +44,10 @@ void buildGameScene(World& world) {
     world.loadScene(kMenuScene);
     return;
   }
-  buildFacility(world, plan);
+  // The navmesh is built last, once every obstacle that will carve it stands.
+  FacilityBuildOptions facility;
+  facility.navMesh = false;
+  buildFacility(world, plan, facility);
 
   // The player wakes where the day cycle wakes them.
   PlayerSpawn spawn{Vec3(3.f, 0.f, 5.f), 0.f};
@@ -92,6 +95,7 @@ void buildGameScene(World& world) {
   buildHazards(world);
   // What the sounds say, on screen, for a player who cannot hear them.
   buildCaptions(world);
+  buildFacilityNavMesh(world, plan);
 }
 
 }  // namespace lk

@@ -21,6 +21,10 @@
 #include "platform/nav/NavCommands.h"
 #include "platform/playfab/PlayFabClient.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Object.h"
+#include "platform/render/FigureAsset.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scenario/ScenarioRunner.h"
 #include "platform/ui/Ui.h"
 #include "setup/StoredKeys.h"
@@ -137,6 +141,35 @@ void scenario(const std::uint8_t* data, std::size_t size) {
   const bool loaded = runner.load(std::string(reinterpret_cast<const char*>(data), size), (scratch() / "fuzz.scn").string());
   if (!loaded && out.str().empty()) broken("a refused script says why");
   if (world.time().frameCount != 0 || world.sceneIndex() != -1) broken("checking a script runs nothing");
+  Log::clear();
+}
+
+void figureFile(const std::uint8_t* data, std::size_t size) {
+  setUp();
+  FigureLoad load = loadFigureFromMemory(std::vector<std::uint8_t>(data, data + size), "fuzz.glb");
+  if (!load.asset) {
+    if (load.error.empty()) broken("a refused figure says why");
+    return;
+  }
+  World world;
+  Object& holder = world.create("Enemy");
+  FigureInstance fig = instantiateFigure(world, holder, *load.asset, "Fig");
+  AnimatorController controller;
+  for (const ClipPtr& c : load.asset->clips) controller.state(c->name(), c);
+  Animator& anim = fig.root->add<Animator>();
+  anim.setController(std::move(controller));
+  for (const ClipPtr& c : load.asset->clips) {
+    anim.play(c->name(), 0, 0.f);
+    world.step(1.f / 60.f);
+  }
+  std::vector<Mat4> joints;
+  for (SkinnedMeshRenderer* skin : world.findObjectsOfType<SkinnedMeshRenderer>()) {
+    skin->jointMatrices(joints);
+    const auto& verts = skin->mesh->vertices();
+    const auto& weights = skin->mesh->skin();
+    if (weights.size() != verts.size()) broken("a skinned mesh has a weight per vertex");
+    for (std::size_t i = 0; i < verts.size(); ++i) (void)skinPoint(verts[i].position, weights[i], joints);
+  }
   Log::clear();
 }
 

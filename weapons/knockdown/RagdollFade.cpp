@@ -8,6 +8,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "setup/StoredKeys.h"
 
 namespace lk {
@@ -20,6 +21,11 @@ void RagdollFade::Awake() {
   std::vector<MeshRenderer*> renderers;
   object().getAllInChildren<MeshRenderer>(renderers, true);
   for (MeshRenderer* r : renderers)
+    for (auto& m : r->materials)
+      if (m == shared) m = ragdollTexture;
+  std::vector<SkinnedMeshRenderer*> skins;
+  object().getAllInChildren<SkinnedMeshRenderer>(skins, true);
+  for (SkinnedMeshRenderer* r : skins)
     for (auto& m : r->materials)
       if (m == shared) m = ragdollTexture;
   if (Hair)
@@ -61,6 +67,7 @@ void RagdollFade::Update() {
         if (*o) (*o)->setActive(false);
     if (rend && transparent_)
       if (Material* m = rend->material()) m->setShader(transparent_);
+    if (ragdollTexture && transparent_) ragdollTexture->setShader(transparent_);
     fadeAlpha(ragdollTexture.get(), kAlphaPerSecond * dt);
     if (!Mom && Hair)
       if (auto* r = Hair->get<MeshRenderer>()) fadeAlpha(r->material(), kAlphaPerSecond * dt);

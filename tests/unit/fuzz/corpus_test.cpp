@@ -47,6 +47,7 @@ TEST(FuzzCorpus, EveryInputIsReadWithoutACrash) {
   const Target targets[] = {
       {"prefs", fuzz::preferenceFile, {tests / "fuzz/corpus/prefs"}},
       {"plan", fuzz::facilityPlan, {tests / "fuzz/corpus/plan"}},
+      {"figure", fuzz::figureFile, {tests / "fuzz/corpus/figure"}},
       {"scenario", fuzz::scenario,
        {tests / "fuzz/corpus/scenario", tests / "scenarios", tests / "scenarios/walks", tests / "scenarios/bad"}},
       {"answer", fuzz::serviceAnswer, {tests / "fuzz/corpus/answer"}},

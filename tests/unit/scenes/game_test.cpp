@@ -3,11 +3,15 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 #include <limits>
 #include <filesystem>
 #include <fstream>
 
+#include "facility/doors/DoorBase.h"
+#include "facility/doors/DoorsKit.h"
 #include "platform/core/Log.h"
+#include "platform/nav/NavMesh.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSettings.h"
 #include "scenes/Scenes.h"
@@ -27,6 +31,31 @@ TEST(GameScene, HoldsTheGameControllerTheFacilityAndACamera) {
   EXPECT_NE(w.find("GameController"), nullptr);
   EXPECT_NE(w.find("Facility"), nullptr);
   EXPECT_NE(w.findWithTag("MainCamera"), nullptr);
+}
+
+// Every door of the facility swung open and shut again: the navmesh only switches polygons,
+// it rebuilds no tile in play (each rebuild is a hitch of milliseconds).
+TEST(GameScene, OpeningAndShuttingEveryDoorRebuildsNoNavmeshTile) {
+  World w;
+  registerScenes(w);
+  w.loadScene(kGameScene);
+  w.applyPendingSceneLoad();
+  std::vector<DoorBase*> doors;
+  for (Object* o : w.objects())
+    if (auto* d = o->get<DoorBase>(); d && o->activeInHierarchy()) doors.push_back(d);
+  ASSERT_GE(doors.size(), static_cast<std::size_t>(kFacilityDoors));
+  NavMesh& mesh = w.service<NavMesh>();
+  for (int i = 0; i < 10; ++i) w.step(1.f / 60.f);
+  const int atLoad = mesh.tilesRebuilt();
+  for (DoorBase* d : doors) d->CheckDoor();
+  for (int i = 0; i < 180; ++i) w.step(1.f / 60.f);
+  int open = 0;
+  for (DoorBase* d : doors) open += d->Open ? 0 : 1;
+  EXPECT_GE(open, kFacilityDoors - 1) << "all but the control room's door, which waits for the remote";
+  for (DoorBase* d : doors) d->CheckDoor();
+  for (int i = 0; i < 180; ++i) w.step(1.f / 60.f);
+  EXPECT_EQ(mesh.tilesRebuilt(), atLoad);
+  EXPECT_EQ(atLoad, 0) << "nor at load, after the build";
 }
 
 TEST(GameScene, StartsFromTheDefaultLookNotTheMenusDimCorridor) {

@@ -15,6 +15,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/ScreenStatic.h"
 #include "platform/ui/Controls.h"
 #include "player/CameraLook.h"
@@ -96,6 +97,7 @@ struct Hall {
   }
   float ghostX() const { return ghostObject->transform().position().x; }
   bool shown() const {
+    if (ghost->ysmeraSkin) return ghost->ysmeraSkin->enabled();  // her sculpted figure
     return ghost->ysmeraMesh && ghost->ysmeraMesh->enabled() && ghost->YsmeraHair && ghost->YsmeraHair->enabled();
   }
 

@@ -280,5 +280,59 @@ TEST(AudioClips, AClipIsHandedOutAtOnceAndMadeByTheTimeItIsFirstPlayed) {
   EXPECT_TRUE(source.isPlaying());
 }
 
+
+// A music loop whose length is stated beforehand starts at once, so the scene's load never
+// waits for it: silent, its position running as it would, until its samples are in; then it
+// sounds from where it has got to, and the positions are those of a clip made beforehand.
+TEST(AudioClips, AClipOfStatedLengthPlaysSilentAtOnceUntilItIsMade) {
+  ClipLibrary lib;
+  std::promise<void> gate;
+  std::shared_future<void> open = gate.get_future().share();
+  constexpr std::size_t kFrames = 44100;  // one second
+  lib.addRecipe("SlowLoop", [open] {
+    open.wait_for(std::chrono::seconds(10));
+    AudioClip c;
+    c.channels = 2;
+    c.samples.assign(2 * kFrames, 0.5f);
+    return c;
+  }, true, ClipFormat{44100, 2, kFrames});
+  AudioClipPtr c = lib.clip("SlowLoop");
+  auto made = std::make_shared<AudioClip>();
+  made->channels = 2;
+  made->samples.assign(2 * kFrames, 0.5f);
+
+  World w;
+  auto peak = [&] {
+    float p = 0.f;
+    for (float v : w.service<AudioMixer>().lastMix()) p = std::max(p, std::abs(v));
+    return p;
+  };
+  auto speaker = [&](const char* name, AudioClipPtr clip) -> AudioSource& {
+    auto& s = w.create(name).add<AudioSource>(std::move(clip));
+    s.playOnAwake = false;
+    s.loop = true;
+    s.volume = 0.f;
+    return s;
+  };
+  AudioSource& early = speaker("Early", c);
+  AudioSource& ready = speaker("Ready", made);
+  early.volume = 1.f;
+  early.play();
+  ready.play();
+  ASSERT_EQ(c->ready.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "play did not wait for it";
+  EXPECT_EQ(c->frames(), kFrames);
+  for (int i = 0; i < 90; ++i) {
+    w.step(1.f / 60.f);
+    EXPECT_EQ(peak(), 0.f) << "silent while it is being made";
+  }
+  EXPECT_TRUE(early.isPlaying());
+  EXPECT_EQ(early.time(), ready.time()) << "it runs on, and wraps, as a made clip does";
+  gate.set_value();
+  c->wait();
+  w.step(1.f / 60.f);
+  EXPECT_GT(peak(), 0.4f) << "it sounds once made";
+  EXPECT_EQ(early.time(), ready.time());
+}
+
 }  // namespace
 }  // namespace lk

@@ -69,6 +69,35 @@ TEST(AudioMixer, ALoopingSourceKeepsPlayingAndWrapsItsPosition) {
   EXPECT_NEAR(peakOf(w.service<AudioMixer>().lastMix()), 0.5f, 1e-4f);
 }
 
+// A headless game keeps no mix: its sounds run on, and end, exactly where mixed ones do.
+TEST(AudioMixer, WithoutAKeptMixOnlyThePositionsRunAndTheyRunAsMixedOnes) {
+  struct Case {
+    bool loop;
+    float pitch;
+    float volume;
+    float seconds;
+  };
+  for (Case c : {Case{true, 1.f, 1.f, 1.3f}, Case{false, 1.3f, 0.5f, 0.9f}, Case{true, 0.7f, 0.f, 2.1f}}) {
+    World mixed, silent;
+    silent.service<AudioMixer>().keepMix = false;
+    AudioSource* sources[2];
+    int i = 0;
+    for (World* w : {&mixed, &silent}) {
+      AudioSource& s = sourceOn(*w, constantClip(0.5f));
+      s.loop = c.loop;
+      s.pitch = c.pitch;
+      s.volume = c.volume;
+      s.play();
+      run(*w, c.seconds);
+      sources[i++] = &s;
+    }
+    EXPECT_EQ(sources[0]->time(), sources[1]->time()) << c.pitch;
+    EXPECT_EQ(sources[0]->isPlaying(), sources[1]->isPlaying()) << c.pitch;
+    EXPECT_EQ(sources[1]->isPlaying(), c.loop) << "a clip of 0.5 s played once has ended";
+    EXPECT_TRUE(silent.service<AudioMixer>().lastMix().empty());
+  }
+}
+
 TEST(AudioMixer, VolumeZeroIsSilentWhileThePositionAdvances) {
   World w;
   AudioSource& s = sourceOn(w, constantClip(2.f));

@@ -185,6 +185,41 @@ TEST(NavMeshObstacle, ATurnedObstacleCutsAlongItsTurnedLength) {
   EXPECT_TRUE(mesh.samplePosition(Vec3(6.4f, 0, 3.6f), 0.2f).has_value()) << "across it";
 }
 
+// A leaf hinged at z 4 in the doorway, swinging a quarter turn into the far room: one whose
+// open footprint went into the build is carved there by switching polygons alone; one whose
+// footprint did not rebuilds the tiles under it in play.
+TEST(NavMeshObstacle, ALeafCarvedAtARestPoseGivenToTheBuildRebuildsNoTile) {
+  const Quat open = glm::angleAxis(glm::radians(90.f), kUp);  // its +Z (the leaf) along +X
+  for (bool given : {true, false}) {
+    World w;
+    NavMesh& mesh = w.service<NavMesh>();
+    Object& leaf = w.create("DoorParent");
+    NavMeshObstacle* obstacle = nullptr;
+    {
+      World::BuildScope scope(w);
+      leaf.transform().setPosition(Vec3(10.2f, 1.f, 4.f));
+      obstacle = &leaf.add<NavMeshObstacle>();
+      obstacle->center = Vec3(0.f, 0.f, 0.75f);
+      obstacle->size = Vec3(0.1f, 2.f, 1.5f);
+      obstacle->carveOnEnable = false;
+      obstacle->restPoses = {{leaf.transform().localPosition(), open}};
+      obstacle->setEnabled(false);
+      NavInput in = twoRooms(4.f, 5.5f);
+      if (given) obstacle->addRestFootprints(in.footprints);
+      ASSERT_TRUE(mesh.build(in));
+    }
+    EXPECT_TRUE(mesh.samplePosition(Vec3(11.2f, 0.f, 4.1f), 0.1f).has_value()) << "open before it is carved";
+    obstacle->setEnabled(true);
+    leaf.transform().setLocalRotation(open);
+    navtest::run(w, 0.6f);
+    ASSERT_TRUE(obstacle->carved()) << given;
+    EXPECT_FALSE(mesh.samplePosition(Vec3(11.2f, 0.f, 4.1f), 0.1f).has_value()) << "where the open leaf rests is cut";
+    EXPECT_TRUE(mesh.samplePosition(Vec3(11.2f, 0.f, 5.f), 0.1f).has_value()) << "beside it is not";
+    if (given) EXPECT_EQ(mesh.tilesRebuilt(), 0);
+    else EXPECT_GT(mesh.tilesRebuilt(), 0);
+  }
+}
+
 TEST(NavMesh, ARebuildOfChangedGeometryIsNotServedFromTheCache) {
   World w;
   NavMesh& mesh = w.service<NavMesh>();

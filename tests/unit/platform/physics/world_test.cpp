@@ -300,6 +300,46 @@ TEST(PhysicsTrigger, ATriggerReportsEnterOnceStayWhileInsideAndExitOnce) {
   }
 }
 
+// Triggers are told apart by their shapes' true outlines, margins and all: a ball, a capsule
+// or a box resting on the volume's top face enters; one a few centimetres above it does not.
+TEST(PhysicsTrigger, ABodyTouchingTheVolumesFaceEntersAndOneJustAboveItDoesNot) {
+  enum class Shape { Sphere, Capsule, Box };
+  struct Case {
+    Shape shape;
+    float gap;  // metres between the body's bottom and the volume's top
+    bool enters;
+  };
+  const Case cases[] = {
+      {Shape::Sphere, -0.2f, true},   {Shape::Sphere, 0.f, true},   {Shape::Sphere, 0.05f, false},
+      {Shape::Capsule, -0.2f, true},  {Shape::Capsule, 0.f, true},  {Shape::Capsule, 0.05f, false},
+      {Shape::Box, -0.2f, true},      {Shape::Box, 0.f, true},      {Shape::Box, 0.05f, false},
+      {Shape::Capsule, -1.5f, true},  // deep inside: its core inside the volume's
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.shape) * 100 + static_cast<int>(c.gap * 100.f));
+    World w;
+    Object& volume = box(w, "Volume", {0, 0, 0}, {4, 2, 4}, true);  // top face at y 1
+    Journal& vj = volume.add<Journal>();
+    Object& body = w.create("Body");
+    float halfHeight = 0.25f;
+    switch (c.shape) {
+      case Shape::Sphere: body.add<SphereCollider>().radius = 0.25f; break;
+      case Shape::Capsule: {
+        auto& capsule = body.add<CapsuleCollider>();
+        capsule.radius = 0.3f;
+        capsule.height = 1.8f;
+        halfHeight = 0.9f;
+        break;
+      }
+      case Shape::Box: body.add<BoxCollider>().size = Vec3(0.5f); break;
+    }
+    body.add<Rigidbody>().isKinematic = true;
+    body.transform().setPosition({0.3f, 1.f + halfHeight + c.gap, -0.2f});
+    run(w, 3);
+    EXPECT_EQ(vj.count("enter Body"), c.enters ? 1 : 0);
+  }
+}
+
 TEST(PhysicsTrigger, ABodyThatReturnsEntersAgain) {
   World w;
   Journal& vj = box(w, "Volume", {0, 0, 0}, {2, 2, 2}, true).add<Journal>();
