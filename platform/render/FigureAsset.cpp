@@ -274,6 +274,9 @@ bool readPrimitives(Reader& r, const gl::Mesh& mesh, bool skinned, FigureAsset& 
           sum += w.weights[k];
         }
         w.weights = sum > 0.f ? w.weights / sum : Vec4(1.f, 0.f, 0.f, 0.f);
+        // An unused slot points at the first bone, so the shader never indexes past the skin.
+        for (int k = 0; k < 4; ++k)
+          if (w.weights[k] == 0.f) w.joints[static_cast<std::size_t>(k)] = 0;
         skin.push_back(w);
       }
     }

@@ -586,6 +586,7 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
       if (item.skinned) {
         // Only a figure a camera draws pays for its joint matrices.
         item.skinned->jointMatrices(gpu.joints);
+        if (gpu.joints.empty()) return;  // a skin without bones has nothing to hang on
         const auto count = static_cast<GLsizei>(std::min<std::size_t>(gpu.joints.size(), SkinnedMeshRenderer::kMaxBones));
         glUniformMatrix4fv(want.bones, count, GL_FALSE, &gpu.joints[0][0][0]);
       } else {
