@@ -29,6 +29,7 @@ namespace lk {
 namespace {
 
 constexpr int kMaxLights = 8;
+constexpr int kMaxLightsCap = kMaxLights;
 constexpr int kPatternCount = 6;  // SurfacePattern values
 
 // A cleared background matches fogged surfaces exactly through the shader's display curve.
@@ -130,6 +131,16 @@ struct DrawItem {
   Mat4 model;
   BoundingBox bounds;
   float eyeDistance;
+  int group = -1;  // pieces of a batch drawn in one call with the same lights (Gpu::groups)
+};
+
+// Pieces of one batch that get the same lights: their index ranges, drawn by one call.
+struct PieceGroup {
+  std::array<int, kMaxLightsCap> lights{};  // by distance, as the first piece chose them
+  std::array<int, kMaxLightsCap> key{};     // the same, by index
+  int lightCount = 0;
+  std::vector<GLsizei> counts;
+  std::vector<const void*> offsets;
 };
 
 struct LightData {
@@ -171,6 +182,8 @@ struct Renderer::Gpu {
   std::vector<std::pair<float, int>> lightOrder;
   std::vector<float> lineData;
   StaticBatches batches;
+  std::vector<PieceGroup> groups;
+  int groupCount = 0;
 
   int programLevel = -1;  // the quality the lit programs were built for
 
@@ -499,6 +512,20 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
     FrustumPlanes planes = frustumPlanesOf(viewProjection);
     Vec3 eye = cam->transform().position();
     auto seen = [&eye](const CullZone* z) { return !z || z->bounds.contains(eye); };
+    std::vector<std::pair<float, int>>& order = gpu.lightOrder;
+    // The nearest lights that reach a box, nearest first, at most the quality's cap.
+    auto nearestLights = [&](const BoundingBox& box, std::array<int, kMaxLights>& out) {
+      order.clear();
+      for (std::size_t i = 0; i < lights.size(); ++i) {
+        if (!seen(lights[i].zone)) continue;  // behind the slabs of another floor
+        float d = lightReach(lights[i], box);
+        if (d < lights[i].range) order.emplace_back(d, static_cast<int>(i));
+      }
+      std::size_t n = std::min(order.size(), static_cast<std::size_t>(lightCap));
+      std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n), order.end());
+      for (std::size_t i = 0; i < n; ++i) out[i] = order[i].second;
+      return static_cast<int>(n);
+    };
 
     std::vector<DrawItem>& opaque = gpu.opaque;
     std::vector<DrawItem>& transparent = gpu.transparent;
@@ -530,7 +557,8 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
     for (std::size_t ri = 0; ri < renderers.size(); ++ri)
       if (!gpu.batches.merged(ri)) add(renderers[ri], rendererZones[ri]);
     // A merged batch draws as one while every light that reaches it fits in the light cap, so
-    // each of its pieces gets the lights it would get alone; past that, its pieces draw alone.
+    // each of its pieces gets the lights it would get alone; past that, each piece chooses its own.
+    gpu.groupCount = 0;
     for (const StaticBatches::Batch& batch : gpu.batches.batches()) {
       if (!seen(batch.zone) || !testPlanesAABB(planes, batch.bounds)) {
         stats_.culled += static_cast<int>(batch.members.size());
@@ -540,7 +568,43 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
       for (const LightData& l : lights)
         if (seen(l.zone) && lightReach(l, batch.bounds) < l.range) ++reaching;
       if (reaching > lightCap) {
-        for (MeshRenderer* r : batch.members) add(r, batch.zone);
+        // Pieces that choose the same lights still share one call, over their own ranges.
+        const int firstGroup = gpu.groupCount;
+        for (std::size_t m = 0; m < batch.members.size(); ++m) {
+          const BoundingBox& b = batch.memberBounds[m];
+          if (!testPlanesAABB(planes, b)) {
+            ++stats_.culled;
+            continue;
+          }
+          ++stats_.visible;
+          std::array<int, kMaxLights> chosen{};
+          const int n = nearestLights(b, chosen);
+          std::array<int, kMaxLights> key = chosen;
+          for (int i = 1; i < n; ++i)  // at most eight: an insertion sort
+            for (int j = i; j > 0 && key[static_cast<std::size_t>(j)] < key[static_cast<std::size_t>(j - 1)]; --j)
+              std::swap(key[static_cast<std::size_t>(j)], key[static_cast<std::size_t>(j - 1)]);
+          int g = firstGroup;
+          while (g < gpu.groupCount) {
+            const PieceGroup& pg = gpu.groups[static_cast<std::size_t>(g)];
+            if (pg.lightCount == n && std::equal(key.begin(), key.begin() + n, pg.key.begin())) break;
+            ++g;
+          }
+          if (g == gpu.groupCount) {
+            if (gpu.groups.size() <= static_cast<std::size_t>(g)) gpu.groups.emplace_back();
+            PieceGroup& fresh = gpu.groups[static_cast<std::size_t>(g)];
+            fresh.lights = chosen;
+            fresh.key = key;
+            fresh.lightCount = n;
+            fresh.counts.clear();
+            fresh.offsets.clear();
+            ++gpu.groupCount;
+            opaque.push_back(DrawItem{&batch.mesh, &batch.materials, nullptr, Mat4(1.f), b, glm::length(b.center - eye), g});
+          }
+          PieceGroup& pg = gpu.groups[static_cast<std::size_t>(g)];
+          const Submesh& range = batch.ranges[m];
+          pg.counts.push_back(static_cast<GLsizei>(range.indexCount));
+          pg.offsets.push_back(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t)));
+        }
         continue;
       }
       ++stats_.visible;
@@ -575,7 +639,6 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
     }
     const LitProgram* program = &gpu.lit;
 
-    std::vector<std::pair<float, int>>& order = gpu.lightOrder;
     auto draw = [&](const DrawItem& item, bool shell) {
       const LitProgram& want = item.skinned ? gpu.skinned : gpu.lit;
       if (program != &want) {
@@ -595,19 +658,19 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
         glUniformMatrix3fv(want.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
       }
       if (!shell) {
-        // The nearest lights that reach the object.
-        order.clear();
-        for (std::size_t i = 0; i < lights.size(); ++i) {
-          if (!seen(lights[i].zone)) continue;  // behind the slabs of another floor
-          float d = lightReach(lights[i], item.bounds);
-          if (d < lights[i].range) order.emplace_back(d, static_cast<int>(i));
+        std::array<int, kMaxLights> chosen{};
+        std::size_t n = 0;
+        if (item.group >= 0) {
+          const PieceGroup& g = gpu.groups[static_cast<std::size_t>(item.group)];
+          chosen = g.lights;
+          n = static_cast<std::size_t>(g.lightCount);
+        } else {
+          n = static_cast<std::size_t>(nearestLights(item.bounds, chosen));
         }
-        std::size_t n = std::min(order.size(), static_cast<std::size_t>(lightCap));
-        std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n), order.end());
         std::array<Vec4, kMaxLights> posRange{}, color{}, spot{};
         std::array<float, kMaxLights> inner{};
         for (std::size_t i = 0; i < n; ++i) {
-          const LightData& l = lights[static_cast<std::size_t>(order[i].second)];
+          const LightData& l = lights[static_cast<std::size_t>(chosen[i])];
           posRange[i] = Vec4(l.position, l.range);
           color[i] = Vec4(l.color, 0.f);
           spot[i] = Vec4(l.direction, l.cosOuter);
@@ -634,8 +697,14 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
           setMaterialUniforms(want, *m, gpu, normalDetail);
           glUniform1f(want.inflate, 0.f);
         }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(subs[s].indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(subs[s].firstIndex) * sizeof(std::uint32_t)));
+        if (item.group >= 0) {
+          const PieceGroup& g = gpu.groups[static_cast<std::size_t>(item.group)];
+          glMultiDrawElements(GL_TRIANGLES, g.counts.data(), GL_UNSIGNED_INT, g.offsets.data(),
+                              static_cast<GLsizei>(g.counts.size()));
+        } else {
+          glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(subs[s].indexCount), GL_UNSIGNED_INT,
+                         reinterpret_cast<void*>(static_cast<std::uintptr_t>(subs[s].firstIndex) * sizeof(std::uint32_t)));
+        }
         ++stats_.drawCalls;
       }
     };

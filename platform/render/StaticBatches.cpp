@@ -76,6 +76,7 @@ void StaticBatches::rebuild() {
     }
     Batch& batch = batches_[it->second];
     batch.members.push_back(r);
+    batch.memberBounds.push_back(b);
     batch.bounds.encapsulate(b);
     seen_.push_back({r->transform().version(), r->mesh.get(), r->mesh->version(), r->materials.front().get()});
   }
@@ -93,6 +94,7 @@ void StaticBatches::rebuild() {
       }
       const Submesh& sub = r->mesh->submeshes().front();
       const auto& source = r->mesh->indices();
+      batch.ranges.push_back({static_cast<std::uint32_t>(indices.size()), sub.indexCount});
       for (std::uint32_t k = sub.firstIndex; k < sub.firstIndex + sub.indexCount; ++k) indices.push_back(base + source[k]);
     }
     batch.mesh = Mesh::custom(std::move(vertices), std::move(indices));

@@ -22,7 +22,7 @@ class StaticBatches {
  public:
   // Metres: a cell keeps a batch small enough to be culled with the view and lit by the
   // few lamps around it.
-  static constexpr float kCell = 4.f;
+  static constexpr float kCell = 8.f;
 
   struct Batch {
     std::shared_ptr<Mesh> mesh;  // world space
@@ -30,6 +30,8 @@ class StaticBatches {
     const CullZone* zone = nullptr;
     BoundingBox bounds;
     std::vector<MeshRenderer*> members;
+    std::vector<Submesh> ranges;           // per member: its triangles in `mesh`
+    std::vector<BoundingBox> memberBounds;  // per member, world space
   };
 
   // Brings the batches in line with `renderers` (the registry's live list, whose `version`
