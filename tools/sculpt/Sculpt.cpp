@@ -284,8 +284,14 @@ float veins(float x, float y, int seed, float width) {
   return std::clamp((r - (1.f - width)) / width, 0.f, 1.f);
 }
 
+Vec3 restPoint(const FigureDesign& d, int bone, const Vec3& local) {
+  return Vec3(restWorld(d)[static_cast<std::size_t>(bone)] * Vec4(local, 1.f));
+}
+
 std::vector<std::uint8_t> sculpt(const FigureDesign& d) {
   const std::vector<Mat4> rest = restWorld(d);
+  std::vector<Mat4> restInverse;
+  for (const Mat4& m : rest) restInverse.push_back(glm::inverse(m));
   std::vector<PlacedShape> placed;
   std::vector<Vec3> lo(d.materials.size(), Vec3(1e9f)), hi(d.materials.size(), Vec3(-1e9f));  // per group
   for (const Shape& s : d.shapes) {
@@ -408,6 +414,15 @@ std::vector<std::uint8_t> sculpt(const FigureDesign& d) {
       }
       for (std::size_t si = 0; si < placed.size(); ++si)
         if (dist[si] < 1e8f) perBone[static_cast<std::size_t>(placed[si].s.bone)] += std::exp(-(dist[si] - nearest) / 0.025f);
+      for (const Claim& c : d.claims) {
+        if (c.group >= 0 && c.group != group) continue;
+        const Vec3 q = Vec3(restInverse[static_cast<std::size_t>(c.from)] * Vec4(p, 1.f)) - c.at;
+        const auto ramp = [&](float x) { return std::clamp(0.5f + x / (2.f * c.soft), 0.f, 1.f); };
+        const float share = ramp(glm::dot(q, c.across)) * ramp(glm::dot(q, c.forward));
+        float& from = perBone[static_cast<std::size_t>(c.from)];
+        perBone[static_cast<std::size_t>(c.to)] += from * share;
+        from *= 1.f - share;
+      }
       std::array<std::pair<float, int>, 4> best{};
       for (auto& bw : best) bw = {0.f, 0};
       for (std::size_t b = 0; b < perBone.size(); ++b) {
