@@ -15,7 +15,7 @@ constexpr float kPi = 3.14159265358979f;
 enum B { Pelvis, LegL, ShinL, FootL, LegR, ShinR, FootR, Torso, Head, Jaw, ArmL, ForearmL, HandL, ArmR, ForearmR, HandR };
 
 // Groups, in the order of each figure's materials.
-enum G { Skin = 0, Eyes = 1, Hair = 2, Cloth = 3 };
+enum G { Skin = 0, Eyes = 1, Hair = 2, Cloth = 3, Pupils = 4 };
 
 struct Plan {
   float hipY = 1.f, hipHalf = 0.1f, legLen = 1.f;
@@ -120,6 +120,8 @@ struct Rig {
       ellipsoid(Head, Vec3(s * k.x * 0.62f, -0.025f, k.z * 0.62f), Vec3(0.025f, 0.02f, 0.03f), Skin, 0.02f);  // cheekbones
       ellipsoid(Head, Vec3(s * k.x * 0.4f, 0.012f, k.z * 0.86f), Vec3(0.024f, 0.02f, 0.03f), Skin, 0.012f, true);
       ellipsoid(Head, Vec3(s * k.x * 0.4f, 0.012f, k.z * 0.78f), Vec3(p.eyeSize), Eyes, 0.f);
+      // A wide, wet black pupil standing proud of the glow: the eye is a ball, not a disc.
+      ellipsoid(Head, Vec3(s * k.x * 0.4f, 0.012f, k.z * 0.78f + p.eyeSize * 0.74f), p.eyeSize * Vec3(0.6f, 0.68f, 0.34f), Pupils, 0.f);
     }
     capsule(Head, Vec3(0.f, 0.02f, k.z * 0.86f), Vec3(0.f, -0.03f, k.z * 1.02f), 0.008f, 0.016f, Skin, 0.015f);  // nose
     capsule(Jaw, Vec3(0.f, 0.f, 0.f), Vec3(0.f, -0.05f, k.z * 0.7f), 0.05f, 0.03f, Skin, 0.03f);
@@ -342,6 +344,15 @@ MaterialDesign mat(const char* name, Vec4 color, float roughness, std::function<
     m.paint = std::move(paint);
     m.textureSize = size;
   }
+  return m;
+}
+
+MaterialDesign pupils() {
+  MaterialDesign m;
+  m.name = "Pupils";
+  m.color = Vec4(0.015f, 0.01f, 0.01f, 1.f);
+  m.roughness = 0.04f;  // the torch's glint on a wet eye
+  m.finestFeature = 0.02f;
   return m;
 }
 
@@ -720,6 +731,10 @@ FigureDesign child() {
 
 }  // namespace
 
-std::vector<FigureDesign> enemyFigures() { return {dorvah(), grandpa(), nosferatu(), pellira(), ghost(), child()}; }
+std::vector<FigureDesign> enemyFigures() {
+  std::vector<FigureDesign> all{dorvah(), grandpa(), nosferatu(), pellira(), ghost(), child()};
+  for (FigureDesign& d : all) d.materials.push_back(pupils());
+  return all;
+}
 
 }  // namespace lk::sculpt
