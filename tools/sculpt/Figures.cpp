@@ -623,6 +623,7 @@ FigureDesign pellira() {
   r.p.headRot = Vec3(10.f, 0.f, -12.f);  // her head hangs to one side
   r.p.skull = Vec3(0.085f, 0.11f, 0.1f);
   r.p.shoulderAt = Vec3(0.19f, 0.48f, 0.f);
+  r.p.armRotL = Vec3(0.f, 0.f, -9.f);  // clear of her hips, or the skin webs hand to hip
   r.p.upperArm = 0.31f;
   r.p.forearm = 0.28f;
   r.p.arm = 0.032f;

@@ -368,6 +368,9 @@ std::vector<std::uint8_t> sculpt(const FigureDesign& d) {
     const auto g = static_cast<std::size_t>(group);
     if (lo[g].x > hi[g].x) continue;
     Surface s = mesh(field, lo[g] - Vec3(step * 3.f), hi[g] + Vec3(step * 3.f), step);
+    std::vector<bool> covers(d.bones.size(), false);  // bones this group has shapes of its own on
+    for (const PlacedShape& ps : placed)
+      if (ps.s.group == group && !ps.s.carve) covers[static_cast<std::size_t>(ps.s.bone)] = true;
     if (s.positions.empty()) continue;
     std::vector<float> pos, nrm, uv, weights;
     std::vector<std::uint16_t> joints;
@@ -409,6 +412,10 @@ std::vector<std::uint8_t> sculpt(const FigureDesign& d) {
       for (std::size_t si = 0; si < placed.size(); ++si) {
         const PlacedShape& ps = placed[si];
         if (ps.s.carve || (ps.s.group != group && ps.s.group != 0)) continue;
+        // Cloth and hair follow the body's limbs only where they cover them (sleeves, trouser
+        // legs); else a raised arm drags a dress's side or a hank of hair up with it.
+        const auto b = static_cast<std::size_t>(ps.s.bone);
+        if (ps.s.group != group && d.bones[b].parent >= 0 && !covers[b]) continue;
         dist[si] = std::max(0.f, shapeDistance(ps, p));
         nearest = std::min(nearest, dist[si]);
       }
