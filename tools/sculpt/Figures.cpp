@@ -415,6 +415,7 @@ FigureDesign dorvah() {
   r.p.shin = 0.038f;
   r.p.arm = 0.04f;
   r.p.shoulderAt = Vec3(0.2f, 0.68f, 0.f);  // narrow, sloping shoulders
+  r.p.armRotL = Vec3(0.f, 0.f, -7.f);  // her long hands hang clear of her thighs, or the skin webs them together
   r.p.upperArm = 0.44f;
   r.p.forearm = 0.4f;
   r.p.finger = 0.15f;
@@ -707,6 +708,7 @@ FigureDesign child() {
   r.p.headRot = Vec3(0.f, 0.f, 10.f);
   r.p.skull = Vec3(0.11f, 0.13f, 0.12f);  // too big for the body
   r.p.shoulderAt = Vec3(0.14f, 0.36f, 0.f);
+  r.p.armRotL = Vec3(0.f, 0.f, -9.f);  // clear of its hips
   r.p.upperArm = 0.19f;
   r.p.forearm = 0.17f;
   r.p.finger = 0.06f;
