@@ -479,6 +479,7 @@ FigureDesign grandpa() {
   r.build();
   r.ellipsoid(Torso, Vec3(0.f, 0.5f, -0.12f), Vec3(0.2f, 0.15f, 0.1f), Cloth, 0.08f);  // the hump
   r.ellipsoid(Torso, Vec3(0.f, 0.3f, 0.f), Vec3(0.25f, 0.33f, 0.17f), Cloth, 0.06f);   // cardigan body
+  r.capsule(Torso, Vec3(-0.3f, 0.56f, 0.02f), Vec3(0.3f, 0.56f, 0.02f), 0.07f, 0.07f, Cloth, 0.06f);  // over the shoulders' bar
   // Old limbs: the cardigan hangs loose off bony shoulders, elbows and knees knob through the
   // cloth, the wrists and shins are thin, the cuffs and turn-ups bag over them.
   for (int side : {-1, 1}) {

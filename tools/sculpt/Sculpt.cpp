@@ -404,7 +404,10 @@ std::vector<std::uint8_t> sculpt(const FigureDesign& d) {
       for (int k = 0; k < 3; ++k) pos.push_back(quantize(mp[k], 1e-4f));
       for (int k = 0; k < 3; ++k) nrm.push_back(quantize(mn[k], 1e-3f));
       uv.push_back(quantize(uOut[vi], 1e-4f));
-      uv.push_back(quantize(1.f - p.y / d.height, 1e-4f));  // glTF's v runs down the image
+      // Height alone is flat across a crown or a shoulder's top, where one row of the image
+      // would smear over it: there, v runs front to back as well.
+      const float up = std::max(0.f, n.y);
+      uv.push_back(quantize(1.f - (p.y + up * up * p.z) / d.height, 1e-4f));  // glTF's v runs down the image
       // Each nearby shape pulls the vertex toward its bone, the nearest the most.
       std::vector<float> perBone(d.bones.size(), 0.f);
       float nearest = 1e9f;
