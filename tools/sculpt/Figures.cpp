@@ -120,8 +120,9 @@ struct Rig {
       ellipsoid(Head, Vec3(s * k.x * 0.62f, -0.025f, k.z * 0.62f), Vec3(0.025f, 0.02f, 0.03f), Skin, 0.02f);  // cheekbones
       ellipsoid(Head, Vec3(s * k.x * 0.4f, 0.012f, k.z * 0.86f), Vec3(0.024f, 0.02f, 0.03f), Skin, 0.012f, true);
       ellipsoid(Head, Vec3(s * k.x * 0.4f, 0.012f, k.z * 0.78f), Vec3(p.eyeSize), Eyes, 0.f);
-      // A wide, wet black pupil standing proud of the glow: the eye is a ball, not a disc.
-      ellipsoid(Head, Vec3(s * k.x * 0.4f, 0.012f, k.z * 0.78f + p.eyeSize * 0.74f), p.eyeSize * Vec3(0.6f, 0.68f, 0.34f), Pupils, 0.f);
+      // A pinprick of a wet black pupil in the glow: the eye is a ball that stares, not a
+      // cartoon's disc.
+      ellipsoid(Head, Vec3(s * k.x * 0.4f, 0.012f, k.z * 0.78f + p.eyeSize * 0.86f), p.eyeSize * Vec3(0.26f, 0.3f, 0.2f), Pupils, 0.f);
     }
     capsule(Head, Vec3(0.f, 0.02f, k.z * 0.86f), Vec3(0.f, -0.03f, k.z * 1.02f), 0.008f, 0.016f, Skin, 0.015f);  // nose
     capsule(Jaw, Vec3(0.f, 0.f, 0.f), Vec3(0.f, -0.05f, k.z * 0.7f), 0.05f, 0.03f, Skin, 0.03f);
