@@ -190,7 +190,8 @@ class Builder {
                                        dead ? 0.f : 1.3f, 6.5f);
       if (dead) {
         if (Object* light = fixture.child("Light")) light->setActive(false);
-        if (auto* tube = fixture.get<MeshRenderer>()) tube->uniqueMaterial().disableKeyword("_EMISSION");
+        if (Object* tube = fixture.child("Tube"))
+          if (auto* glow = tube->get<MeshRenderer>()) glow->uniqueMaterial().disableKeyword("_EMISSION");
       } else if (lampNo % 5 == 2) {
         fixture.add<LampFlicker>();
       }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/core/World.h"
+#include "platform/render/MeshRenderer.h"
 #include "facility/plan/FacilityBuilder.h"
 
 namespace lk {
@@ -98,6 +99,20 @@ TEST(FacilityBuilder, DoorsAreNumberedForTheDayCycle) {
     }
   }
   EXPECT_EQ(found, 22);
+}
+
+TEST(FacilityBuilder, ADeadLampsTubeDoesNotGlow) {
+  int dead = 0, lit = 0;
+  for (const Object* o : built().world.objects()) {
+    if (o->name() != "Lamp" || !o->child("Light") || !o->child("Tube")) continue;
+    const auto* tube = o->child("Tube")->get<MeshRenderer>();
+    ASSERT_NE(tube, nullptr) << o->path();
+    const bool on = o->child("Light")->activeSelf();
+    (on ? lit : dead) += 1;
+    EXPECT_EQ(tube->material()->isKeywordEnabled("_EMISSION"), on) << o->path();
+  }
+  EXPECT_GT(dead, 0);
+  EXPECT_GT(lit, dead);
 }
 
 TEST(FacilityBuilder, VolumesSitOnTheTriggerLayerAndSurfacesAreTaggedFloor) {
