@@ -15,7 +15,12 @@ const char* usageText() {
          "       --reset-settings   every setting back to its default (coins, purchases and completions\n"
          "                          are kept), then the game starts as usual\n"
          "       lockdown [--headless] --bench-frames N [--scene N] [--seed N]   (load and frame times;\n"
-         "                in a window: drawn as fast as they go, at --width x --height)\n";
+         "                in a window: drawn as fast as they go, at --width x --height)\n"
+         "       lockdown --headless --autopilot door|train|ambulance|timed [--preset 1..5]\n"
+         "                [--difficulty Easy|Normal|Hard|Extreme|Rovedor|Practice] [--enemies on|off] [--touch]\n"
+         "                (plays the escape from the menu through the player's input; exit 0 on a win)\n"
+         "       --record FILE.replay   every input of the run, per frame, with the seed and the settings\n"
+         "       lockdown [--headless] --replay FILE.replay   plays one back and checks its end state\n";
 }
 
 namespace {
@@ -55,6 +60,18 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(v)) return false;
       o.script = v;
       if (o.script.empty()) return error = "--script needs a file name", false;
+    }
+    else if (a == "--autopilot") { if (!value(v)) return false; o.autopilot = v; }
+    else if (a == "--difficulty") { if (!value(v)) return false; o.difficulty = v; }
+    else if (a == "--record") { if (!value(v)) return false; o.record = v; }
+    else if (a == "--replay") { if (!value(v)) return false; o.replay = v; }
+    else if (a == "--enemies") {
+      if (!value(v)) return false;
+      if (std::strcmp(v, "on") != 0 && std::strcmp(v, "off") != 0) return error = "--enemies takes on or off", false;
+      o.enemies = std::strcmp(v, "on") == 0;
+    } else if (a == "--preset") {
+      if (!value(v) || !number(v, o.preset) || o.preset < 1 || o.preset > 5)
+        return error = error.empty() ? "--preset takes 1 to 5" : error, false;
     }
     else if (a == "--data-dir") { if (!value(v)) return false; o.dataDir = v; }
     else if (a == "--dump") { if (!value(v)) return false; o.dumpPath = v; }

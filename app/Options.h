@@ -26,6 +26,12 @@ struct Options {
   bool help = false;
   int benchFrames = 0;     // headless: play the game scene this many frames and print their times
   bool resetSettings = false;  // every setting back to its default before the game starts
+  std::string autopilot;       // headless: play this escape from the menu (door, train, ambulance, timed)
+  int preset = 1;              // the autopilot's arrangement, 1..5
+  std::string difficulty = "Normal";
+  bool enemies = true;         // false: the ghost, Pellira and the Child switched off
+  std::string record;          // write every input of the run to this replay file
+  std::string replay;          // play a replay file back and check its end state
 };
 
 // False with `error` set on an unknown flag or a bad value.

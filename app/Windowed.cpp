@@ -7,6 +7,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/scenario/Replay.h"
 #include "platform/scenario/ScenarioRunner.h"
 #include "platform/system/System.h"
 #include "platform/ui/UiRenderer.h"
@@ -51,6 +52,25 @@ int runWindowedGame(World& world, const Options& o) {
     world.service<AudioMixer>().closeDevice();
   });
 
+  if (!o.replay.empty()) {
+    // The recorded frames at the headless step, drawn as they go; the window closes at the end.
+    ReplayFile replay;
+    std::string error;
+    if (!readReplay(o.replay, replay, error)) {
+      std::cerr << "lockdown: " << error << "\n";
+      return 2;
+    }
+    ReplayPlayer player(world, replay, std::cout);
+    player.begin();
+    w.fixedStep = 1.f / 60.f;
+    w.beforeStep = [&player] { return player.beforeFrame(); };
+    w.screenshotPath.clear();
+    if (int rc = runWindowed(world, w); rc != 0) return rc;
+    if (!o.screenshot.empty()) {
+      std::cerr << "lockdown: --screenshot is not taken during a replay\n";
+    }
+    return player.finish();
+  }
   // Frame times are the game scene's unless --scene names another.
   world.loadScene(o.scene.value_or(o.benchFrames > 0 ? kGameScene : kMenuScene));
   world.applyPendingSceneLoad();

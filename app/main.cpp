@@ -12,6 +12,7 @@
 
 #include "app/Options.h"
 #include "app/Windowed.h"
+#include "autopilot/Autopilot.h"
 #include "facility/interaction/Interact.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/Captions.h"
@@ -23,6 +24,7 @@
 #include "platform/net/NetCommands.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/scenario/Replay.h"
 #include "platform/scenario/ScenarioRunner.h"
 #include "platform/system/Settings.h"
 #include "platform/ui/Ui.h"
@@ -96,10 +98,58 @@ int benchFrames(lk::World& world, const lk::Options& o) {
   return 0;
 }
 
+// Every headless run is recorded: --record names the file; a failure writes one beside its
+// message, so that what went wrong can be played back and watched.
+int finishRecording(const lk::Options& o, int rc) {
+  if (!lk::ReplayRecorder::recording()) return rc;
+  std::string path = o.record;
+  if (path.empty() && rc != 0) {
+    std::error_code ec;
+    const std::string stem = !o.autopilot.empty() ? "autopilot-" + o.autopilot : fs::path(o.script).stem().string();
+    path = (fs::temp_directory_path(ec) / ("lockdown-" + stem + "-seed" + std::to_string(o.seed) + ".replay")).string();
+  }
+  if (path.empty()) {
+    lk::ReplayRecorder::stop();
+    return rc;
+  }
+  std::string error;
+  if (!lk::ReplayRecorder::finish(path, error)) {
+    std::cerr << "lockdown: " << error << "\n";
+    return rc == 0 ? 1 : rc;
+  }
+  std::cout << "the run's replay: " << path << " (lockdown --headless --replay " << path << ")\n";
+  return rc;
+}
+
 int runHeadless(lk::World& world, const lk::Options& o) {
   // Nobody hears a headless game: its sounds run (positions, ends) without being mixed.
   world.service<lk::AudioMixer>().keepMix = false;
   if (o.benchFrames > 0) return benchFrames(world, o);
+  if (!o.replay.empty()) {
+    lk::ReplayFile replay;
+    std::string error;
+    if (!lk::readReplay(o.replay, replay, error)) {
+      std::cerr << "lockdown: " << error << "\n";
+      return 2;
+    }
+    return lk::playReplay(world, replay, std::cout);
+  }
+  if (!o.autopilot.empty()) {
+    lk::AutopilotOptions a;
+    a.goal = o.autopilot;
+    a.preset = o.preset;
+    a.difficulty = lk::difficultyCode(o.difficulty);
+    a.enemies = o.enemies;
+    a.touch = o.touch;
+    if (std::string e = lk::autopilotOptionsError(a); !e.empty()) {
+      std::cerr << "lockdown: " << e << "\n";
+      return 2;
+    }
+    world.loadScene(lk::kMenuScene);
+    world.applyPendingSceneLoad();
+    lk::ReplayRecorder::start(world, o.seed, o.touch);
+    return finishRecording(o, lk::runAutopilot(world, a, std::cout));
+  }
   // The whole script is checked before the first scene loads: a bad one costs nothing.
   lk::ScenarioRunner runner(world, std::cout);
   if (!o.script.empty() && !runner.loadFile(o.script)) return 2;
@@ -107,7 +157,8 @@ int runHeadless(lk::World& world, const lk::Options& o) {
   world.applyPendingSceneLoad();
   int rc = 0;
   if (!o.script.empty()) {
-    rc = runner.run();
+    lk::ReplayRecorder::start(world, o.seed, o.touch);
+    rc = finishRecording(o, runner.run());
   } else {
     int frames = static_cast<int>(o.seconds * 60.f + 0.5f);
     for (int i = 0; i < frames; ++i) world.step(1.f / 60.f);
@@ -172,6 +223,15 @@ int main(int argc, char** argv) {
   }
   // A desktop plays with keys and the mouse unless --touch asks for the touch controls; a
   // headless run with --touch plays the touch controls too, so touch play is tested alike.
+  lk::ReplayFile header;
+  if (!o.replay.empty()) {
+    if (!lk::readReplay(o.replay, header, error)) {
+      std::cerr << "lockdown: " << error << "\n";
+      return 2;
+    }
+    o.seed = header.seed;
+    o.touch = header.touch;
+  }
   lk::DeviceProfile::current().desktop = !o.touch;
 
   int rc;

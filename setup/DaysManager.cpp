@@ -1,5 +1,7 @@
 #include "setup/DaysManager.h"
 
+#include "platform/core/Log.h"
+
 #include <string>
 
 #include "effects/Fading.h"
@@ -171,7 +173,13 @@ void DaysManager::setPlayerFree(bool canMove, bool canSlide) {
   }
 }
 
+void DaysManager::ReportCapture(const std::string& why) {
+  CaptureReason = why;
+  logInfo("Captured: ", why);
+}
+
 void DaysManager::setDayText() {
+  if (Text* reason = CaptureReasonText.get()) reason->text = CaptureReason;
   Text* text = DaysText.get();
   const int day = static_cast<int>(DaysCounter);
   if (static_cast<float>(day) != DaysCounter) return;
@@ -325,6 +333,8 @@ void DaysManager::inspect(Inspector& in) {
   in.field("BloodScreen", BloodScreen);
   in.field("BloodFloor", BloodFloor);
   in.field("DaysText", DaysText);
+  in.field("CaptureReasonText", CaptureReasonText);
+  in.field("CaptureReason", CaptureReason);
   in.field("FadeScript", FadeScript);
   in.field("InventoryScript", InventoryScript);
   in.field("CameraFollow", CameraFollow);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
@@ -39,6 +40,9 @@ class DaysManager : public Behaviour<DaysManager> {
 
   // A capture ends the day: DaysCounter += 1, then the GoToNextDay sequence.
   void NextDay();
+  // Why this day ends (which hunter, how and where the hunt began, how long it lasted): kept
+  // for the day screen and written to the log.
+  void ReportCapture(const std::string& why);
   void ResetAllEnemies();
   void ShutAllDoors();
   void StopPlayer();
@@ -51,6 +55,7 @@ class DaysManager : public Behaviour<DaysManager> {
 
   float DaysCounter = 1.f;
   bool InProgress = false;
+  std::string CaptureReason;  // the last capture's, shown under the next day's text
 
   Ref<CanvasGroup> ElevatorMenu;
   ObjectRef Player;  // with MovementController and CameraLook
@@ -64,6 +69,7 @@ class DaysManager : public Behaviour<DaysManager> {
   ObjectRef GrandpaShotgun;
   ObjectRef BloodScreen, BloodFloor;
   Ref<Text> DaysText;
+  Ref<Text> CaptureReasonText;
   Ref<Fading> FadeScript;
   Ref<InventoryModel> InventoryScript;
   Ref<FollowTransform> CameraFollow;

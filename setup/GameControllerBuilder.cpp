@@ -69,6 +69,7 @@ RectTransform centred(float yFraction, Vec2 size) { return RectTransform(Vec2(0.
 struct Overlays {
   Fading* fading = nullptr;
   Text* dayText = nullptr;
+  Text* captureReason = nullptr;
   Object* bloodScreen = nullptr;
   Object* fpsText = nullptr;
   Slider* health = nullptr;
@@ -117,6 +118,9 @@ Overlays buildOverlays(World& world, MovementController* player) {
                        Vec4(1.f), true);
   label(world, "Subtitle", days.object(), centred(0.58f, Vec2(1200.f, 60.f)), "Find a way out.", 38.f,
         Vec4(0.65f, 0.62f, 0.6f, 1.f));
+  // After a capture: who caught the player, and how the hunt began.
+  out.captureReason = &label(world, "CaptureReason", days.object(), centred(0.66f, Vec2(1700.f, 60.f)), "", 32.f,
+                             Vec4(0.85f, 0.35f, 0.3f, 1.f));
   Object& escape = addUiObject(world, "EscapeText", canvas, centred(0.5f, Vec2(1400.f, 200.f)));
   escape.add<Text>("You escaped.", 110.f, TextAnchor::MiddleCenter, true).color = Vec4(0.9f, 0.9f, 0.85f, 1.f);
   escape.setActive(false);
@@ -321,6 +325,7 @@ void buildGameController(World& world) {
   days.HealthBar = &health;
   days.BloodScreen = overlays.bloodScreen;
   days.DaysText = overlays.dayText;
+  days.CaptureReasonText = overlays.captureReason;
   days.FadeScript = overlays.fading;
   days.KillEnemies = gc->get<KnockDownModel>();
   days.InventoryScript = gc->get<InventoryModel>();

@@ -18,7 +18,7 @@ constexpr float kRowHeight = 62.f;  // reference pixels
 constexpr float kBottom = 190.f;    // above the on-screen controls and the held item's label
 
 // The clips whose sound tells a player something: a hunter's voice, a door, a fall, the chase,
-// the generator, the static. Digits at the end of a clip's name are its variants.
+// the generator, the static, the weapons. Digits at the end of a clip's name are its variants.
 struct ClipCaption {
   const char* clip;
   const char* text;
@@ -31,6 +31,8 @@ constexpr ClipCaption kClipCaptions[] = {
     {"Moan", "Moaning"},
     {"ChildGiggle", "A child giggles"},
     {"GhostScare", "Ghostly shriek"},
+    {"Strike", "A heavy blow"},
+    {"Bite", "Biting"},
     {"DoorOpen", "Door opens"},
     {"DoorClose", "Door shuts"},
     {"MetalDoorOpen", "Metal door opens"},
@@ -43,10 +45,17 @@ constexpr ClipCaption kClipCaptions[] = {
     {"Static", "Static"},
     {"RadioNoise", "Radio static"},
     {"ShotgunBlast", "Gunshot"},
+    {"ShotgunReload", "Shotgun loaded"},
+    {"SyringeShot", "Dart fired"},
+    {"SyringeReload", "Syringe gun loaded"},
+    {"CosmicZap", "Energy bolt"},
+    {"CosmicRecharge", "Cosmic gun recharged"},
+    {"CosmicExplosion", "Energy blast"},
     {"Alarm", "Alarm"},
     {"Siren", "Siren"},
     {"SensorBeep", "Sensor beeping"},
     {"BearTrapSnap", "Trap snaps"},
+    {"TrapSet", "A trap is set"},
     {"ElectricShock", "Electric shock"},
     {"Sparks", "Sparks"},
     {"GasHiss", "Gas hissing"},

@@ -8,6 +8,7 @@
 #include "enemies/brain/EnemySight.h"
 #include "enemies/brain/PlayerSees.h"
 #include "facility/interaction/InteractModel.h"
+#include "facility/interaction/InteractionKit.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/HeadLookAt.h"
 #include "platform/audio/AudioSource.h"
@@ -375,7 +376,54 @@ void EnemyBrainOf<Model>::notePatrolArrival() {
 // --- the watchdog
 
 template <typename Model>
-void EnemyBrainOf<Model>::LateUpdate() { watchdog(); }
+void EnemyBrainOf<Model>::LateUpdate() {
+  watchdog();
+  noteHunt();
+}
+
+template <typename Model>
+void EnemyBrainOf<Model>::noteHunt() {
+  const bool hunting = chasing || goitem || DetectPlayerLocation;
+  if (!hunting) {
+    if (!InJumpscare) huntHow_ = nullptr;
+    return;
+  }
+  // A noise or a track that turns into a sight keeps its beginning; a chase begun by sight
+  // says so.
+  if (huntHow_) return;
+  huntHow_ = chasing ? "saw" : goitem ? "heard a noise of" : "tracked";
+  huntSince_ = world().time().sceneTime;
+  huntFrom_ = transform().position();
+  huntPlayerAt_ = playerPosition();
+}
+
+namespace {
+std::string hunterName(const std::string& object) {
+  if (object == "DorvahParent") return "the Dorvah enemy";
+  if (object == "GrandpaParent") return "Grandpa";
+  if (object == "NosParent") return "Nosferatu";
+  if (object == "YsmeraMomParent") return "Pellira";
+  if (object == "Child") return "the Child";
+  return object;
+}
+}  // namespace
+
+template <typename Model>
+std::string EnemyBrainOf<Model>::captureReason() const {
+  const Vec3 me = transform().position();
+  char text[240];
+  if (!huntHow_) {
+    std::snprintf(text, sizeof text, "%s caught the player at (%.0f, %.0f) without a chase", hunterName(object().name()).c_str(),
+                  me.x, me.z);
+    return text;
+  }
+  const float from = glm::length(huntPlayerAt_ - huntFrom_);
+  const double lasted = world().time().sceneTime - huntSince_;
+  std::snprintf(text, sizeof text, "%s %s the player from %.1f m away, at (%.0f, %.0f) on floor %d; the chase lasted %.1f s",
+                hunterName(object().name()).c_str(), huntHow_, from, huntFrom_.x, huntFrom_.z,
+                static_cast<int>(std::floor((huntFrom_.y + 1.5f) / 5.f)) + 1, lasted);
+  return text;
+}
 
 template <typename Model>
 void EnemyBrainOf<Model>::watchdog() {
@@ -494,7 +542,13 @@ Sequence EnemyBrainOf<Model>::Jumpscare() {
   playCaptureSound();
   // The hands on the player are felt on a pad.
   if (Input* input = world().template findService<Input>()) input->rumble(0.9f, 0.7f);
-  if (Days) Days->InProgress = true;
+  if (Days) {
+    Days->InProgress = true;
+    // Caught within the frame the chase began: it begins now.
+    if (!huntHow_ && eyesSee()) chasing = true;
+    noteHunt();
+    Days->ReportCapture(captureReason());
+  }
   if (JumpscareCam)
     if (Camera* cam = JumpscareCam->get<Camera>()) cam->setEnabled(true);
   chasing = false;
@@ -571,16 +625,7 @@ void EnemyBrainOf<Model>::EndingState() {
 // A plank in the way falls when the enemy walks into it, and no longer blocks the player.
 template <typename Model>
 void EnemyBrainOf<Model>::OnTriggerEnter(Collider& other) {
-  Object& plank = other.object();
-  if (plank.name() != "Plank") return;
-  if (Rigidbody* rb = plank.get<Rigidbody>()) rb->isKinematic = false;
-  plank.setTag("Untagged");
-  if (!Player) return;
-  World& w = world();
-  PhysicsWorld& physics = w.service<PhysicsWorld>();
-  std::vector<Collider*> mine;
-  Player->object().getAllInChildren<Collider>(mine, true);
-  for (Collider* c : mine) physics.ignoreCollision(other, *c);
+  if (other.object().name() == "Plank") knockPlankLoose(other.object(), Player ? &Player->object() : nullptr);
 }
 
 // --- debug

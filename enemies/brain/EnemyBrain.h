@@ -18,6 +18,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -174,6 +175,9 @@ class EnemyBrainOf : public Model {
   void notePatrolArrival();
   void watchdog();
   void rescue();
+  // Remembers how the hunt that may end in a capture began: the capture says why.
+  void noteHunt();
+  std::string captureReason() const;
 
   bool tracking_ = false;          // step 14 tracked on the last frame
   NavPath lastPath_;               // of the last reachability test
@@ -181,6 +185,10 @@ class EnemyBrainOf : public Model {
   std::array<bool, kPatrolPoints> reached_{};  // patrol points arrived at
   Vec3 stillAt_{0.f};              // where the current stand-still began
   float stillFor_ = 0.f;           // seconds meant to move within half a metre of stillAt_
+  // The hunt under way: how it began (saw, heard, tracked), when, where both stood.
+  const char* huntHow_ = nullptr;
+  double huntSince_ = 0.0;         // scene seconds
+  Vec3 huntFrom_{0.f}, huntPlayerAt_{0.f};
 };
 
 extern template class EnemyBrainOf<EnemyModel>;

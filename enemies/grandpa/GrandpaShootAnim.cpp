@@ -1,5 +1,7 @@
 #include "enemies/grandpa/GrandpaShootAnim.h"
 
+#include <cstdio>
+
 #include "enemies/brain/EnemySight.h"
 #include "enemies/grandpa/GrandpaAI.h"
 #include "platform/anim/Animator.h"
@@ -49,7 +51,12 @@ void GrandpaShootAnim::Shoot() {
   if (capturing || !close || !((sees && !spared) || tag == "Player")) return;
   if (MainCam) MainCam->setEnabled(false);
   if (CameraFollow) CameraFollow->setEnabled(false);
-  if (Days) Days->InProgress = true;
+  if (Days) {
+    Days->InProgress = true;
+    char why[96];
+    std::snprintf(why, sizeof why, "Grandpa shot the player from %.1f m away", Grandpa ? Grandpa->aiDistance : 0.f);
+    Days->ReportCapture(why);
+  }
   if (JumpscareCam)
     if (Camera* cam = JumpscareCam->get<Camera>()) cam->setEnabled(true);
   if (MovementController* m = player ? player->get<MovementController>() : nullptr) {

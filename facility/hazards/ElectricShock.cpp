@@ -27,7 +27,10 @@ void ElectricityTrigger::setOwnCollider(bool on) {
 Sequence ElectricityTrigger::Shock() {
   if (JumscareCam && Smoke)
     world().instantiate(*Smoke, JumscareCam->transform().position(), JumscareCam->transform().rotation());
-  if (Days) Days->InProgress = true;
+  if (Days) {
+    Days->InProgress = true;
+    Days->ReportCapture("the live wire's shock at " + object().path());
+  }
   if (playerCam) playerCam->setEnabled(false);
   if (CameraFollow) CameraFollow->setEnabled(false);
   setOwnCollider(false);

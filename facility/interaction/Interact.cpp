@@ -6,6 +6,7 @@
 #include "facility/doors/Cabinet.h"
 #include "facility/doors/DoorManager.h"
 #include "facility/doors/DoubleDoorManager.h"
+#include "facility/interaction/InteractionKit.h"
 #include "facility/interaction/Inventory.h"
 #include "facility/puzzles/Switch.h"
 #include "player/LockersManager.h"
@@ -440,18 +441,8 @@ void Interact::dart(Object& hit) {
 }
 
 void Interact::removePlank(Object& plank) {
-  if (auto* body = plank.get<Rigidbody>()) body->isKinematic = false;
-  plank.setTag("Untagged");
+  knockPlankLoose(plank, Player ? &Player->object() : nullptr);
   if (PuzzleCalls* p = puzzles()) p->playOnce(PuzzleCalls::Sound::RemovePlankSound);
-  Collider* board = plank.get<Collider>();
-  if (!board || !Player) return;
-  Object& player = Player->object();
-  PhysicsWorld& physics = world().service<PhysicsWorld>();
-  // The player's controller, its other collider, and the first of each found below it.
-  Collider* others[] = {player.get<CharacterController>(), player.get<Collider>(),
-                        player.getInChildren<Collider>(), player.getInChildren<CharacterController>()};
-  for (Collider* c : others)
-    if (c) physics.ignoreCollision(*board, *c);
 }
 
 void Interact::inspect(Inspector& in) {

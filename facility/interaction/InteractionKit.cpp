@@ -223,6 +223,12 @@ int fitFacilityInteractables(World& world, Interact& interact) {
       holdObstacle(*o, "OpenBrokenLocker",
                    AnimationClip::move("", p, p + t.localRotation() * Vec3(2.f, 0.f, 0.f), 3.f));
       interact.Locker = o;
+      // It fills the corridor: the mesh is cut where it stands, and opens once it is pushed aside.
+      if (auto* box = o->get<BoxCollider>()) {
+        auto& cut = o->add<NavMeshObstacle>();
+        cut.center = box->center;
+        cut.size = box->size;
+      }
     } else if (o->name() == "MovingChair") {
       holdObstacle(*o, "ChairMove", AnimationClip::resize("", s, Vec3(s.x, s.y * 0.12f, s.z), 3.f));
       interact.FoldingChair = o;
@@ -468,6 +474,17 @@ void buildInteractHud(World& world, Object& canvas, Interact& interact, Inventor
     removeButton.setEnabled(false);
     interact.HoldToRemove = remove;
   }
+}
+
+void knockPlankLoose(Object& plank, Object* player) {
+  if (auto* body = plank.get<Rigidbody>()) body->isKinematic = false;
+  plank.setTag("Untagged");
+  if (!player) return;
+  PhysicsWorld& physics = plank.world().service<PhysicsWorld>();
+  std::vector<Collider*> mine;
+  player->getAllInChildren<Collider>(mine, true);
+  for (Collider* c : plank.getAll<Collider>())
+    for (Collider* p : mine) physics.ignoreCollision(*c, *p);
 }
 
 }  // namespace lk

@@ -21,6 +21,10 @@ class Object;
 class World;
 class Component;
 
+// A "Plank" knocked loose (by the crowbar, an enemy walking into it or a shot): it falls, is no
+// longer "Interactable", and none of its colliders stops `player` (null: no player to spare).
+void knockPlankLoose(Object& plank, Object* player);
+
 // Gives every lying item of the facility its model in place of the builder's stand-in box;
 // returns how many.
 int fitFacilityItems(World& world);

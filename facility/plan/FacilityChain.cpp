@@ -43,7 +43,8 @@ const std::vector<ChainStep>& puzzleChain() {
       {"SafeOpened", "item Safekey; reach Safe"},
       // the main door's padlock, with the same padlock key
       {"LockRemoved", "item Tagkey; reach DoorLock"},
-      {"PanelKeyPlaced", "item PanelKey; reach PanelKeyPlace"},
+      // a key put on the live panel shocks the player: the power is cut first
+      {"PanelKeyPlaced", "item PanelKey; flag DoorElectricityIsOff; reach PanelKeyPlace"},
       {"CarWheelPlaced", "item AmbulanceWheel; reach CarWheelPlace"},
       {"CosmicGunPlaced", "item CosmicGun; reach CosmicGunPlace"},
       {"CosmicGunBroken", "flag CosmicGunPlaced; reach BreakCosmicGunButton"},
@@ -388,7 +389,9 @@ ChainResult walkChain(const FacilityPlan& plan, const ChainOptions& o) {
       }
     }
     for (const auto& [flag, needs] : steps) {
-      if (res.has(flag) || flag == o.forbid || !needsMet(plan, o, res, needs)) continue;
+      if (res.has(flag) || flag == o.forbid || (!o.only.empty() && !o.only.count(flag)) ||
+          !needsMet(plan, o, res, needs))
+        continue;
       res.flags.insert(flag);
       res.order.push_back(flag);
       changed = true;

@@ -39,6 +39,7 @@ struct ChainOptions {
   std::vector<std::string> start{"PlayerOriginalPos"};  // placement ids
   std::vector<std::string> given;   // flags set from the start (second stage: KeypadSolved)
   std::string forbid;               // a flag that may never be set (what lies behind it?)
+  std::set<std::string> only;       // when not empty, the only steps that may be done (a plan)
 };
 
 struct ChainResult {

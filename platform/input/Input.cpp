@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/scenario/Replay.h"
 
 namespace lk {
 
@@ -294,8 +296,19 @@ void Input::beginFrame(float unscaledDt) {
 
 // --- feeding
 
+namespace {
+std::string exactText(float v) {
+  char buf[32];
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, ec == std::errc() ? p : buf);
+}
+std::string pointText(Vec2 p) { return exactText(p.x) + " " + exactText(p.y); }
+}  // namespace
+
 void Input::setKey(Key key, bool down) {
   if (key == Key::Unknown || key == Key::Count) return;
+  ReplayRecorder::note("key \"" + std::string(keyName(key)) + "\" " + (down ? "1" : "0"));
+  ReplayRecorder::Suspend inner;
   if (down) physicalDown_.push_back(key);
   const Key game = keyMap_[static_cast<std::size_t>(key)];
   if (game == Key::Unknown) return;
@@ -304,6 +317,8 @@ void Input::setKey(Key key, bool down) {
 
 void Input::tapKey(Key key) {
   if (key == Key::Unknown || key == Key::Count) return;
+  ReplayRecorder::note("tap \"" + std::string(keyName(key)) + "\"");
+  ReplayRecorder::Suspend inner;
   setKey(key, true);
   if (const Key game = keyMap_[static_cast<std::size_t>(key)]; game != Key::Unknown) tapped_.push_back(game);
 }
@@ -322,6 +337,8 @@ void Input::setKeyMap(const KeyMap& map) {
 }
 
 void Input::setMouseButton(MouseButton b, bool down) {
+  ReplayRecorder::note("button " + std::to_string(buttonIndex(b)) + (down ? " 1" : " 0"));
+  ReplayRecorder::Suspend inner;
   press(buttons_[static_cast<std::size_t>(buttonIndex(b))], down);
   if (touchFromMouse && b == MouseButton::Left)
     down ? touchDown(kMouseFinger, mousePosition_) : touchUp(kMouseFinger, mousePosition_);
@@ -330,12 +347,16 @@ void Input::setMouseButton(MouseButton b, bool down) {
 void Input::moveMouse(Vec2 delta) {
   // Motion that is no number would turn the view into NaN for good.
   if (!std::isfinite(delta.x) || !std::isfinite(delta.y)) return;
+  ReplayRecorder::note("mouse " + pointText(delta));
+  ReplayRecorder::Suspend inner;
   mouseMotion_ += delta;
   mousePosition_ += delta;
   if (touchFromMouse && getMouseButton(MouseButton::Left)) touchMove(kMouseFinger, mousePosition_);
 }
 
 void Input::setMousePosition(Vec2 position) {
+  ReplayRecorder::note("pointer " + pointText(position));
+  ReplayRecorder::Suspend inner;
   mousePosition_ = position;
   if (touchFromMouse && getMouseButton(MouseButton::Left)) touchMove(kMouseFinger, mousePosition_);
 }
@@ -354,6 +375,7 @@ Input::RawTouch* Input::raw(std::int64_t finger) {
 }
 
 void Input::touchDown(std::int64_t finger, Vec2 position) {
+  ReplayRecorder::note("touch down " + std::to_string(finger) + " " + pointText(position));
   if (RawTouch* r = raw(finger)) {
     r->position = position;
     return;
@@ -362,10 +384,12 @@ void Input::touchDown(std::int64_t finger, Vec2 position) {
 }
 
 void Input::touchMove(std::int64_t finger, Vec2 position) {
+  ReplayRecorder::note("touch move " + std::to_string(finger) + " " + pointText(position));
   if (RawTouch* r = raw(finger)) r->position = position;
 }
 
 void Input::touchUp(std::int64_t finger, Vec2 position) {
+  ReplayRecorder::note("touch up " + std::to_string(finger) + " " + pointText(position));
   if (RawTouch* r = raw(finger)) {
     r->position = position;
     r->lifted = true;
@@ -381,6 +405,7 @@ void Input::setCursorLocked(bool locked) {
 }
 
 void Input::releaseAll() {
+  ReplayRecorder::note("release");
   for (KeyState& k : keys_) press(k, false, static_cast<Source>(kKeyboard | kPad));
   for (KeyState& b : buttons_) press(b, false, static_cast<Source>(kKeyboard | kPad));
   for (KeyState& b : padButtons_) press(b, false, kPad);

@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/scenario/Commands.h"
+#include "platform/scenario/Replay.h"
 
 namespace lk {
 namespace {
@@ -29,6 +30,7 @@ WalkMover& mover() {
 }
 
 void moveBody(Object& body, const Vec3& delta) {
+  ReplayRecorder::note(replayMoveEvent(delta));
   if (mover()) mover()(body, delta);
   else body.transform().translate(delta);
 }
@@ -208,6 +210,10 @@ CommandResult walktoCommand(ScenarioContext& ctx, const std::vector<std::string>
 }
 
 }  // namespace
+
+void walkBodyBy(World& world, Vec3 delta) {
+  if (Object* body = world.find("Player")) moveBody(*body, delta);
+}
 
 void setWalkMover(WalkMover m) { mover() = std::move(m); }
 

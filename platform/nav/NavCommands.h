@@ -8,6 +8,7 @@
 namespace lk {
 
 class Object;
+class World;
 
 // How `walkto` moves the player's body by a world-space step each frame. The player's
 // controller installs itself here; by default the transform is moved.
@@ -22,5 +23,8 @@ using LookPitcher = std::function<bool(Object& player, float pitchDownDegrees)>;
 void setLookPitcher(LookPitcher pitcher);
 
 void registerNavCommands();
+
+// Moves the player's body as `walkto` does, by the installed mover (a replay's walk).
+void walkBodyBy(World& world, Vec3 delta);
 
 }  // namespace lk

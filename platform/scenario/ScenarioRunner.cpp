@@ -14,6 +14,7 @@
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scenario/FieldPath.h"
+#include "platform/scenario/Replay.h"
 
 namespace lk {
 
@@ -413,6 +414,16 @@ void ScenarioRunner::runFrames(int frames) {
 
 CommandResult ScenarioRunner::execute(const ScenarioLine& line) {
   ScenarioContext ctx{world_, [this](int frames) { runFrames(frames); }, 1.f / 60.f};
+  // Lines that act on the game directly are replayed as they are; what they cause below
+  // (a click's button press) is not noted twice.
+  static const std::unordered_set<std::string> kDirect{"pref", "scene", "poke", "call", "face", "goto", "click"};
+  if (kDirect.count(line.words[0])) {
+    std::string event;
+    for (const std::string& w : line.words) event += (event.empty() ? "\"" : " \"") + w + "\"";
+    ReplayRecorder::note(event);
+    ReplayRecorder::Suspend inner;
+    return (*ScenarioCommands::find(line.words[0]))(ctx, line.words);
+  }
   return (*ScenarioCommands::find(line.words[0]))(ctx, line.words);
 }
 

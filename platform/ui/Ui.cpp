@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/scenario/Replay.h"
 
 namespace lk {
 
@@ -424,6 +425,8 @@ bool Ui::press(World& world, std::string_view name, std::string* error) {
   auto pressable = [](Selectable* s) { return dynamic_cast<Button*>(s) || dynamic_cast<Toggle*>(s); };
   Selectable* sel = reachable(world, name, pressable, "Button or Toggle", error);
   if (!sel) return false;
+  ReplayRecorder::note("press \"" + std::string(name) + "\"");
+  ReplayRecorder::Suspend inner;
   if (auto* button = dynamic_cast<Button*>(sel)) button->onClick.invoke();
   else if (auto* toggle = dynamic_cast<Toggle*>(sel)) toggle->setIsOn(!toggle->isOn());
   return true;
@@ -433,6 +436,8 @@ bool Ui::choose(World& world, std::string_view name, std::string_view value, std
   auto choosable = [](Selectable* s) { return dynamic_cast<Dropdown*>(s) || dynamic_cast<Slider*>(s); };
   Selectable* sel = reachable(world, name, choosable, "Dropdown or Slider", error);
   if (!sel) return false;
+  ReplayRecorder::note("choose \"" + std::string(name) + "\" \"" + std::string(value) + "\"");
+  ReplayRecorder::Suspend inner;
   auto fail = [error](std::string why) {
     if (error) *error = std::move(why);
     return false;

@@ -198,7 +198,9 @@ int runWindowed(World& world, const WindowOptions& options, std::function<void()
     screen.width = w;
     screen.height = h;
     renderer.setTarget(w, h, 0);
-    world.step(std::min(dt, 0.1f));  // a long stall (loading, a debugger) must not tunnel the physics
+    if (options.beforeStep && !options.beforeStep()) break;
+    // A long stall (loading, a debugger) must not tunnel the physics.
+    world.step(options.fixedStep > 0.f ? options.fixedStep : std::min(dt, 0.1f));
     if (perFrame) perFrame();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);

@@ -22,6 +22,10 @@ struct WindowOptions {
   std::string screenshotPath;     // when set: write a PNG after screenshotSeconds, then exit 0
   float screenshotSeconds = 1.f;  // real seconds of running
   bool touch = false;             // touch controls requested (read by input and UI)
+  // A replay: every frame steps exactly this many seconds (0: real time), and `beforeStep`
+  // runs before each step; when it returns false the window closes.
+  float fixedStep = 0.f;
+  std::function<bool()> beforeStep;
   // > 0: this many frames as fast as they go (no vsync, no frame cap), each finished on the
   // GPU, then their times printed (FrameStats) and exit 0.
   int benchFrames = 0;

@@ -5,6 +5,7 @@
 
 #include "enemies/brain/EnemyModel.h"
 #include "enemies/ysmera/YsmeraAI.h"
+#include "facility/interaction/InteractionKit.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Object.h"
@@ -53,7 +54,7 @@ void CosmicExplosion::OnTriggerEnter(Collider& other) {
   if (tag == "Player" && !(days_ && days_->InProgress)) catchPlayer();
   if (tag == "ysmera")
     if (YsmeraAI* ghost = Ysmera ? Ysmera->get<YsmeraAI>() : nullptr; ghost && ghost->Attacking) ghost->Scream();
-  if (hit.name() == "Plank") knockLoose(hit);
+  if (hit.name() == "Plank") knockPlankLoose(hit, Player.get());
 }
 
 // As an enemy's capture: the view drops to the floor and the day cycle takes over.
@@ -71,18 +72,6 @@ void CosmicExplosion::catchPlayer() {
     days_->InProgress = true;
     days_->NextDay();
   }
-}
-
-// The plank falls away and no longer blocks the player.
-void CosmicExplosion::knockLoose(Object& plank) {
-  if (Rigidbody* rb = plank.get<Rigidbody>()) rb->isKinematic = false;
-  plank.setTag("Untagged");
-  if (!Player) return;
-  PhysicsWorld& physics = world().service<PhysicsWorld>();
-  std::vector<Collider*> mine;
-  Player->getAllInChildren<Collider>(mine, true);
-  for (Collider* c : plank.getAll<Collider>())
-    for (Collider* p : mine) physics.ignoreCollision(*c, *p);
 }
 
 void CosmicExplosion::inspect(Inspector& in) {

@@ -34,7 +34,6 @@ class CosmicExplosion : public Behaviour<CosmicExplosion> {
 
  private:
   void catchPlayer();
-  void knockLoose(Object& plank);
 
   Ref<KillDorvah> kill_;
   Ref<DaysManager> days_;

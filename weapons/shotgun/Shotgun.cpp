@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "enemies/brain/EnemyModel.h"
+#include "facility/interaction/InteractionKit.h"
 #include "facility/interaction/Inventory.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -91,20 +92,8 @@ void Shotgun::hit(const RaycastHit& h, const Transform& muzzle) {
     if (PushCol) world().instantiate(*PushCol, h.point, muzzle.rotation());
     if (Noise) world().instantiate(*Noise, h.point, muzzle.rotation());
   } else if (target.name() == "Plank") {
-    knockLoose(target);
+    knockPlankLoose(target, PlayerScript ? &PlayerScript->object() : nullptr);  // without a noise
   }
-}
-
-// The plank falls away and no longer blocks the player; it makes no noise.
-void Shotgun::knockLoose(Object& plank) {
-  if (Rigidbody* rb = plank.get<Rigidbody>()) rb->isKinematic = false;
-  plank.setTag("Untagged");
-  if (!PlayerScript) return;
-  PhysicsWorld& physics = world().service<PhysicsWorld>();
-  std::vector<Collider*> mine;
-  PlayerScript->object().getAllInChildren<Collider>(mine, true);
-  for (Collider* c : plank.getAll<Collider>())
-    for (Collider* p : mine) physics.ignoreCollision(*c, *p);
 }
 
 void Shotgun::Reload() {

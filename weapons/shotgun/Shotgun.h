@@ -59,7 +59,6 @@ class Shotgun : public Behaviour<Shotgun> {
  private:
   void playGun(const char* state);
   void hit(const RaycastHit& hit, const Transform& muzzle);
-  void knockLoose(Object& plank);
 };
 
 }  // namespace lk

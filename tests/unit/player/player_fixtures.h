@@ -17,7 +17,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
-#include "platform/prefs/Prefs.h"
 #include "player/MovementController.h"
 #include "player/PlayerBuilder.h"
 #include "setup/DaysManager.h"
@@ -26,6 +25,7 @@
 #include "setup/LoadPrefs.h"
 #include "setup/StoredKeys.h"
 #include "weapons/KnockDownModel.h"
+#include "tests/unit/test_prefs.h"
 
 namespace lk::player_test {
 
@@ -135,12 +135,9 @@ struct EnemyCast {
 struct GameWorld {
   GameWorld() {
     Log::setEcho(false);
-    Prefs::setCurrent(&prefs);
-    keys::installKeyTypes();
     world.registerScene(0, [](World& w) { w.create("MenuRoot"); });
   }
   ~GameWorld() {
-    Prefs::setCurrent(nullptr);
     Log::setEcho(true);
   }
 
@@ -174,7 +171,7 @@ struct GameWorld {
   GameWorld(const GameWorld&) = delete;
   GameWorld& operator=(const GameWorld&) = delete;
 
-  Prefs prefs;
+  TestPrefs prefs;
   World world;
   EnemyCast enemies;
   DaysManager* days = nullptr;

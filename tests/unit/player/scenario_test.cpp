@@ -13,6 +13,7 @@
 #include "platform/scenario/ScenarioRunner.h"
 #include "facility/interaction/FacilityUse.h"
 #include "tests/unit/player/player_fixtures.h"
+#include "tests/unit/test_prefs.h"
 
 namespace lk {
 namespace {
@@ -49,9 +50,7 @@ void buildRoom(World& world) {
 
 TEST(PlayerScenario, ThePlayerWalksRoundAWallToALockerHidesInItAndLeavesIt) {
   Log::setEcho(false);
-  Prefs prefs;
-  Prefs::setCurrent(&prefs);
-  keys::installKeyTypes();
+  TestPrefs prefs;
   registerCoreCommands();
   registerInputCommands();
   registerNavCommands();
@@ -81,7 +80,6 @@ TEST(PlayerScenario, ThePlayerWalksRoundAWallToALockerHidesInItAndLeavesIt) {
   Object* player = world.findPath("Player");
   ASSERT_NE(player, nullptr);
   EXPECT_GT(player->transform().position().z, 5.f);
-  Prefs::setCurrent(nullptr);
   Log::setEcho(true);
 }
 

@@ -9,20 +9,18 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/scenario/ScenarioRunner.h"
 #include "scenes/Scenes.h"
 #include "setup/StoredKeys.h"
 #include "tests/unit/test_frames.h"
 #include "tests/unit/test_paths.h"
+#include "tests/unit/test_prefs.h"
 
 namespace lk {
 namespace {
 
 std::string playAndDump(std::uint64_t seed) {
-  Prefs prefs;
-  Prefs::setCurrent(&prefs);
-  keys::installKeyTypes();
+  TestPrefs prefs;
   std::string text;
   {
     World w;
@@ -49,7 +47,6 @@ std::string playAndDump(std::uint64_t seed) {
     text = s.str();
     std::filesystem::remove(path);
   }
-  Prefs::setCurrent(nullptr);
   return text;
 }
 

@@ -8,10 +8,10 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/prefs/Prefs.h"
 #include "scenes/Scenes.h"
 #include "setup/StoredKeys.h"
 #include "tests/unit/test_frames.h"
+#include "tests/unit/test_prefs.h"
 
 namespace lk {
 namespace {
@@ -45,11 +45,8 @@ const Game kGames[] = {
 struct GameSceneDifficulty : ::testing::TestWithParam<Game> {
   GameSceneDifficulty() {
     Log::setEcho(false);
-    Prefs::setCurrent(&prefs);
-    keys::installKeyTypes();
   }
   ~GameSceneDifficulty() override {
-    Prefs::setCurrent(nullptr);
     Log::setEcho(true);
   }
   bool there(const std::string& path) {
@@ -58,7 +55,7 @@ struct GameSceneDifficulty : ::testing::TestWithParam<Game> {
     return o && o->activeInHierarchy();
   }
 
-  Prefs prefs;
+  TestPrefs prefs;
   World world;
 };
 

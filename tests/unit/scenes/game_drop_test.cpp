@@ -10,12 +10,12 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavCommands.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/scenario/ScenarioRunner.h"
 #include "platform/ui/Ui.h"
 #include "player/PlayerBuilder.h"
 #include "scenes/Scenes.h"
 #include "setup/StoredKeys.h"
+#include "tests/unit/test_prefs.h"
 
 namespace lk {
 namespace {
@@ -38,8 +38,6 @@ const Hands kHands[] = {
 struct GameSceneDrop : ::testing::TestWithParam<Hands> {
   GameSceneDrop() {
     Log::setEcho(false);
-    Prefs::setCurrent(&prefs);
-    keys::installKeyTypes();
     registerCoreCommands();
     registerInputCommands();
     registerUiCommands();
@@ -49,7 +47,6 @@ struct GameSceneDrop : ::testing::TestWithParam<Hands> {
   }
   ~GameSceneDrop() override {
     DeviceProfile::current().desktop = true;
-    Prefs::setCurrent(nullptr);
     Log::setEcho(true);
   }
   void play(const std::string& script) {
@@ -80,7 +77,7 @@ struct GameSceneDrop : ::testing::TestWithParam<Hands> {
     return d;
   }
 
-  Prefs prefs;
+  TestPrefs prefs;
   World world;
 };
 

@@ -8,7 +8,6 @@
 #include "facility/interaction/Inventory.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "player/Hold.h"
@@ -17,14 +16,13 @@
 #include "scenes/Scenes.h"
 #include "setup/StoredKeys.h"
 #include "tests/unit/test_frames.h"
+#include "tests/unit/test_prefs.h"
 
 namespace lk {
 namespace {
 
 TEST(GameSceneButtons, TheUseFireAndHoldButtonsShowOnlyOnATouchScreen) {
-  Prefs prefs;
-  Prefs::setCurrent(&prefs);
-  keys::installKeyTypes();
+  TestPrefs prefs;
   for (bool desktop : {true, false}) {
     DeviceProfile::current().desktop = desktop;
     World w;
@@ -60,15 +58,12 @@ TEST(GameSceneButtons, TheUseFireAndHoldButtonsShowOnlyOnATouchScreen) {
     }
   }
   DeviceProfile::current().desktop = true;
-  Prefs::setCurrent(nullptr);
 }
 
 // Caught in a trap the player cannot move, and the player's controls are hidden: the trap's
 // bar and hold must not go with them, or nothing can open it.
 TEST(GameSceneButtons, TheTrapsBarAndHoldStayWhileThePlayerCannotMove) {
-  Prefs prefs;
-  Prefs::setCurrent(&prefs);
-  keys::installKeyTypes();
+  TestPrefs prefs;
   for (bool desktop : {true, false}) {
     DeviceProfile::current().desktop = desktop;
     World w;
@@ -90,7 +85,6 @@ TEST(GameSceneButtons, TheTrapsBarAndHoldStayWhileThePlayerCannotMove) {
     EXPECT_NE(bar, nullptr) << (desktop ? "on a desktop" : "on touch");
   }
   DeviceProfile::current().desktop = true;
-  Prefs::setCurrent(nullptr);
 }
 
 }  // namespace

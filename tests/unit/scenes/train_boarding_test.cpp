@@ -12,18 +12,16 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/prefs/Prefs.h"
 #include "scenes/Scenes.h"
 #include "setup/StoredKeys.h"
 #include "tests/unit/test_frames.h"
+#include "tests/unit/test_prefs.h"
 
 namespace lk {
 namespace {
 
 TEST(GameSceneTrain, OneBoardsOnlyWhileTheTrainStandsAtThePlatform) {
-  Prefs prefs;
-  Prefs::setCurrent(&prefs);
-  keys::installKeyTypes();
+  TestPrefs prefs;
   keys::DiffData.set(5);  // Practice: no enemy comes by meanwhile
   keys::Ysmera.set(1);
   for (bool left : {false, true}) {
@@ -58,15 +56,12 @@ TEST(GameSceneTrain, OneBoardsOnlyWhileTheTrainStandsAtThePlatform) {
     run(w, 0.5f);
     EXPECT_EQ(pm->Ending, !left) << (left ? "where the train stood, after it left" : "aboard the standing train");
   }
-  Prefs::setCurrent(nullptr);
 }
 
 // The car is laid out around the platform's doors as they stand shut: each door, shut, is in
 // the middle of an opening of the car's platform side.
 TEST(GameSceneTrain, TheCarIsOpenWhereThePlatformsDoorsStand) {
-  Prefs prefs;
-  Prefs::setCurrent(&prefs);
-  keys::installKeyTypes();
+  TestPrefs prefs;
   keys::DiffData.set(5);
   keys::Ysmera.set(1);
   World w;
@@ -102,7 +97,6 @@ TEST(GameSceneTrain, TheCarIsOpenWhereThePlatformsDoorsStand) {
     }
     EXPECT_NEAR((below + above) * 0.5f, at.z, 0.05f) << "the opening is centred on the door";
   }
-  Prefs::setCurrent(nullptr);
 }
 
 }  // namespace

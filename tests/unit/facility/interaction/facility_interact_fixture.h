@@ -26,7 +26,6 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/ui/Layout.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/ui/Ui.h"
@@ -38,6 +37,7 @@
 #include "weapons/KnockDownModel.h"
 #include "weapons/shotgun/Shotgun.h"
 #include "weapons/syringe/SyringeGun.h"
+#include "tests/unit/test_prefs.h"
 
 namespace lk::test {
 
@@ -138,12 +138,6 @@ class FakePuzzles : public Behaviour<FakePuzzles, PuzzlesModel>, public PuzzleCa
 };
 
 struct FacilityFixture : ::testing::Test {
-  FacilityFixture() {
-    Prefs::setCurrent(&prefs);
-    keys::installKeyTypes();
-  }
-  ~FacilityFixture() override { Prefs::setCurrent(nullptr); }
-
   // Builds the room; call after setting prefs (the Timed mode is read at the first frame).
   // `room`: a floor to stand on; off when the real facility stands around the player.
   void build(bool room = true) {
@@ -221,7 +215,7 @@ struct FacilityFixture : ::testing::Test {
   void settle() { seconds(0.3f); }
   bool shown(const ObjectRef& o) const { return o && o->activeSelf(); }
 
-  Prefs prefs;
+  TestPrefs prefs;
   World world;
   Object* player = nullptr;
   Object* eye = nullptr;

@@ -13,21 +13,15 @@
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavMeshObstacle.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/ui/Graphics.h"
 #include "setup/StoredKeys.h"
 #include "tests/unit/test_frames.h"
+#include "tests/unit/test_prefs.h"
 
 namespace lk {
 namespace {
 
 struct Keypad : ::testing::Test {
-  Keypad() {
-    Prefs::setCurrent(&prefs);
-    keys::installKeyTypes();
-  }
-  ~Keypad() override { Prefs::setCurrent(nullptr); }
-
   // A fresh world each time, so one test can play several games.
   void build(std::uint64_t seed = 1) {
     worldHolder = std::make_unique<World>();
@@ -69,7 +63,7 @@ struct Keypad : ::testing::Test {
     return true;
   }
 
-  Prefs prefs;
+  TestPrefs prefs;
   std::unique_ptr<World> worldHolder;
   Code* code = nullptr;
   Object* door = nullptr;

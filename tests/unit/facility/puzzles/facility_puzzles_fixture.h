@@ -20,21 +20,16 @@
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "setup/StoredKeys.h"
+#include "tests/unit/test_prefs.h"
 
 namespace lk::test {
 
 struct PuzzlesFixture : ::testing::Test {
   static constexpr float kFrame = 1.f / 60.f;
 
-  PuzzlesFixture() {
-    Prefs::setCurrent(&prefs);
-    keys::installKeyTypes();
-  }
-  ~PuzzlesFixture() override { Prefs::setCurrent(nullptr); }
 
   Object& make(const std::string& name, bool active = true, Object* parent = nullptr) {
     Object& o = world.create(name, parent);
@@ -169,7 +164,7 @@ struct PuzzlesFixture : ::testing::Test {
     for (int i = 0; i < count; ++i) s[i]->TurnedOff = true;
   }
 
-  Prefs prefs;
+  TestPrefs prefs;
   World world;
   Object* controller = nullptr;
   Inventory* inventory = nullptr;

@@ -15,11 +15,11 @@
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/render/Light.h"
 #include "facility/plan/FacilityBuilder.h"
 #include "setup/StoredKeys.h"
 #include "tests/unit/facility/facility_fixtures.h"
+#include "tests/unit/test_prefs.h"
 
 namespace lk {
 namespace {
@@ -29,8 +29,6 @@ constexpr float kFrame = 1.f / 60.f;
 struct PuzzleLooks : ::testing::Test {
   PuzzleLooks() {
     Log::setEcho(false);
-    Prefs::setCurrent(&prefs);
-    keys::installKeyTypes();
     FacilityBuildOptions options;
     options.navMesh = false;
     buildFacility(world, shippedFacility(), options);
@@ -42,7 +40,6 @@ struct PuzzleLooks : ::testing::Test {
     run(0.1f);
   }
   ~PuzzleLooks() override {
-    Prefs::setCurrent(nullptr);
     Log::setEcho(true);
   }
 
@@ -70,7 +67,7 @@ struct PuzzleLooks : ::testing::Test {
     return glm::degrees(2.f * std::acos(std::min(1.f, std::abs(glm::dot(a, b)))));
   }
 
-  Prefs prefs;
+  TestPrefs prefs;
   World world;
   Inventory* inventory = nullptr;
   PuzzlesManager* pm = nullptr;

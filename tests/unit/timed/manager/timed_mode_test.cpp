@@ -12,7 +12,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Graphics.h"
@@ -21,6 +20,7 @@
 #include "tests/unit/test_frames.h"
 #include "timed/manager/GeneratorWaypoint.h"
 #include "timed/manager/TimedModeManager.h"
+#include "tests/unit/test_prefs.h"
 
 namespace lk {
 namespace {
@@ -45,15 +45,12 @@ class Music : public Behaviour<Music, ChaseMusicModel> {};
 struct TimedFixture : ::testing::Test {
   TimedFixture() {
     Log::setEcho(false);
-    Prefs::setCurrent(&prefs);
-    keys::installKeyTypes();
     world.registerScene(0, [this](World& w) {
       ++menuLoads;
       w.create("MenuRoot");
     });
   }
   ~TimedFixture() override {
-    Prefs::setCurrent(nullptr);
     Log::setEcho(true);
   }
 
@@ -91,7 +88,7 @@ struct TimedFixture : ::testing::Test {
   const std::string& shown() const { return tm->timerText->text; }
   float fog() { return world.service<RenderSettings>().fogEndDistance; }
 
-  Prefs prefs;
+  TestPrefs prefs;
   World world;
   int menuLoads = 0;
   DaysManager* days = nullptr;

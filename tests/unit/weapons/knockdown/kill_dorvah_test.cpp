@@ -12,8 +12,8 @@
 #include "platform/core/World.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Physics.h"
-#include "platform/prefs/Prefs.h"
 #include "setup/StoredKeys.h"
+#include "tests/unit/test_prefs.h"
 #include "weapons/knockdown/KillDorvah.h"
 #include "weapons/knockdown/KnockDownKit.h"
 #include "weapons/knockdown/RagdollFade.h"
@@ -36,11 +36,8 @@ struct KnockDown {
   KnockDown(const KnockDown&) = delete;
   KnockDown() {
     Log::setEcho(false);
-    Prefs::setCurrent(&prefs);
-    keys::installKeyTypes();
   }
   ~KnockDown() {
-    Prefs::setCurrent(nullptr);
     Log::setEcho(true);
   }
 
@@ -85,7 +82,7 @@ struct KnockDown {
   }
   Object* ragdoll() const { return world.find(KillDorvah::kDorvahRagdoll); }
 
-  Prefs prefs;
+  TestPrefs prefs;
   World world;
   KillDorvah* kill = nullptr;
   Object* dorvahObject = nullptr;

@@ -11,12 +11,12 @@
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
-#include "platform/prefs/Prefs.h"
 #include "setup/DaysManager.h"
 #include "setup/StoredKeys.h"
 #include "tests/unit/test_frames.h"
 #include "weapons/knockdown/KillDorvah.h"
 #include "weapons/shotgun/Shotgun.h"
+#include "tests/unit/test_prefs.h"
 
 namespace lk {
 namespace {
@@ -30,8 +30,6 @@ std::shared_ptr<const AnimatorController> gunStates() {
 struct Range : ::testing::Test {
   Range() {
     Log::setEcho(false);
-    Prefs::setCurrent(&prefs);
-    keys::installKeyTypes();
     World::BuildScope scope(world);
     Object& gc = world.create("GameController");
     days = &gc.add<DaysManager>();
@@ -62,7 +60,6 @@ struct Range : ::testing::Test {
     gun->InventoryScript = inventory;
   }
   ~Range() override {
-    Prefs::setCurrent(nullptr);
     Log::setEcho(true);
   }
 
@@ -85,7 +82,7 @@ struct Range : ::testing::Test {
   }
   std::string gunState() const { return gunAnim->currentState(0); }
 
-  Prefs prefs;
+  TestPrefs prefs;
   World world;
   DaysManager* days = nullptr;
   KillDorvah* kill = nullptr;
