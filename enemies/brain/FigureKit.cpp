@@ -100,7 +100,10 @@ bool dressRagdoll(World& world, Object& ragdoll, const std::string& name,
   for (Transform* t : ragdoll.transform().children())
     for (const char* shown : {"Mesh", "Eyes", "Props"})
       if (Object* o = t->object().child(shown)) o->setActive(false);
-  if (RagdollFade* fade = ragdoll.get<RagdollFade>()) fade->ragdollTexture = r.materials.front();
+  if (RagdollFade* fade = ragdoll.get<RagdollFade>()) {
+    fade->ragdollTexture = r.materials.front();
+    fade->parts.assign(r.materials.begin() + 1, r.materials.end());
+  }
   return true;
 }
 

@@ -73,12 +73,23 @@ std::shared_ptr<const AnimatorController> figureController(World& world) {
       .eulerAngles("Torso/ArmR", 0.3f, Vec3(-30.f, 0.f, -30.f))
       .eulerAngles("Torso/ArmR", 0.6f, Vec3(0.f));
   attack.eulerAngles("Torso", 0.f, Vec3(8.f, 0.f, 0.f)).eulerAngles("Torso", 0.3f, Vec3(24.f, 0.f, 0.f)).eulerAngles("Torso", 0.6f, Vec3(8.f, 0.f, 0.f));
+  // The capture: both arms thrown up, the head back, as she comes into the lens.
+  AnimationClip lunge("jumpscare");
+  lunge.eulerAngles("Torso", 0.f, Vec3(8.f, 0.f, 0.f)).eulerAngles("Torso", 0.12f, Vec3(26.f, 0.f, 0.f));
+  lunge.eulerAngles("Torso/ArmL", 0.f, Vec3(0.f)).eulerAngles("Torso/ArmL", 0.14f, Vec3(-112.f, 0.f, -34.f));
+  lunge.eulerAngles("Torso/ArmR", 0.f, Vec3(0.f)).eulerAngles("Torso/ArmR", 0.14f, Vec3(-112.f, 0.f, 34.f)).eulerAngles("Torso/ArmR", 1.f, Vec3(-112.f, 0.f, 34.f));
+  lunge.eulerAngles("Torso/Head", 0.f, Vec3(10.f, 0.f, -12.f)).eulerAngles("Torso/Head", 0.1f, Vec3(-18.f, 0.f, 0.f));
   c.state("Idle", file("idle", std::move(idle)))
       .state("Walk", file("walk", glide("walk", 1.3f, 16.f)))
       .state("Sprint", file("sprint", glide("sprint", 0.6f, 34.f)))
       .state("Stun", file("stun", std::move(stun)))
-      .state("Attack", file("attack", std::move(attack)));
-  c.fromAnyState("Attack").whenBool("attack", true).fade(0.08f);
+      .state("Attack", file("attack", std::move(attack)))
+      .state("Jumpscare", file("jumpscare", std::move(lunge)));
+  // Her strike plays "Attack" itself; the bool "attack" is her capture, and its lunge snaps in
+  // over whatever she was doing. The bool drops the next frame, so the lunge plays out before
+  // she moves on her own again.
+  c.fromAnyState("Jumpscare").whenBool("attack", true).fade(0.05f);
+  c.transition("Jumpscare", "Idle").afterExitTime().fade(0.3f);
   c.fromAnyState("Stun").whenBool("Stun", true).fade(0.12f);
   c.transition("Attack", "Idle").whenBool("attack", false).afterExitTime().fade(0.25f);
   c.transition("Stun", "Idle").whenBool("Stun", false).fade(0.4f);

@@ -99,6 +99,10 @@ void YsmeraAI::Update() {
   }
   facePlayer();  // 10
   measure();     // 11
+  if (figureAnim) {
+    const Vec3 v = ai && ai->enabled() ? ai->velocity() : Vec3(0.f);
+    figureAnim->setBool("drift", glm::dot(v, v) > 0.01f);
+  }
 }
 
 void YsmeraAI::drift() {
@@ -232,6 +236,7 @@ void YsmeraAI::inspect(Inspector& in) {
   in.field("ai", ai);
   in.field("ysmeraMesh", ysmeraMesh);
   in.field("ysmeraSkin", ysmeraSkin);
+  in.field("figureAnim", figureAnim);
   in.field("YsmeraHair", YsmeraHair);
   in.field("player", player);
   in.field("raycastScript", raycastScript);

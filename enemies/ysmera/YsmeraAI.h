@@ -54,6 +54,7 @@ class YsmeraAI : public Behaviour<YsmeraAI, YsmeraModel> {
   Ref<NavMeshAgent> ai;
   Ref<MeshRenderer> ysmeraMesh, YsmeraHair;  // shown and hidden together (her stand-in boxes)
   Ref<SkinnedMeshRenderer> ysmeraSkin;       // her sculpted figure, body and hair in one
+  Ref<Animator> figureAnim;                  // its bool "drift": on while her agent carries her
   ObjectRef player;
   Ref<YsmeraRaycast> raycastScript;
   Ref<LookAtTarget> LookAtYsmera;  // on the player: turns him toward her

@@ -165,6 +165,7 @@ Object& buildYsmera(World& world) {
   ai.ysmeraMesh = look.body;
   ai.YsmeraHair = look.hair;
   ai.ysmeraSkin = look.skin;
+  ai.figureAnim = look.anim;
   root.add<Animation>().addClip(hover());
 
   // What the cosmic gun's blast meets; a ghost blocks nobody's way.

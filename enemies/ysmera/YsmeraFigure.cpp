@@ -102,11 +102,18 @@ YsmeraLook buildYsmeraFigure(World& world, Object& root) {
   YsmeraLook look;
   look.figure = file.root;
   look.skin = file.root->getInChildren<SkinnedMeshRenderer>(true);
-  // She breathes and sways as she drifts; her root's hover lifts the whole figure.
+  // She breathes and sways where she hangs, and trails her gown and hair as she drifts; her
+  // root's hover lifts the whole figure.
   if (ClipPtr idle = file.clip("idle")) {
     AnimatorController c;
     c.state("Idle", idle);
-    file.root->add<Animator>().setController(std::move(c));
+    if (ClipPtr drift = file.clip("drift")) {
+      c.state("Drift", drift);
+      c.transition("Idle", "Drift").whenBool("drift", true).fade(0.6f);
+      c.transition("Drift", "Idle").whenBool("drift", false).fade(0.8f);
+    }
+    look.anim = &file.root->add<Animator>();
+    look.anim->setController(std::move(c));
   }
   return look;
 }

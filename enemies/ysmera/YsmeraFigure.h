@@ -3,6 +3,7 @@
 
 namespace lk {
 
+class Animator;
 class MeshRenderer;
 class SkinnedMeshRenderer;
 class Object;
@@ -13,6 +14,7 @@ struct YsmeraLook {
   MeshRenderer* body = nullptr;  // one renderer each, so that she shows and hides at once
   MeshRenderer* hair = nullptr;
   SkinnedMeshRenderer* skin = nullptr;  // her sculpted figure; then body and hair stay null
+  Animator* anim = nullptr;             // the figure's: bool "drift" while she moves
 };
 
 // A tall, thin woman in a long pale shift that hangs to just above the floor, her arms down at

@@ -247,6 +247,10 @@ class Builder {
       alignedVisual(o, Vec3(0.f), b.size(), MaterialKind::PaintedWall, b.min.y - wallFoot(b.floor));
     else
       visual(o, Vec3(0.f), b.size(), materialOf(b.surface));
+    // The building's shell never moves: it is drawn merged with its neighbours.
+    if (auto* r = o.get<MeshRenderer>()) r->isStatic = true;
+    if (Object* model = o.child("Model"))
+      if (auto* r = model->get<MeshRenderer>()) r->isStatic = true;
   }
 
   // A leaf hinged at its object's origin, reaching `width` along local +x (or -x).

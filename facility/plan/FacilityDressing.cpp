@@ -503,7 +503,9 @@ void buildDressing(World& world, Object* const floors[FacilityPlan::kFloors], co
       std::vector<Finish> finishes;
       for (const Part& part : s.parts)
         if (std::find(finishes.begin(), finishes.end(), part.finish) == finishes.end()) finishes.push_back(part.finish);
-      for (Finish f : finishes) addMeshObject(world, &o, "Part", assets.mesh(s, f), assets.material(f), Vec3(0.f));
+      // Furniture stays where the dressing put it: drawn merged with the room around it.
+      for (Finish f : finishes)
+        addMeshObject(world, &o, "Part", assets.mesh(s, f), assets.material(f), Vec3(0.f)).get<MeshRenderer>()->isStatic = true;
     }
   }
 }

@@ -6,6 +6,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
+#include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
 
 namespace lk {
@@ -27,13 +28,10 @@ Camera* Camera::main(World& world) {
   return first;
 }
 
-std::vector<Camera*> Camera::allCameras(World& world) {
-  std::vector<Camera*> out;
-  for (Camera* c : world.findObjectsOfType<Camera>())
-    if (c->enabled()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-  return out;
-}
+void Camera::OnEnable() { registerLive(this); }
+void Camera::OnDisable() { unregisterLive(this); }
+
+const std::vector<Camera*>& Camera::allCameras(World& world) { return world.service<RenderRegistry>().cameras(); }
 
 Vec2 Camera::screenSize() const {
   Screen& s = world().service<Screen>();

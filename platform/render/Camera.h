@@ -23,12 +23,14 @@ struct ViewportRect {
 class Camera : public Behaviour<Camera> {
  public:
   void inspect(Inspector& in) override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   // The first enabled camera on an active object tagged "MainCamera", else the first
   // enabled one; null when none.
   static Camera* main(World& world);
   // Enabled cameras on active objects, lowest depth first (drawn in that order).
-  static std::vector<Camera*> allCameras(World& world);
+  static const std::vector<Camera*>& allCameras(World& world);
 
   // Pixel size of the camera's rect on the screen, and width / height.
   float pixelWidth() const;

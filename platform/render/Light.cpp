@@ -1,6 +1,11 @@
 #include "platform/render/Light.h"
 
+#include "platform/render/RenderRegistry.h"
+
 namespace lk {
+
+void Light::OnEnable() { registerLive(this); }
+void Light::OnDisable() { unregisterLive(this); }
 
 void Light::inspect(Inspector& in) {
   in.field("intensity", intensity);

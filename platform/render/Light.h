@@ -15,6 +15,8 @@ class Light : public Behaviour<Light> {
   explicit Light(LightType t) : type(t) {}
 
   void inspect(Inspector& in) override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   LightType type = LightType::Point;
   Vec4 color{1.f};        // sRGB

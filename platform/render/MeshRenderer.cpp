@@ -1,12 +1,16 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/core/Object.h"
+#include "platform/render/RenderRegistry.h"
 
 namespace lk {
 
 MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> m, std::shared_ptr<Material> material) : mesh(std::move(m)) {
   if (material) materials.push_back(std::move(material));
 }
+
+void MeshRenderer::OnEnable() { registerLive(this); }
+void MeshRenderer::OnDisable() { unregisterLive(this); }
 
 void MeshRenderer::inspect(Inspector& in) {
   if (Material* m = material()) {

@@ -17,6 +17,8 @@ class MeshRenderer : public Behaviour<MeshRenderer> {
   MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
 
   void inspect(Inspector& in) override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   // The first material, shared with every renderer that holds it. Null without materials.
   Material* material() const { return materials.empty() ? nullptr : materials.front().get(); }
@@ -28,6 +30,8 @@ class MeshRenderer : public Behaviour<MeshRenderer> {
 
   std::shared_ptr<Mesh> mesh;
   std::vector<std::shared_ptr<Material>> materials;
+  // Never moves (walls, floors): the renderer may draw it merged with its neighbours.
+  bool isStatic = false;
 };
 
 }  // namespace lk

@@ -21,6 +21,8 @@ int QualitySettings::pixelLightCount() const {
 
 bool QualitySettings::normalDetail() const { return level_ >= 1; }
 
+bool QualitySettings::specular() const { return level_ >= 1; }
+
 float QualitySettings::resolutionScale() const {
   static constexpr float kScale[kLevels] = {0.6f, 0.85f, 1.f};
   return kScale[level_];

@@ -53,6 +53,7 @@ class QualitySettings : public Service {
   // What a level buys, read by the renderer.
   int pixelLightCount() const;     // lights per object, nearest first: 2 / 4 / 8
   bool normalDetail() const;       // surface relief from the pattern's normal map
+  bool specular() const;           // the lights' highlights: from medium up
   float resolutionScale() const;   // of the window: 0.6 / 0.85 / 1
   int anisotropy() const;          // texture filtering: 1 / 2 / 8
 

@@ -16,10 +16,12 @@
 #include "platform/render/CullZone.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/ScreenStatic.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/StaticBatches.h"
 #include "platform/render/StaticPass.h"
 #include "platform/render/Textures.h"
 
@@ -27,16 +29,17 @@ namespace lk {
 namespace {
 
 constexpr int kMaxLights = 8;
+constexpr int kMaxLightsCap = kMaxLights;
 constexpr int kPatternCount = 6;  // SurfacePattern values
 
 // A cleared background matches fogged surfaces exactly through the shader's display curve.
 Vec3 toLinear(const Vec3& srgb) { return srgbToLinear(srgb); }
 Vec3 toDisplay(const Vec3& linear) { return linearToDisplay(linear); }
 
-GLuint compile(GLenum type, const char* body) {
+GLuint compile(GLenum type, const char* body, const std::string& defines = {}) {
   GLuint s = glCreateShader(type);
-  const char* parts[2] = {shaders::kShaderVersion, body};
-  glShaderSource(s, 2, parts, nullptr);
+  const char* parts[3] = {shaders::kShaderVersion, defines.c_str(), body};
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -48,9 +51,9 @@ GLuint compile(GLenum type, const char* body) {
   return s;
 }
 
-GLuint link(const char* vs, const char* fs) {
+GLuint link(const char* vs, const char* fs, const std::string& defines = {}) {
   GLuint p = glCreateProgram();
-  GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
+  GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs, defines);
   glAttachShader(p, v);
   glAttachShader(p, f);
   glLinkProgram(p);
@@ -128,6 +131,16 @@ struct DrawItem {
   Mat4 model;
   BoundingBox bounds;
   float eyeDistance;
+  int group = -1;  // pieces of a batch drawn in one call with the same lights (Gpu::groups)
+};
+
+// Pieces of one batch that get the same lights: their index ranges, drawn by one call.
+struct PieceGroup {
+  std::array<int, kMaxLightsCap> lights{};  // by distance, as the first piece chose them
+  std::array<int, kMaxLightsCap> key{};     // the same, by index
+  int lightCount = 0;
+  std::vector<GLsizei> counts;
+  std::vector<const void*> offsets;
 };
 
 struct LightData {
@@ -162,10 +175,32 @@ struct Renderer::Gpu {
   int fboWidth = 0, fboHeight = 0;
   StaticPass screenStatic;
   std::uint64_t frame = 0;
+  // Per-frame lists, kept between frames so a steady frame allocates nothing.
+  std::vector<const CullZone*> rendererZones, skinZones;
+  std::vector<LightData> lights;
+  std::vector<DrawItem> opaque, transparent, outlines, opaqueSkinned;
+  std::vector<std::pair<float, int>> lightOrder;
+  std::vector<float> lineData;
+  StaticBatches batches;
+  std::vector<PieceGroup> groups;
+  int groupCount = 0;
 
-  void init(int anisotropy) {
-    lit.load(link(shaders::kLitVertex, shaders::kLitFragment));
-    skinned.load(link(shaders::kSkinnedVertex, shaders::kLitFragment));
+  int programLevel = -1;  // the quality the lit programs were built for
+
+  // The lit programs' light loop and highlights follow the quality.
+  void makePrograms(const QualitySettings& quality) {
+    if (lit.id) glDeleteProgram(lit.id);
+    if (skinned.id) glDeleteProgram(skinned.id);
+    const std::string defines = "#define MAX_LIGHTS " + std::to_string(std::min(kMaxLights, quality.pixelLightCount())) +
+                                "\n#define SPECULAR " + (quality.specular() ? "1" : "0") + "\n";
+    lit.load(link(shaders::kLitVertex, shaders::kLitFragment, defines));
+    skinned.load(link(shaders::kSkinnedVertex, shaders::kLitFragment, defines));
+    programLevel = quality.qualityLevel();
+  }
+
+  void init(const QualitySettings& quality) {
+    makePrograms(quality);
+    const int anisotropy = quality.anisotropy();
     lineProgram = link(shaders::kLineVertex, shaders::kLineFragment);
     lineViewProjection = glGetUniformLocation(lineProgram, "uViewProjection");
     glGenVertexArrays(1, &lineVao);
@@ -381,9 +416,10 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
 
   if (!gpu_) {
     gpu_ = std::make_unique<Gpu>();
-    gpu_->init(quality.anisotropy());
+    gpu_->init(quality);
   }
   Gpu& gpu = *gpu_;
+  if (gpu.programLevel != quality.qualityLevel()) gpu.makePrograms(quality);
   if (gpu.textureAnisotropy != quality.anisotropy()) gpu.makeTextures(quality.anisotropy());
   if (++gpu.frame % 300 == 0) gpu.sweepMeshes();
 
@@ -398,15 +434,21 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
   glClearColor(0.f, 0.f, 0.f, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  std::vector<MeshRenderer*> renderers = world_.findObjectsOfType<MeshRenderer>();
-  std::vector<const CullZone*> rendererZones(renderers.size());
-  for (std::size_t i = 0; i < renderers.size(); ++i) rendererZones[i] = CullZone::of(renderers[i]->object());
-  std::vector<SkinnedMeshRenderer*> skins = world_.findObjectsOfType<SkinnedMeshRenderer>();
-  std::vector<const CullZone*> skinZones(skins.size());
+  RenderRegistry& registry = world_.service<RenderRegistry>();
+  const std::vector<MeshRenderer*>& renderers = registry.renderers();
+  gpu.batches.update(renderers, registry.renderersVersion());
+  std::vector<const CullZone*>& rendererZones = gpu.rendererZones;
+  rendererZones.resize(renderers.size());
+  for (std::size_t i = 0; i < renderers.size(); ++i)
+    rendererZones[i] = gpu.batches.merged(i) ? nullptr : CullZone::of(renderers[i]->object());
+  const std::vector<SkinnedMeshRenderer*>& skins = registry.skins();
+  std::vector<const CullZone*>& skinZones = gpu.skinZones;
+  skinZones.resize(skins.size());
   for (std::size_t i = 0; i < skins.size(); ++i) skinZones[i] = CullZone::of(skins[i]->object());
-  std::vector<LightData> lights;
-  for (Light* l : world_.findObjectsOfType<Light>()) {
-    if (!l->enabled() || l->intensity <= 0.f || l->range <= 0.f) continue;
+  std::vector<LightData>& lights = gpu.lights;
+  lights.clear();
+  for (Light* l : registry.lights()) {
+    if (l->intensity <= 0.f || l->range <= 0.f) continue;
     LightData d;
     d.position = l->transform().position();
     d.direction = l->transform().forward();
@@ -444,7 +486,7 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
     glUniform4f(p->fog, settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.f : 0.f, 0.f);
   }
 
-  std::vector<Camera*> cameras = Camera::allCameras(world_);
+  const std::vector<Camera*>& cameras = registry.cameras();
   Mat4 lastViewProjection(1.f);
   bool anyCamera = false;
   for (Camera* cam : cameras) {
@@ -470,20 +512,40 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
     FrustumPlanes planes = frustumPlanesOf(viewProjection);
     Vec3 eye = cam->transform().position();
     auto seen = [&eye](const CullZone* z) { return !z || z->bounds.contains(eye); };
+    std::vector<std::pair<float, int>>& order = gpu.lightOrder;
+    // The nearest lights that reach a box, nearest first, at most the quality's cap.
+    auto nearestLights = [&](const BoundingBox& box, std::array<int, kMaxLights>& out) {
+      order.clear();
+      for (std::size_t i = 0; i < lights.size(); ++i) {
+        if (!seen(lights[i].zone)) continue;  // behind the slabs of another floor
+        float d = lightReach(lights[i], box);
+        if (d < lights[i].range) order.emplace_back(d, static_cast<int>(i));
+      }
+      std::size_t n = std::min(order.size(), static_cast<std::size_t>(lightCap));
+      std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n), order.end());
+      for (std::size_t i = 0; i < n; ++i) out[i] = order[i].second;
+      return static_cast<int>(n);
+    };
 
-    std::vector<DrawItem> opaque, transparent, outlines;
-    for (std::size_t ri = 0; ri < renderers.size(); ++ri) {
-      MeshRenderer* r = renderers[ri];
-      if (!r->enabled() || !r->mesh || r->materials.empty() || r->mesh->indices().empty()) continue;
-      if (!seen(rendererZones[ri])) {
+    std::vector<DrawItem>& opaque = gpu.opaque;
+    std::vector<DrawItem>& transparent = gpu.transparent;
+    std::vector<DrawItem>& outlines = gpu.outlines;
+    std::vector<DrawItem>& opaqueSkinned = gpu.opaqueSkinned;
+    opaque.clear();
+    transparent.clear();
+    outlines.clear();
+    opaqueSkinned.clear();
+    auto add = [&](MeshRenderer* r, const CullZone* zone) {
+      if (!r->mesh || r->materials.empty() || r->mesh->indices().empty()) return;
+      if (!seen(zone)) {
         ++stats_.culled;
-        continue;
+        return;
       }
       const Mat4& model = r->transform().localToWorld();
       BoundingBox b = r->mesh->bounds().transformed(model);
       if (!testPlanesAABB(planes, b)) {
         ++stats_.culled;
-        continue;
+        return;
       }
       ++stats_.visible;
       DrawItem item{&r->mesh, &r->materials, nullptr, model, b, glm::length(b.center - eye)};
@@ -491,12 +553,69 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
       if (kind == ShaderKind::Transparent) transparent.push_back(item);
       else opaque.push_back(item);
       if (kind == ShaderKind::Outline) outlines.push_back(item);
+    };
+    for (std::size_t ri = 0; ri < renderers.size(); ++ri)
+      if (!gpu.batches.merged(ri)) add(renderers[ri], rendererZones[ri]);
+    // A merged batch draws as one while every light that reaches it fits in the light cap, so
+    // each of its pieces gets the lights it would get alone; past that, each piece chooses its own.
+    gpu.groupCount = 0;
+    for (const StaticBatches::Batch& batch : gpu.batches.batches()) {
+      if (!seen(batch.zone) || !testPlanesAABB(planes, batch.bounds)) {
+        stats_.culled += static_cast<int>(batch.members.size());
+        continue;
+      }
+      int reaching = 0;
+      for (const LightData& l : lights)
+        if (seen(l.zone) && lightReach(l, batch.bounds) < l.range) ++reaching;
+      if (reaching > lightCap) {
+        // Pieces that choose the same lights still share one call, over their own ranges.
+        const int firstGroup = gpu.groupCount;
+        for (std::size_t m = 0; m < batch.members.size(); ++m) {
+          const BoundingBox& b = batch.memberBounds[m];
+          if (!testPlanesAABB(planes, b)) {
+            ++stats_.culled;
+            continue;
+          }
+          ++stats_.visible;
+          std::array<int, kMaxLights> chosen{};
+          const int n = nearestLights(b, chosen);
+          std::array<int, kMaxLights> key = chosen;
+          for (int i = 1; i < n; ++i)  // at most eight: an insertion sort
+            for (int j = i; j > 0 && key[static_cast<std::size_t>(j)] < key[static_cast<std::size_t>(j - 1)]; --j)
+              std::swap(key[static_cast<std::size_t>(j)], key[static_cast<std::size_t>(j - 1)]);
+          int g = firstGroup;
+          while (g < gpu.groupCount) {
+            const PieceGroup& pg = gpu.groups[static_cast<std::size_t>(g)];
+            if (pg.lightCount == n && std::equal(key.begin(), key.begin() + n, pg.key.begin())) break;
+            ++g;
+          }
+          if (g == gpu.groupCount) {
+            if (gpu.groups.size() <= static_cast<std::size_t>(g)) gpu.groups.emplace_back();
+            PieceGroup& fresh = gpu.groups[static_cast<std::size_t>(g)];
+            fresh.lights = chosen;
+            fresh.key = key;
+            fresh.lightCount = n;
+            fresh.counts.clear();
+            fresh.offsets.clear();
+            ++gpu.groupCount;
+            opaque.push_back(DrawItem{&batch.mesh, &batch.materials, nullptr, Mat4(1.f), b, glm::length(b.center - eye), g});
+          }
+          PieceGroup& pg = gpu.groups[static_cast<std::size_t>(g)];
+          const Submesh& range = batch.ranges[m];
+          pg.counts.push_back(static_cast<GLsizei>(range.indexCount));
+          pg.offsets.push_back(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(range.firstIndex) * sizeof(std::uint32_t)));
+        }
+        continue;
+      }
+      ++stats_.visible;
+      ++stats_.batches;
+      opaque.push_back(DrawItem{&batch.mesh, &batch.materials, nullptr, Mat4(1.f), batch.bounds,
+                                glm::length(batch.bounds.center - eye)});
     }
     // Skinned figures go after the rigid opaque meshes, so the program switches once.
-    std::vector<DrawItem> opaqueSkinned;
     for (std::size_t si = 0; si < skins.size(); ++si) {
       SkinnedMeshRenderer* r = skins[si];
-      if (!r->enabled() || !r->mesh || r->materials.empty() || r->mesh->indices().empty() || r->mesh->skin().empty()) continue;
+      if (!r->mesh || r->materials.empty() || r->mesh->indices().empty() || r->mesh->skin().empty()) continue;
       BoundingBox b = r->bounds();
       if (!seen(skinZones[si]) || !testPlanesAABB(planes, b)) {
         ++stats_.culled;
@@ -520,8 +639,6 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
     }
     const LitProgram* program = &gpu.lit;
 
-    std::vector<std::pair<float, int>> order;
-    order.reserve(lights.size());
     auto draw = [&](const DrawItem& item, bool shell) {
       const LitProgram& want = item.skinned ? gpu.skinned : gpu.lit;
       if (program != &want) {
@@ -541,19 +658,19 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
         glUniformMatrix3fv(want.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
       }
       if (!shell) {
-        // The nearest lights that reach the object.
-        order.clear();
-        for (std::size_t i = 0; i < lights.size(); ++i) {
-          if (!seen(lights[i].zone)) continue;  // behind the slabs of another floor
-          float d = lightReach(lights[i], item.bounds);
-          if (d < lights[i].range) order.emplace_back(d, static_cast<int>(i));
+        std::array<int, kMaxLights> chosen{};
+        std::size_t n = 0;
+        if (item.group >= 0) {
+          const PieceGroup& g = gpu.groups[static_cast<std::size_t>(item.group)];
+          chosen = g.lights;
+          n = static_cast<std::size_t>(g.lightCount);
+        } else {
+          n = static_cast<std::size_t>(nearestLights(item.bounds, chosen));
         }
-        std::size_t n = std::min(order.size(), static_cast<std::size_t>(lightCap));
-        std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n), order.end());
         std::array<Vec4, kMaxLights> posRange{}, color{}, spot{};
         std::array<float, kMaxLights> inner{};
         for (std::size_t i = 0; i < n; ++i) {
-          const LightData& l = lights[static_cast<std::size_t>(order[i].second)];
+          const LightData& l = lights[static_cast<std::size_t>(chosen[i])];
           posRange[i] = Vec4(l.position, l.range);
           color[i] = Vec4(l.color, 0.f);
           spot[i] = Vec4(l.direction, l.cosOuter);
@@ -580,8 +697,14 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
           setMaterialUniforms(want, *m, gpu, normalDetail);
           glUniform1f(want.inflate, 0.f);
         }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(subs[s].indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(subs[s].firstIndex) * sizeof(std::uint32_t)));
+        if (item.group >= 0) {
+          const PieceGroup& g = gpu.groups[static_cast<std::size_t>(item.group)];
+          glMultiDrawElements(GL_TRIANGLES, g.counts.data(), GL_UNSIGNED_INT, g.offsets.data(),
+                              static_cast<GLsizei>(g.counts.size()));
+        } else {
+          glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(subs[s].indexCount), GL_UNSIGNED_INT,
+                         reinterpret_cast<void*>(static_cast<std::uintptr_t>(subs[s].firstIndex) * sizeof(std::uint32_t)));
+        }
         ++stats_.drawCalls;
       }
     };
@@ -618,8 +741,8 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
 
   // Debug lines, over everything, from the last camera drawn.
   if (DebugDraw* debug = world_.findService<DebugDraw>(); debug && anyCamera && !debug->lines().empty()) {
-    std::vector<float> data;
-    data.reserve(debug->lines().size() * 14);
+    std::vector<float>& data = gpu.lineData;
+    data.clear();
     for (const DebugLine& l : debug->lines())
       for (const Vec3& p : {l.from, l.to}) data.insert(data.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
     glViewport(0, 0, w, h);
@@ -639,7 +762,7 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
   }
 
   const ScreenStatic* snow = nullptr;
-  for (const ScreenStatic* s : world_.findObjectsOfType<ScreenStatic>())
+  for (const ScreenStatic* s : registry.statics())
     if (s->alpha > 0.f && (!snow || s->alpha > snow->alpha)) snow = s;
   if (snow) {
     gpu.screenStatic.apply(gpu.fbo, w, h, framebuffer, width, height, snow->alpha, snow->tint,

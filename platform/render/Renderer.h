@@ -16,6 +16,7 @@ struct RenderStats {
   int visible = 0;     // renderers that passed the frustum test, summed over cameras
   int culled = 0;
   int drawCalls = 0;
+  int batches = 0;     // merged static batches drawn, summed over cameras
 };
 
 class Renderer : public Service {

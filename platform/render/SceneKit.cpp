@@ -116,10 +116,12 @@ Object& addCeilingLamp(World& world, Object* parent, std::string name, const Vec
   const Vec3 size(0.25f, 0.08f, 1.1f);  // a strip light
   Object& fixture = world.create(std::move(name), parent);
   fixture.transform().setLocalPosition(position);
-  addBox(world, &fixture, "Housing", Vec3(0.f, -0.02f, 0.f), Vec3(size.x + 0.06f, 0.04f, size.z + 0.06f), MaterialKind::Metal);
+  // A fixture hangs where it was put: its pieces may be drawn merged with the ceiling's.
+  addBox(world, &fixture, "Housing", Vec3(0.f, -0.02f, 0.f), Vec3(size.x + 0.06f, 0.04f, size.z + 0.06f), MaterialKind::Metal)
+      .get<MeshRenderer>()->isStatic = true;
   auto glow = makeMaterial(MaterialKind::Lamp);
   glow->setColor("_EmissionColor", color);
-  addBox(world, &fixture, "Tube", Vec3(0.f, -0.04f - size.y * 0.5f, 0.f), size, glow);
+  addBox(world, &fixture, "Tube", Vec3(0.f, -0.04f - size.y * 0.5f, 0.f), size, glow).get<MeshRenderer>()->isStatic = true;
   addPointLight(world, &fixture, "Light", Vec3(0.f, -0.35f, 0.f), color, intensity, range);
   return fixture;
 }

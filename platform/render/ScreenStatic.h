@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/render/RenderRegistry.h"
 
 namespace lk {
 
@@ -15,6 +16,8 @@ class ScreenStatic : public Behaviour<ScreenStatic> {
     in.field("tint", tint);
     in.field("alpha", alpha);
   }
+  void OnEnable() override { registerLive(this); }
+  void OnDisable() override { unregisterLive(this); }
 
   Vec3 tint{0.8f, 0.82f, 0.85f};  // sRGB
   float alpha = 0.f;              // 0..1

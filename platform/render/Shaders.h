@@ -56,9 +56,17 @@ void main() {
 }
 )";
 
+// The renderer puts MAX_LIGHTS (the quality's lights per object) and SPECULAR (0 or 1) before
+// it: a cheaper quality runs a shorter loop without the highlights.
 inline constexpr const char* kLitFragment = R"(
 precision highp float;
-const int kMaxLights = 8;
+#ifndef MAX_LIGHTS
+#define MAX_LIGHTS 8
+#endif
+#ifndef SPECULAR
+#define SPECULAR 1
+#endif
+const int kMaxLights = 8;  // the uniform arrays' size
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -126,7 +134,7 @@ void main() {
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
     lit = albedo.rgb * uAmbient * hemi + uAmbient * rim * 0.6;
     float shininess = mix(8.0, 96.0, gloss);
-    for (int i = 0; i < kMaxLights; ++i) {
+    for (int i = 0; i < MAX_LIGHTS; ++i) {
       if (i >= uLightCount) break;
       vec3 l = uLightPosRange[i].xyz - vWorld;
       float range = uLightPosRange[i].w;
@@ -140,9 +148,13 @@ void main() {
         atten *= smoothstep(uLightSpot[i].w, uLightSpotInner[i], c);
       }
       float ndl = max(dot(n, ld), 0.0);
+#if SPECULAR
       vec3 h = normalize(ld + v);
       float specular = pow(max(dot(n, h), 0.0), shininess) * gloss * (shininess + 8.0) / 25.0;
       lit += uLightColor[i].rgb * atten * (albedo.rgb * ndl + specular * ndl);
+#else
+      lit += uLightColor[i].rgb * atten * albedo.rgb * ndl;
+#endif
     }
     lit += uEmission;
   }

@@ -2,8 +2,12 @@
 
 #include "platform/core/Inspector.h"
 #include "platform/core/Object.h"
+#include "platform/render/RenderRegistry.h"
 
 namespace lk {
+
+void SkinnedMeshRenderer::OnEnable() { registerLive(this); }
+void SkinnedMeshRenderer::OnDisable() { unregisterLive(this); }
 
 void SkinnedMeshRenderer::inspect(Inspector& in) {
   in.field("bones", bones);  // listed so that a copied figure's skin follows the copy's bones

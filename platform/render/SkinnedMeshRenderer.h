@@ -20,6 +20,8 @@ class SkinnedMeshRenderer : public Behaviour<SkinnedMeshRenderer> {
   static constexpr int kMaxBones = 48;
 
   void inspect(Inspector& in) override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   // The world matrix of each bone times its inverse bind matrix: what carries a vertex from
   // the bind pose to where its bone holds it now. A missing bone holds still at this object.

@@ -223,6 +223,9 @@ int runWindowed(World& world, const WindowOptions& options, std::function<void()
       bench.end();
       if (bench.count() >= options.benchFrames) {
         bench.print(stdout);
+        const RenderStats& drawn = renderer.lastStats();
+        std::printf("last frame: %d draws (%d of them merged static batches), %d culled, quality %d\n", drawn.drawCalls,
+                    drawn.batches, drawn.culled, quality.qualityLevel());
         break;
       }
       continue;

@@ -144,35 +144,6 @@ void scenario(const std::uint8_t* data, std::size_t size) {
   Log::clear();
 }
 
-void figureFile(const std::uint8_t* data, std::size_t size) {
-  setUp();
-  FigureLoad load = loadFigureFromMemory(std::vector<std::uint8_t>(data, data + size), "fuzz.glb");
-  if (!load.asset) {
-    if (load.error.empty()) broken("a refused figure says why");
-    return;
-  }
-  World world;
-  Object& holder = world.create("Enemy");
-  FigureInstance fig = instantiateFigure(world, holder, *load.asset, "Fig");
-  AnimatorController controller;
-  for (const ClipPtr& c : load.asset->clips) controller.state(c->name(), c);
-  Animator& anim = fig.root->add<Animator>();
-  anim.setController(std::move(controller));
-  for (const ClipPtr& c : load.asset->clips) {
-    anim.play(c->name(), 0, 0.f);
-    world.step(1.f / 60.f);
-  }
-  std::vector<Mat4> joints;
-  for (SkinnedMeshRenderer* skin : world.findObjectsOfType<SkinnedMeshRenderer>()) {
-    skin->jointMatrices(joints);
-    const auto& verts = skin->mesh->vertices();
-    const auto& weights = skin->mesh->skin();
-    if (weights.size() != verts.size()) broken("a skinned mesh has a weight per vertex");
-    for (std::size_t i = 0; i < verts.size(); ++i) (void)skinPoint(verts[i].position, weights[i], joints);
-  }
-  Log::clear();
-}
-
 void serviceAnswer(const std::uint8_t* data, std::size_t size) {
   setUp();
   HttpResponse response;
@@ -212,6 +183,35 @@ void serviceAnswer(const std::uint8_t* data, std::size_t size) {
     if (chars > PFD::kFieldValueLimit) broken("a report field over the webhook's limit");
   }
   if (message["embeds"][0]["fields"].size() != 5) broken("a report has five fields");
+}
+
+void figureFile(const std::uint8_t* data, std::size_t size) {
+  setUp();
+  FigureLoad load = loadFigureFromMemory(std::vector<std::uint8_t>(data, data + size), "fuzz.glb");
+  if (!load.asset) {
+    if (load.error.empty()) broken("a refused figure says why");
+    return;
+  }
+  World world;
+  Object& holder = world.create("Enemy");
+  FigureInstance fig = instantiateFigure(world, holder, *load.asset, "Fig");
+  AnimatorController controller;
+  for (const ClipPtr& c : load.asset->clips) controller.state(c->name(), c);
+  Animator& anim = fig.root->add<Animator>();
+  anim.setController(std::move(controller));
+  for (const ClipPtr& c : load.asset->clips) {
+    anim.play(c->name(), 0, 0.f);
+    world.step(1.f / 60.f);
+  }
+  std::vector<Mat4> joints;
+  for (SkinnedMeshRenderer* skin : world.findObjectsOfType<SkinnedMeshRenderer>()) {
+    skin->jointMatrices(joints);
+    const auto& verts = skin->mesh->vertices();
+    const auto& weights = skin->mesh->skin();
+    if (weights.size() != verts.size()) broken("a skinned mesh has a weight per vertex");
+    for (std::size_t i = 0; i < verts.size(); ++i) (void)skinPoint(verts[i].position, weights[i], joints);
+  }
+  Log::clear();
 }
 
 }  // namespace lk::fuzz

@@ -15,7 +15,7 @@ constexpr float kPi = 3.14159265358979f;
 enum B { Pelvis, LegL, ShinL, FootL, LegR, ShinR, FootR, Torso, Head, Jaw, ArmL, ForearmL, HandL, ArmR, ForearmR, HandR };
 
 // Groups, in the order of each figure's materials.
-enum G { Skin = 0, Eyes = 1, Hair = 2, Cloth = 3 };
+enum G { Skin = 0, Eyes = 1, Hair = 2, Cloth = 3, Pupils = 4 };
 
 struct Plan {
   float hipY = 1.f, hipHalf = 0.1f, legLen = 1.f;
@@ -67,6 +67,15 @@ struct Rig {
     return d.shapes.back();
   }
 
+  static Vec3 jawAt() { return {0.f, -0.035f, 0.025f}; }
+  Vec3 mouth() const { return {0.f, -0.014f, p.skull.z * 0.84f}; }  // in the jaw's space
+  // The mouth on the skin's painting: its centre (u, v) and half extents.
+  Vec4 mouthOnSkin() const {
+    const Vec3 at = restPoint(d, Jaw, mouth());
+    const float around = std::max(0.05f, std::hypot(at.x, at.z));
+    return {0.5f + std::atan2(at.x, at.z) / (2.f * kPi), at.y / d.height, 0.032f / (2.f * kPi * around), 0.012f / d.height};
+  }
+
   void build() {
     const float knee = p.legLen * 0.5f, ankle = p.legLen * 0.5f - 0.07f;
     bone("Pelvis", -1, Vec3(0.f, p.hipY + 0.02f, 0.f));
@@ -78,7 +87,7 @@ struct Rig {
     }
     bone("Torso", -1, p.torsoAt, Vec3(p.stoop, 0.f, 0.f));
     bone("Head", Torso, p.headAt, p.headRot);
-    bone("Jaw", Head, Vec3(0.f, -0.035f, 0.025f));
+    bone("Jaw", Head, jawAt());
     for (int side : {-1, 1}) {
       const int arm = side < 0 ? ArmL : ArmR;
       const Vec3 at(p.shoulderAt.x * static_cast<float>(side), p.shoulderAt.y, p.shoulderAt.z);
@@ -111,10 +120,19 @@ struct Rig {
       ellipsoid(Head, Vec3(s * k.x * 0.62f, -0.025f, k.z * 0.62f), Vec3(0.025f, 0.02f, 0.03f), Skin, 0.02f);  // cheekbones
       ellipsoid(Head, Vec3(s * k.x * 0.4f, 0.012f, k.z * 0.86f), Vec3(0.024f, 0.02f, 0.03f), Skin, 0.012f, true);
       ellipsoid(Head, Vec3(s * k.x * 0.4f, 0.012f, k.z * 0.78f), Vec3(p.eyeSize), Eyes, 0.f);
+      // A wide, wet black pupil standing proud of the glow: the eye is a ball, not a disc.
+      ellipsoid(Head, Vec3(s * k.x * 0.4f, 0.012f, k.z * 0.78f + p.eyeSize * 0.74f), p.eyeSize * Vec3(0.6f, 0.68f, 0.34f), Pupils, 0.f);
     }
     capsule(Head, Vec3(0.f, 0.02f, k.z * 0.86f), Vec3(0.f, -0.03f, k.z * 1.02f), 0.008f, 0.016f, Skin, 0.015f);  // nose
     capsule(Jaw, Vec3(0.f, 0.f, 0.f), Vec3(0.f, -0.05f, k.z * 0.7f), 0.05f, 0.03f, Skin, 0.03f);
-    ellipsoid(Jaw, Vec3(0.f, -0.02f, k.z * 0.86f), Vec3(0.032f, 0.008f, 0.02f), Skin, 0.008f, true);  // the mouth's slit
+    ellipsoid(Jaw, mouth(), Vec3(0.034f, 0.009f, 0.034f), Skin, 0.008f, true);  // the mouth's slit, deep into the head
+    // Below the slit the face is the jaw's, so the mouth gapes when it drops.
+    Claim lips;
+    lips.from = Head;
+    lips.to = Jaw;
+    lips.group = Skin;
+    lips.at = jawAt() + mouth() - Vec3(0.f, 0.f, k.z * 0.6f);
+    d.claims.push_back(lips);
     // Arms, hands and long fingers.
     for (int side : {-1, 1}) {
       const int arm = side < 0 ? ArmL : ArmR;
@@ -217,26 +235,53 @@ ClipDesign stun(const Plan& p) {
   return c.c;
 }
 
-// The capture: a lunge into the face of whoever is caught, arms thrown up and round, the jaw
-// dropping, then a shudder held while the view shakes.
+// The capture: a lunge into the face of whoever is caught, arms thrown forward and round at
+// the lens, the jaw dropping wide, then a shudder held while the view shakes, as long as the
+// capture lasts. The arms stop short of overhead: past that the shoulders' skin stretches.
 // `rear` is how far the torso pitches into it (degrees; below 0 a bent figure rears up).
 ClipDesign lunge(const Plan& p, float reach = 0.12f, float armUp = -150.f, float rear = 18.f) {
   Clip c("jumpscare");
   const Vec3 rest = p.torsoAt;
+  const float up = std::max(armUp, -112.f);
   c.rot(Torso, 0.f, Vec3(p.stoop, 0.f, 0.f)).rot(Torso, 0.12f, Vec3(p.stoop + rear, 0.f, 0.f));
   c.pos(Torso, 0.f, rest).pos(Torso, 0.12f, rest + Vec3(0.f, 0.02f, reach));
   c.rot(Head, 0.f, p.headRot).rot(Head, 0.1f, p.headRot + Vec3(-28.f, 0.f, 0.f));
-  c.rot(Jaw, 0.f, Vec3(2.f, 0.f, 0.f)).rot(Jaw, 0.1f, Vec3(38.f, 0.f, 0.f));
-  c.rot(ArmL, 0.f, p.armRotL).rot(ArmL, 0.14f, Vec3(armUp, 0.f, -24.f));
-  c.rot(ArmR, 0.f, mirrorRot(p.armRotL)).rot(ArmR, 0.14f, Vec3(armUp, 0.f, 24.f));
-  c.rot(ForearmL, 0.f, Vec3(0.f)).rot(ForearmL, 0.14f, Vec3(-35.f, 0.f, 0.f));
-  c.rot(ForearmR, 0.f, Vec3(0.f)).rot(ForearmR, 0.14f, Vec3(-35.f, 0.f, 0.f));
-  for (int i = 0; i < 8; ++i) {
+  c.rot(Jaw, 0.f, Vec3(2.f, 0.f, 0.f)).rot(Jaw, 0.1f, Vec3(52.f, 0.f, 0.f));
+  c.rot(ArmL, 0.f, p.armRotL).rot(ArmL, 0.14f, Vec3(up, 0.f, -34.f));
+  c.rot(ArmR, 0.f, mirrorRot(p.armRotL)).rot(ArmR, 0.14f, Vec3(up, 0.f, 34.f));
+  c.rot(ForearmL, 0.f, Vec3(0.f)).rot(ForearmL, 0.14f, Vec3(-45.f, 0.f, 0.f));
+  c.rot(ForearmR, 0.f, Vec3(0.f)).rot(ForearmR, 0.14f, Vec3(-45.f, 0.f, 0.f));
+  for (int i = 0; i < 13; ++i) {
     const float t = 0.18f + 0.065f * static_cast<float>(i);
     const float s = (i % 2) ? 1.f : -1.f;
     c.rot(Head, t, p.headRot + Vec3(-28.f + 3.f * s, 4.f * s, 7.f * s));
-    c.rot(Jaw, t, Vec3(34.f + 5.f * s, 0.f, 0.f));
+    c.rot(Jaw, t, Vec3(48.f + 5.f * s, 0.f, 0.f));
+    c.rot(HandL, t, Vec3(6.f * s, 0.f, 8.f * s)).rot(HandR, t, Vec3(-6.f * s, 0.f, -8.f * s));  // clawing
     c.pos(Torso, t, rest + Vec3(0.f, 0.02f, reach + 0.02f * s));
+  }
+  return c.c;
+}
+
+// Drifting: no steps; the body leans into the way she goes and sways, the gown trails and
+// swings from the hips, the head rolls so the hair swings with it, the arms trail behind.
+ClipDesign drift(const Plan& p, const char* name, float period, float lean, float swing) {
+  Clip c(name, true);
+  for (int i = 0; i <= 8; ++i) {
+    const float t = period * 0.125f * static_cast<float>(i);
+    const float a = static_cast<float>(i) * kPi * 0.25f;
+    const float s = std::sin(a), w = std::sin(a * 2.f);  // the sway, and the rise twice a pass
+    c.rot(Pelvis, t, Vec3(lean * 1.2f + swing * 0.3f * w, swing * 0.5f * s, swing * s));
+    c.rot(Torso, t, Vec3(p.stoop + lean, -swing * 0.3f * s, -swing * 0.5f * s));
+    c.rot(Head, t, p.headRot + Vec3(-lean * 0.5f + swing * 0.4f * w, swing * 0.6f * s, swing * 1.2f * s));
+    for (int leg : {LegL, LegR}) c.rot(leg, t, Vec3(lean * 1.4f + swing * 0.4f * (leg == LegL ? s : -s), 0.f, 0.f));
+    for (int shin : {ShinL, ShinR}) c.rot(shin, t, Vec3(lean * 1.5f, 0.f, 0.f));
+    c.rot(ArmL, t, p.armRotL + Vec3(lean * 1.5f + swing * 0.5f * s, 0.f, swing * 0.4f * w));
+    c.rot(ArmR, t, mirrorRot(p.armRotL) + Vec3(lean * 1.5f - swing * 0.5f * s, 0.f, -swing * 0.4f * w));
+    c.rot(ForearmL, t, Vec3(-10.f - swing * 0.3f * w, 0.f, 0.f)).rot(ForearmR, t, Vec3(-10.f + swing * 0.3f * w, 0.f, 0.f));
+    const float rise = 0.03f * w;
+    c.pos(Pelvis, t, Vec3(0.f, p.hipY + 0.02f + rise, 0.f));
+    c.pos(Torso, t, p.torsoAt + Vec3(0.f, rise, 0.f));
+    c.pos(LegL, t, Vec3(-p.hipHalf, p.hipY + rise, 0.f)).pos(LegR, t, Vec3(p.hipHalf, p.hipY + rise, 0.f));
   }
   return c.c;
 }
@@ -247,7 +292,8 @@ Vec4 mixc(const Vec4& a, const Vec4& b, float t) { return a + (b - a) * std::cla
 float frontness(float u) { return 1.f - std::min(1.f, std::abs(u - 0.5f) * 4.f); }  // 1 at the face, 0 from the sides
 
 // Dead skin: mottled, creased, veined; darker in the hollows of the face.
-std::function<Vec4(float, float)> deadSkin(Vec4 base, Vec4 vein, int seed, float eyeV, float wrinkles = 1.f) {
+// `mouth`: the mouth's centre and half extents on the painting; its inside is dark and wet.
+std::function<Vec4(float, float)> deadSkin(Vec4 base, Vec4 vein, int seed, float eyeV, Vec4 mouth, float wrinkles = 1.f) {
   return [=](float u, float v) {
     const float x = u * 12.f, y = v * 24.f;
     Vec4 c = base * (0.8f + 0.4f * fbm(x, y, seed));
@@ -258,6 +304,8 @@ std::function<Vec4(float, float)> deadSkin(Vec4 base, Vec4 vein, int seed, float
     // Sunken, bruised rings round the eyes.
     const float eye = frontness(u) * std::max(0.f, 1.f - std::abs(v - eyeV) * 60.f);
     c = mixc(c, Vec4(0.08f, 0.05f, 0.06f, 1.f), eye * 0.8f);
+    const float mu = (u - mouth.x) / mouth.z, mv = (v - mouth.y) / mouth.w;
+    c = mixc(c, Vec4(0.06f, 0.012f, 0.015f, 1.f), (1.2f - std::sqrt(mu * mu + mv * mv)) * 2.f);
     c.a = 1.f;
     return c;
   };
@@ -296,6 +344,15 @@ MaterialDesign mat(const char* name, Vec4 color, float roughness, std::function<
     m.paint = std::move(paint);
     m.textureSize = size;
   }
+  return m;
+}
+
+MaterialDesign pupils() {
+  MaterialDesign m;
+  m.name = "Pupils";
+  m.color = Vec4(0.015f, 0.01f, 0.01f, 1.f);
+  m.roughness = 0.04f;  // the torch's glint on a wet eye
+  m.finestFeature = 0.02f;
   return m;
 }
 
@@ -358,6 +415,7 @@ FigureDesign dorvah() {
   r.p.shin = 0.038f;
   r.p.arm = 0.04f;
   r.p.shoulderAt = Vec3(0.2f, 0.68f, 0.f);  // narrow, sloping shoulders
+  r.p.armRotL = Vec3(0.f, 0.f, -7.f);  // her long hands hang clear of her thighs, or the skin webs them together
   r.p.upperArm = 0.44f;
   r.p.forearm = 0.4f;
   r.p.finger = 0.15f;
@@ -379,7 +437,7 @@ FigureDesign dorvah() {
   r.capsule(Torso, Vec3(0.f, 0.1f, 0.f), Vec3(0.f, 0.52f, 0.01f), 0.13f, 0.15f, Cloth, 0.05f);
   r.capsule(Pelvis, Vec3(0.f, 0.f, 0.f), Vec3(0.f, -0.55f, -0.02f), 0.17f, 0.24f, Cloth, 0.06f);
   d.detail = clothAndCreases(0.62f, 0.14f, 21);
-  d.materials = {mat("Skin", Vec4(0.5f, 0.47f, 0.45f, 1.f), 0.6f, deadSkin(Vec4(0.62f, 0.6f, 0.58f, 1.f), Vec4(0.2f, 0.17f, 0.3f, 1.f), 1, 0.887f)),
+  d.materials = {mat("Skin", Vec4(0.5f, 0.47f, 0.45f, 1.f), 0.6f, deadSkin(Vec4(0.62f, 0.6f, 0.58f, 1.f), Vec4(0.2f, 0.17f, 0.3f, 1.f), 1, 0.887f, r.mouthOnSkin())),
                  eyes(r.p.eyeGlow),
                  mat("Hair", Vec4(0.03f, 0.03f, 0.035f, 1.f), 0.35f, wetHair(Vec4(0.35f, 0.35f, 0.38f, 1.f), 2)),
                  mat("Gown", Vec4(0.3f, 0.28f, 0.25f, 1.f), 0.9f, tornCloth(Vec4(0.75f, 0.72f, 0.66f, 1.f), Vec4(0.35f, 0.06f, 0.04f, 1.f), 3))};
@@ -412,25 +470,35 @@ FigureDesign grandpa() {
   r.p.upperArm = 0.3f;
   r.p.forearm = 0.28f;
   r.p.finger = 0.07f;
-  r.p.thigh = 0.09f;
-  r.p.shin = 0.06f;
-  r.p.arm = 0.055f;
+  r.p.thigh = 0.07f;  // under the trousers and sleeves: thinner than the cloth over them
+  r.p.shin = 0.042f;
+  r.p.arm = 0.04f;
   r.p.neck = 0.055f;
   r.p.eyeGlow = Vec3(1.2f, 1.5f, 0.9f);
   r.p.eyeSize = 0.014f;
   r.build();
   r.ellipsoid(Torso, Vec3(0.f, 0.5f, -0.12f), Vec3(0.2f, 0.15f, 0.1f), Cloth, 0.08f);  // the hump
   r.ellipsoid(Torso, Vec3(0.f, 0.3f, 0.f), Vec3(0.25f, 0.33f, 0.17f), Cloth, 0.06f);   // cardigan body
+  r.capsule(Torso, Vec3(-0.3f, 0.56f, 0.02f), Vec3(0.3f, 0.56f, 0.02f), 0.07f, 0.07f, Cloth, 0.06f);  // over the shoulders' bar
+  // Old limbs: the cardigan hangs loose off bony shoulders, elbows and knees knob through the
+  // cloth, the wrists and shins are thin, the cuffs and turn-ups bag over them.
   for (int side : {-1, 1}) {
     const int arm = side < 0 ? ArmL : ArmR;
-    r.capsule(arm, Vec3(0.f, 0.02f, 0.f), Vec3(0.f, -0.3f, 0.f), 0.065f, 0.058f, Cloth, 0.03f);
-    r.capsule(arm + 1, Vec3(0.f), Vec3(0.f, -0.24f, 0.f), 0.058f, 0.05f, Cloth, 0.02f);
+    const float s = static_cast<float>(side);
+    r.ellipsoid(arm, Vec3(s * 0.012f, -0.01f, 0.f), Vec3(0.07f, 0.06f, 0.062f), Cloth, 0.03f);  // the shoulder's knob
+    r.capsule(arm, Vec3(0.f, -0.04f, 0.f), Vec3(0.f, -0.3f, 0.01f), 0.058f, 0.044f, Cloth, 0.03f);
+    r.ellipsoid(arm, Vec3(0.f, -0.2f, 0.012f), Vec3(0.062f, 0.055f, 0.058f), Cloth, 0.04f);   // slack folds at the biceps
+    r.ellipsoid(arm + 1, Vec3(0.f, 0.f, -0.018f), Vec3(0.04f, 0.045f, 0.042f), Cloth, 0.02f);  // the elbow
+    r.capsule(arm + 1, Vec3(0.f, -0.02f, 0.f), Vec3(0.f, -0.2f, 0.f), 0.046f, 0.036f, Cloth, 0.02f);
+    r.capsule(arm + 1, Vec3(0.f, -0.19f, 0.f), Vec3(0.f, -0.25f, 0.f), 0.05f, 0.054f, Cloth, 0.01f);  // the cuff
   }
   r.capsule(Pelvis, Vec3(0.f, 0.05f, 0.f), Vec3(0.f, -0.1f, 0.f), 0.2f, 0.19f, Cloth, 0.05f);  // trousers' seat
   for (int side : {-1, 1}) {
     const int leg = side < 0 ? LegL : LegR;
-    r.capsule(leg, Vec3(0.f), Vec3(0.f, -0.42f, 0.01f), 0.095f, 0.08f, Cloth, 0.03f);
-    r.capsule(leg + 1, Vec3(0.f), Vec3(0.f, -0.33f, -0.01f), 0.08f, 0.075f, Cloth, 0.02f);
+    r.capsule(leg, Vec3(0.f), Vec3(0.f, -0.4f, 0.01f), 0.1f, 0.062f, Cloth, 0.04f);
+    r.ellipsoid(leg + 1, Vec3(0.f, 0.f, 0.022f), Vec3(0.06f, 0.055f, 0.058f), Cloth, 0.025f);  // the knee
+    r.capsule(leg + 1, Vec3(0.f, -0.03f, -0.01f), Vec3(0.f, -0.28f, -0.01f), 0.058f, 0.048f, Cloth, 0.02f);
+    r.capsule(leg + 1, Vec3(0.f, -0.27f, -0.01f), Vec3(0.f, -0.34f, 0.f), 0.056f, 0.064f, Cloth, 0.015f);  // the turn-up
   }
   // A fringe of white hair round the back, bushy brows and a beard.
   for (int i = 0; i < 14; ++i) {
@@ -443,7 +511,7 @@ FigureDesign grandpa() {
   r.ellipsoid(Jaw, Vec3(0.f, -0.06f, 0.06f), Vec3(0.075f, 0.065f, 0.05f), Hair, 0.03f);
   r.capsule(Jaw, Vec3(0.f, -0.08f, 0.07f), Vec3(0.f, -0.17f, 0.05f), 0.05f, 0.015f, Hair, 0.03f);
   d.detail = clothAndCreases(-1.f, 0.f, 31, 2.f);
-  d.materials = {mat("Skin", Vec4(0.6f, 0.52f, 0.47f, 1.f), 0.55f, deadSkin(Vec4(0.82f, 0.74f, 0.7f, 1.f), Vec4(0.3f, 0.2f, 0.35f, 1.f), 4, 0.9f, 1.f)),
+  d.materials = {mat("Skin", Vec4(0.6f, 0.52f, 0.47f, 1.f), 0.55f, deadSkin(Vec4(0.82f, 0.74f, 0.7f, 1.f), Vec4(0.3f, 0.2f, 0.35f, 1.f), 4, 0.9f, r.mouthOnSkin(), 1.f)),
                  eyes(r.p.eyeGlow),
                  mat("Hair", Vec4(0.8f, 0.8f, 0.76f, 1.f), 0.7f, wetHair(Vec4(0.9f, 0.9f, 0.86f, 1.f), 5)),
                  mat("Cardigan", Vec4(0.2f, 0.21f, 0.17f, 1.f), 0.95f, tornCloth(Vec4(0.8f, 0.8f, 0.72f, 1.f), Vec4(0.32f, 0.12f, 0.06f, 1.f), 6))};
@@ -529,7 +597,7 @@ FigureDesign nosferatu() {
     r.capsule(arm + 1, Vec3(0.f), Vec3(0.f, -0.3f, 0.f), 0.055f, 0.065f, Cloth, 0.02f);
   }
   d.detail = clothAndCreases(0.2f, 0.08f, 41, 0.7f);
-  d.materials = {mat("Skin", Vec4(0.62f, 0.62f, 0.58f, 1.f), 0.45f, deadSkin(Vec4(0.85f, 0.85f, 0.8f, 1.f), Vec4(0.25f, 0.3f, 0.45f, 1.f), 7, 0.86f)),
+  d.materials = {mat("Skin", Vec4(0.62f, 0.62f, 0.58f, 1.f), 0.45f, deadSkin(Vec4(0.85f, 0.85f, 0.8f, 1.f), Vec4(0.25f, 0.3f, 0.45f, 1.f), 7, 0.86f, r.mouthOnSkin())),
                  eyes(r.p.eyeGlow), mat("Hair", Vec4(0.02f, 0.02f, 0.02f, 1.f), 0.5f),
                  mat("Coat", Vec4(0.04f, 0.035f, 0.04f, 1.f), 0.85f, tornCloth(Vec4(0.6f, 0.55f, 0.6f, 1.f), Vec4(0.2f, 0.02f, 0.02f, 1.f), 8))};
   d.clips = {idle(r.p, 2.f), stride(r.p, "walk", 1.5f, 18.f, 6.f, 22.f, 3.f, true), stride(r.p, "sprint", 0.7f, 36.f, 12.f, 32.f, 5.f, true, 0.03f),
@@ -557,6 +625,7 @@ FigureDesign pellira() {
   r.p.headRot = Vec3(10.f, 0.f, -12.f);  // her head hangs to one side
   r.p.skull = Vec3(0.085f, 0.11f, 0.1f);
   r.p.shoulderAt = Vec3(0.19f, 0.48f, 0.f);
+  r.p.armRotL = Vec3(0.f, 0.f, -9.f);  // clear of her hips, or the skin webs hand to hip
   r.p.upperArm = 0.31f;
   r.p.forearm = 0.28f;
   r.p.arm = 0.032f;
@@ -566,7 +635,7 @@ FigureDesign pellira() {
   r.capsule(Torso, Vec3(0.f, 0.05f, 0.f), Vec3(0.f, 0.46f, 0.f), 0.11f, 0.14f, Cloth, 0.05f);
   r.capsule(Pelvis, Vec3(0.f), Vec3(0.f, -0.88f, 0.f), 0.16f, 0.3f, Cloth, 0.05f);
   d.detail = clothAndCreases(0.08f, 0.06f, 61, 0.72f);
-  d.materials = {mat("Skin", Vec4(0.5f, 0.48f, 0.47f, 1.f), 0.6f, deadSkin(Vec4(0.75f, 0.72f, 0.7f, 1.f), Vec4(0.2f, 0.25f, 0.35f, 1.f), 9, 0.885f)),
+  d.materials = {mat("Skin", Vec4(0.5f, 0.48f, 0.47f, 1.f), 0.6f, deadSkin(Vec4(0.75f, 0.72f, 0.7f, 1.f), Vec4(0.2f, 0.25f, 0.35f, 1.f), 9, 0.885f, r.mouthOnSkin())),
                  eyes(r.p.eyeGlow), mat("Hair", Vec4(0.35f, 0.34f, 0.33f, 1.f), 0.3f, wetHair(Vec4(0.6f, 0.6f, 0.58f, 1.f), 10)),
                  mat("Nightdress", Vec4(0.5f, 0.5f, 0.47f, 1.f), 0.9f, tornCloth(Vec4(0.85f, 0.83f, 0.78f, 1.f), Vec4(0.4f, 0.05f, 0.04f, 1.f), 11))};
   // The strike: the right arm raised and swept down across the player.
@@ -610,12 +679,12 @@ FigureDesign ghost() {
   r.capsule(Torso, Vec3(0.f, 0.05f, 0.f), Vec3(0.f, 0.48f, 0.f), 0.11f, 0.14f, Cloth, 0.05f);
   r.capsule(Pelvis, Vec3(0.f), Vec3(0.f, -0.8f, -0.12f), 0.17f, 0.32f, Cloth, 0.06f);
   d.detail = clothAndCreases(0.2f, 0.15f, 81, 0.66f);
-  d.materials = {mat("Skin", Vec4(0.55f, 0.65f, 0.75f, 0.4f), 0.4f, deadSkin(Vec4(0.8f, 0.88f, 0.95f, 1.f), Vec4(0.3f, 0.4f, 0.6f, 1.f), 12, 0.945f)),
+  d.materials = {mat("Skin", Vec4(0.55f, 0.65f, 0.75f, 0.4f), 0.4f, deadSkin(Vec4(0.8f, 0.88f, 0.95f, 1.f), Vec4(0.3f, 0.4f, 0.6f, 1.f), 12, 0.945f, r.mouthOnSkin())),
                  eyes(r.p.eyeGlow), mat("Hair", Vec4(0.05f, 0.06f, 0.08f, 0.7f), 0.2f, wetHair(Vec4(0.4f, 0.45f, 0.5f, 1.f), 13)),
                  mat("Shroud", Vec4(0.6f, 0.68f, 0.75f, 0.35f), 0.8f, tornCloth(Vec4(0.9f, 0.95f, 1.f, 1.f), Vec4(0.3f, 0.35f, 0.45f, 1.f), 14))};
   // She drifts: her legs barely move, her body rises and sinks.
   d.clips = {idle(r.p, 4.f), stride(r.p, "walk", 2.f, 4.f, 6.f, 4.f, 5.f, false, 0.06f), stride(r.p, "sprint", 1.2f, 6.f, 10.f, 14.f, 6.f, false, 0.08f),
-             stun(r.p), lunge(r.p, 0.15f, -160.f)};
+             stun(r.p), lunge(r.p, 0.15f, -160.f), drift(r.p, "drift", 2.6f, 8.f, 6.f)};
   return d;
 }
 
@@ -640,6 +709,7 @@ FigureDesign child() {
   r.p.headRot = Vec3(0.f, 0.f, 10.f);
   r.p.skull = Vec3(0.11f, 0.13f, 0.12f);  // too big for the body
   r.p.shoulderAt = Vec3(0.14f, 0.36f, 0.f);
+  r.p.armRotL = Vec3(0.f, 0.f, -9.f);  // clear of its hips
   r.p.upperArm = 0.19f;
   r.p.forearm = 0.17f;
   r.p.finger = 0.06f;
@@ -655,7 +725,7 @@ FigureDesign child() {
   r.capsule(Torso, Vec3(0.f), Vec3(0.f, 0.36f, 0.f), 0.1f, 0.11f, Cloth, 0.04f);
   r.capsule(Pelvis, Vec3(0.f), Vec3(0.f, -0.22f, 0.f), 0.12f, 0.17f, Cloth, 0.05f);
   d.detail = clothAndCreases(0.18f, 0.04f, 101, 0.7f);
-  d.materials = {mat("Skin", Vec4(0.5f, 0.47f, 0.46f, 1.f), 0.6f, deadSkin(Vec4(0.75f, 0.7f, 0.68f, 1.f), Vec4(0.25f, 0.2f, 0.35f, 1.f), 15, 0.86f, 0.5f)),
+  d.materials = {mat("Skin", Vec4(0.5f, 0.47f, 0.46f, 1.f), 0.6f, deadSkin(Vec4(0.75f, 0.7f, 0.68f, 1.f), Vec4(0.25f, 0.2f, 0.35f, 1.f), 15, 0.86f, r.mouthOnSkin(), 0.5f)),
                  eyes(r.p.eyeGlow), mat("Hair", Vec4(0.05f, 0.04f, 0.03f, 1.f), 0.25f, wetHair(Vec4(0.3f, 0.27f, 0.25f, 1.f), 16)),
                  mat("Shirt", Vec4(0.45f, 0.44f, 0.42f, 1.f), 0.9f, tornCloth(Vec4(0.8f, 0.8f, 0.78f, 1.f), Vec4(0.35f, 0.06f, 0.05f, 1.f), 17))};
   d.clips = {idle(r.p, 2.f, 2.4f), stride(r.p, "walk", 0.8f, 24.f, 14.f, 6.f, 4.f, true), stride(r.p, "sprint", 0.45f, 40.f, 30.f, 16.f, 6.f, true, 0.03f),
@@ -665,6 +735,10 @@ FigureDesign child() {
 
 }  // namespace
 
-std::vector<FigureDesign> enemyFigures() { return {dorvah(), grandpa(), nosferatu(), pellira(), ghost(), child()}; }
+std::vector<FigureDesign> enemyFigures() {
+  std::vector<FigureDesign> all{dorvah(), grandpa(), nosferatu(), pellira(), ghost(), child()};
+  for (FigureDesign& d : all) d.materials.push_back(pupils());
+  return all;
+}
 
 }  // namespace lk::sculpt

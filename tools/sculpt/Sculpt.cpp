@@ -284,8 +284,14 @@ float veins(float x, float y, int seed, float width) {
   return std::clamp((r - (1.f - width)) / width, 0.f, 1.f);
 }
 
+Vec3 restPoint(const FigureDesign& d, int bone, const Vec3& local) {
+  return Vec3(restWorld(d)[static_cast<std::size_t>(bone)] * Vec4(local, 1.f));
+}
+
 std::vector<std::uint8_t> sculpt(const FigureDesign& d) {
   const std::vector<Mat4> rest = restWorld(d);
+  std::vector<Mat4> restInverse;
+  for (const Mat4& m : rest) restInverse.push_back(glm::inverse(m));
   std::vector<PlacedShape> placed;
   std::vector<Vec3> lo(d.materials.size(), Vec3(1e9f)), hi(d.materials.size(), Vec3(-1e9f));  // per group
   for (const Shape& s : d.shapes) {
@@ -362,6 +368,9 @@ std::vector<std::uint8_t> sculpt(const FigureDesign& d) {
     const auto g = static_cast<std::size_t>(group);
     if (lo[g].x > hi[g].x) continue;
     Surface s = mesh(field, lo[g] - Vec3(step * 3.f), hi[g] + Vec3(step * 3.f), step);
+    std::vector<bool> covers(d.bones.size(), false);  // bones this group has shapes of its own on
+    for (const PlacedShape& ps : placed)
+      if (ps.s.group == group && !ps.s.carve) covers[static_cast<std::size_t>(ps.s.bone)] = true;
     if (s.positions.empty()) continue;
     std::vector<float> pos, nrm, uv, weights;
     std::vector<std::uint16_t> joints;
@@ -395,7 +404,10 @@ std::vector<std::uint8_t> sculpt(const FigureDesign& d) {
       for (int k = 0; k < 3; ++k) pos.push_back(quantize(mp[k], 1e-4f));
       for (int k = 0; k < 3; ++k) nrm.push_back(quantize(mn[k], 1e-3f));
       uv.push_back(quantize(uOut[vi], 1e-4f));
-      uv.push_back(quantize(1.f - p.y / d.height, 1e-4f));  // glTF's v runs down the image
+      // Height alone is flat across a crown or a shoulder's top, where one row of the image
+      // would smear over it: there, v runs front to back as well.
+      const float up = std::max(0.f, n.y);
+      uv.push_back(quantize(1.f - (p.y + up * up * p.z) / d.height, 1e-4f));  // glTF's v runs down the image
       // Each nearby shape pulls the vertex toward its bone, the nearest the most.
       std::vector<float> perBone(d.bones.size(), 0.f);
       float nearest = 1e9f;
@@ -403,11 +415,24 @@ std::vector<std::uint8_t> sculpt(const FigureDesign& d) {
       for (std::size_t si = 0; si < placed.size(); ++si) {
         const PlacedShape& ps = placed[si];
         if (ps.s.carve || (ps.s.group != group && ps.s.group != 0)) continue;
+        // Cloth and hair follow the body's limbs only where they cover them (sleeves, trouser
+        // legs); else a raised arm drags a dress's side or a hank of hair up with it.
+        const auto b = static_cast<std::size_t>(ps.s.bone);
+        if (ps.s.group != group && d.bones[b].parent >= 0 && !covers[b]) continue;
         dist[si] = std::max(0.f, shapeDistance(ps, p));
         nearest = std::min(nearest, dist[si]);
       }
       for (std::size_t si = 0; si < placed.size(); ++si)
         if (dist[si] < 1e8f) perBone[static_cast<std::size_t>(placed[si].s.bone)] += std::exp(-(dist[si] - nearest) / 0.025f);
+      for (const Claim& c : d.claims) {
+        if (c.group >= 0 && c.group != group) continue;
+        const Vec3 q = Vec3(restInverse[static_cast<std::size_t>(c.from)] * Vec4(p, 1.f)) - c.at;
+        const auto ramp = [&](float x) { return std::clamp(0.5f + x / (2.f * c.soft), 0.f, 1.f); };
+        const float share = ramp(glm::dot(q, c.across)) * ramp(glm::dot(q, c.forward));
+        float& from = perBone[static_cast<std::size_t>(c.from)];
+        perBone[static_cast<std::size_t>(c.to)] += from * share;
+        from *= 1.f - share;
+      }
       std::array<std::pair<float, int>, 4> best{};
       for (auto& bw : best) bw = {0.f, 0};
       for (std::size_t b = 0; b < perBone.size(); ++b) {

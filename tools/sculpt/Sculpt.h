@@ -61,6 +61,16 @@ struct ClipDesign {
   std::vector<std::pair<float, std::string>> events;  // time, operation
 };
 
+// Hands the skin of bone `from` beyond a plane over to bone `to`: the jaw takes the face under
+// the mouth's line, so the lips part instead of stretching. In `from`'s rest space: skin
+// farther than `at` along both `across` and `forward` moves, fading in over `soft` metres.
+struct Claim {
+  int from = 0, to = 0;
+  int group = -1;  // only this group's skin (-1: all)
+  Vec3 at{0.f}, across{0.f, -1.f, 0.f}, forward{0.f, 0.f, 1.f};
+  float soft = 0.004f;
+};
+
 struct FigureDesign {
   std::string name;  // the file is assets/figures/<name>.glb
   float height = 2.f;  // metres: the painters' v scale and the grid's top
@@ -69,10 +79,14 @@ struct FigureDesign {
   std::vector<Shape> shapes;
   std::vector<MaterialDesign> materials;  // one per group
   std::vector<ClipDesign> clips;
+  std::vector<Claim> claims;
   // Reworks a group's distance `d` at figure-space point `p` after its shapes (wrinkles in
   // relief, a torn hem); returns the new distance. May be null.
   std::function<float(int group, const Vec3& p, float d)> detail;
 };
+
+// Where a point in a bone's rest space stands on the figure (metres, figure space).
+Vec3 restPoint(const FigureDesign& design, int bone, const Vec3& local);
 
 // The .glb file's bytes.
 std::vector<std::uint8_t> sculpt(const FigureDesign& design);

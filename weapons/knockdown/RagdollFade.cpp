@@ -13,21 +13,26 @@
 
 namespace lk {
 
-// The copies share the template's body material: each ragdoll takes its own before it fades.
-void RagdollFade::Awake() {
-  if (!ragdollTexture) return;
-  const std::shared_ptr<Material> shared = ragdollTexture;
-  ragdollTexture = shared->clone();
+// The copies share the template's materials: each ragdoll takes its own before it fades.
+void RagdollFade::takeOwn(std::shared_ptr<Material>& m) {
+  if (!m) return;
+  const std::shared_ptr<Material> shared = m;
+  m = shared->clone();
   std::vector<MeshRenderer*> renderers;
   object().getAllInChildren<MeshRenderer>(renderers, true);
   for (MeshRenderer* r : renderers)
-    for (auto& m : r->materials)
-      if (m == shared) m = ragdollTexture;
+    for (auto& used : r->materials)
+      if (used == shared) used = m;
   std::vector<SkinnedMeshRenderer*> skins;
   object().getAllInChildren<SkinnedMeshRenderer>(skins, true);
   for (SkinnedMeshRenderer* r : skins)
-    for (auto& m : r->materials)
-      if (m == shared) m = ragdollTexture;
+    for (auto& used : r->materials)
+      if (used == shared) used = m;
+}
+
+void RagdollFade::Awake() {
+  takeOwn(ragdollTexture);
+  for (auto& m : parts) takeOwn(m);
   if (Hair)
     if (auto* r = Hair->get<MeshRenderer>()) r->uniqueMaterial();
 }
@@ -67,8 +72,13 @@ void RagdollFade::Update() {
         if (*o) (*o)->setActive(false);
     if (rend && transparent_)
       if (Material* m = rend->material()) m->setShader(transparent_);
-    if (ragdollTexture && transparent_) ragdollTexture->setShader(transparent_);
-    fadeAlpha(ragdollTexture.get(), kAlphaPerSecond * dt);
+    const auto fade = [&](Material* m) {
+      if (!m) return;
+      if (transparent_) m->setShader(transparent_);
+      fadeAlpha(m, kAlphaPerSecond * dt);
+    };
+    fade(ragdollTexture.get());
+    for (const auto& m : parts) fade(m.get());
     if (!Mom && Hair)
       if (auto* r = Hair->get<MeshRenderer>()) fadeAlpha(r->material(), kAlphaPerSecond * dt);
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
@@ -30,6 +31,7 @@ class RagdollFade : public Behaviour<RagdollFade> {
   bool Mom = false;          // Pellira's ragdoll: her hair and parts stay
   Ref<MeshRenderer> rend;    // switches to the transparent shader
   std::shared_ptr<Material> ragdollTexture;  // the body, whose alpha fades
+  std::vector<std::shared_ptr<Material>> parts;  // the rest of a figure's skin (eyes, hair, cloth): they fade with it
   ObjectRef Hair;            // its renderer's alpha fades too (not on Pellira's)
   ObjectRef leg1Texture, leg2Texture, Eyes, Tand, Bat;  // hidden when the fade starts
   float timerCount = 5.f;    // seconds of fading left
@@ -37,6 +39,7 @@ class RagdollFade : public Behaviour<RagdollFade> {
  private:
   Sequence Fade();
   void fadeAlpha(Material* m, float by);
+  void takeOwn(std::shared_ptr<Material>& m);
 
   const Shader* transparent_ = nullptr;
 };

@@ -11,8 +11,10 @@
 #include "enemies/grandpa/GrandpaFigure.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
+#include "platform/render/Material.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "tools/sculpt/Sculpt.h"
+#include "weapons/knockdown/RagdollFade.h"
 
 namespace lk {
 namespace {
@@ -111,6 +113,29 @@ TEST(EnemyFigureFiles, ARagdollWearsTheSkinOfTheFigureThatFell) {
     EXPECT_NEAR(skinPoint(verts[onHead].position, skin->mesh->skin()[onHead], joints).z - verts[onHead].position.z, 1.f, 1e-3f)
         << c.file << ": the face moves with the head";
   }
+}
+
+// Every part of a fading body thins together: eyes, hair and cloth do not hang in the air.
+TEST(EnemyFigureFiles, AFadingRagdollThinsEveryPartOfItsSkin) {
+  World w;
+  Object& ragdoll = buildRagdollTemplate(w, "Ragdoll", dorvahRagdoll());
+  ASSERT_TRUE(dressRagdoll(w, ragdoll, "dorvah", humanRagdollParts()));
+  Object& copy = w.instantiate(ragdoll, Vec3(0.f), Quat(1.f, 0.f, 0.f, 0.f));
+  copy.setActive(true);
+  w.step(1.f / 60.f);
+  auto* skin = copy.getInChildren<SkinnedMeshRenderer>(true);
+  ASSERT_TRUE(skin);
+  ASSERT_GE(skin->materials.size(), 4u);
+  RagdollFade* fade = copy.get<RagdollFade>();
+  ASSERT_TRUE(fade);
+  fade->ragdollFade = true;
+  for (int i = 0; i < 60; ++i) w.step(1.f / 60.f);
+  for (const auto& m : skin->materials) {
+    EXPECT_LT(m->color().a, 0.9f);
+    EXPECT_EQ(m->shader().name(), "Transparent");
+  }
+  // The template's own materials stay whole for the next one to fall.
+  for (const auto& m : ragdoll.getInChildren<SkinnedMeshRenderer>(true)->materials) EXPECT_GT(m->color().a, 0.3f);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "enemies/pellira/PelliraBuilder.h"
 #include "enemies/pellira/YsmeraMomAI.h"
 #include "facility/interaction/InteractModel.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
@@ -172,6 +173,10 @@ TEST(Pellira, SeeingThePlayerSheStrikesEveryFourSecondsForItsCostAndTheStrikeAtT
   EXPECT_FLOAT_EQ(healthAfter[3], 50.f) << "the capturing strike takes no health";
   EXPECT_TRUE(hall.days->InProgress) << "the fourth strike is a capture";
   EXPECT_TRUE(hall.pellira->InJumpscare);
+  // Her body lunges into the lens, over the strike that caught.
+  for (int i = 0; i < 6; ++i) hall.world.step(kFrame);
+  ASSERT_TRUE(hall.pellira->aiAnim);
+  EXPECT_EQ(hall.pellira->aiAnim->currentState(), "Jumpscare");
 }
 
 TEST(Pellira, APlayerInCoverOrHiddenIsNeverStruck) {

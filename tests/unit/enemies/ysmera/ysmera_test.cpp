@@ -6,6 +6,7 @@
 #include "enemies/brain/EnemyEyes.h"
 #include "enemies/ysmera/YsmeraAI.h"
 #include "enemies/ysmera/YsmeraBuilder.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
@@ -122,9 +123,12 @@ TEST(YsmeraGhost, WatchedFromBeyondTenMetresSheStandsStillAndOtherwiseDriftsClos
   run(h.world, 2.f);
   EXPECT_NEAR(h.ghostX(), before, 0.05f) << "watched from 18 m";
   EXPECT_FALSE(h.ghost->Attacking);
+  ASSERT_TRUE(h.ghost->figureAnim) << "her sculpted figure moves";
+  EXPECT_EQ(h.ghost->figureAnim->currentState(), "Idle") << "she hangs still";
   h.playerFaces(false);
   run(h.world, 2.f);
   EXPECT_GT(h.ghostX(), before + 0.5f) << "he looks away: she comes";
+  EXPECT_EQ(h.ghost->figureAnim->currentState(), "Drift") << "her gown and hair trail as she comes";
   // Within 10 m she keeps coming though he watches.
   h.placeGhost(Vec3(22.f, 0.f, 5.f));
   h.playerFaces(true);
