@@ -190,13 +190,11 @@ Prefs::Outcome Prefs::load(std::string& why) {
   }
   rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return failure(rc);
-  // Table names match whatever their case, as SQLite itself matches them.
-  bool hasTable = false;
-  rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type='table' AND name='prefs' COLLATE NOCASE", -1, &st, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_step(st);
-  hasTable = rc == SQLITE_ROW;
-  sqlite3_finalize(st);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failure(rc);
+  // Asked of SQLite's own reading of the schema (names match whatever their case), not of
+  // sqlite_master's rows: a crafted file can spell a table's type so that a query misses it,
+  // and then every write would go into a table the next start never reads.
+  const bool hasTable =
+      sqlite3_table_column_metadata(db_, "main", "prefs", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) == SQLITE_OK;
   // A trigger could undo or rewrite what the game commits; no store of ours has one.
   rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master WHERE type='trigger'", -1, &st, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_step(st);
