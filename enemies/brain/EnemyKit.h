@@ -27,6 +27,24 @@ NavMeshAgent& addHunterAgent(Object& root, float angularSpeed, float acceleratio
 // The hunter's own 3D sound source (2 to 30 m).
 AudioSource& addHunterAudio(Object& root);
 
+// "Hitbox" under the root, tagged `tag`, on the root's layer: a box of `size` metres at
+// `position`, its shape shifted by `center`.
+Object& buildHunterHitbox(World& world, Object& root, const std::string& tag, const Vec3& position, const Vec3& size,
+                          const Vec3& center = Vec3(0.f));
+
+// "<name>" on `head` at `position`, tilted down by `pitch` degrees, with a camera of `fov`
+// degrees that only measures (it is never drawn).
+Object& buildHunterEyeCamera(World& world, Object* head, const std::string& name, const Vec3& position, float pitch,
+                             float fov);
+// The eyes on that camera; they see through other enemies and triggers.
+template <class Eyes>
+Eyes& addHunterEyes(World& world, Object* head, const std::string& name, const Vec3& position, float pitch,
+                    float fov = 80.f) {
+  Eyes& eyes = buildHunterEyeCamera(world, head, name, position, pitch, fov).template add<Eyes>();
+  eyes.LayerMask = ~Layers::mask({"Enemy", "trig"});
+  return eyes;
+}
+
 // What the figure carries for the brain: its animator (on `controller`), footsteps from
 // `stepClips` heard up to `stepReach` metres, and the head that turns to look.
 struct HunterFigure {

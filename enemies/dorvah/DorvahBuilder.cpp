@@ -143,7 +143,6 @@ Object& buildDorvah(World& world) {
   Object* points = world.findPath("DorvahPoints");
   Object& root = buildHunterRoot(world, "DorvahParent", points, 0.45f, kHeight);
   Object* enemies = root.parent();
-  const int enemyLayer = root.layer();
   DorvahAI& ai = root.add<DorvahAI>();
   NavMeshAgent& agent = addHunterAgent(root, 300.f, 10.f);
   AudioSource& audio = addHunterAudio(root);
@@ -163,26 +162,13 @@ Object& buildDorvah(World& world) {
   ai.HeadController = body.head;
 
   // What the weapons hit and the player's eyes look for.
-  Object& hitbox = world.create("Hitbox", &root);
-  hitbox.setTag("dorvah");
-  hitbox.setLayer(enemyLayer);
-  hitbox.transform().setLocalPosition(Vec3(0.f, 1.3f, 0.f));
-  BoxCollider& hit = hitbox.add<BoxCollider>();
-  hit.size = Vec3(0.5f, 1.9f, 0.4f);
-  hit.center = Vec3(0.f, -0.3f, 0.f);
+  Object& hitbox =
+      buildHunterHitbox(world, root, "dorvah", Vec3(0.f, 1.3f, 0.f), Vec3(0.5f, 1.9f, 0.4f), Vec3(0.f, -0.3f, 0.f));
 
   // The eyes look out of her head, a little down (with her stoop, 20 degrees) so that a player
   // right in front of her is in view; their camera only measures (it is never drawn).
-  Object& eyeObject = world.create("DorvahEyes", fig.child("Torso/Head"));
-  eyeObject.transform().setLocalPosition(Vec3(0.f, 0.03f, 0.13f));
-  eyeObject.transform().setLocalRotation(eulerDegrees(6.f, 0.f, 0.f));
-  Camera& eyeCam = eyeObject.add<Camera>();
-  eyeCam.fieldOfView = 80.f;
-  eyeCam.nearClipPlane = 0.1f;
-  eyeCam.farClipPlane = 60.f;
-  eyeCam.setEnabled(false);
-  DorvahEyes& eyes = eyeObject.add<DorvahEyes>();
-  eyes.LayerMask = ~Layers::mask({"Enemy", "trig"});
+  DorvahEyes& eyes =
+      addHunterEyes<DorvahEyes>(world, fig.child("Torso/Head"), "DorvahEyes", Vec3(0.f, 0.03f, 0.13f), 6.f);
   ai.DorvahVision = &eyes;
 
   const CaptureRig rig = buildCaptureRig(world, root, "Dorvah", kEyeHeight);

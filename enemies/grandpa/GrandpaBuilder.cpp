@@ -208,7 +208,6 @@ Object& buildGrandpa(World& world) {
   Object* points = world.findPath("GrandpaPoints");
   // Its volume also meets the shotgun he left.
   Object& root = buildHunterRoot(world, "GrandpaParent", points, 0.5f, kHeight);
-  const int enemyLayer = root.layer();
   GrandpaAI& ai = root.add<GrandpaAI>();
   NavMeshAgent& agent = addHunterAgent(root, 260.f, 8.f);
   AudioSource& audio = addHunterAudio(root);
@@ -243,27 +242,15 @@ Object& buildGrandpa(World& world) {
   blast.maxDistance = 60.f;
 
   // What the weapons hit and the player's eyes look for.
-  Object& hitbox = world.create("Hitbox", &root);
-  hitbox.setTag("granpa");
-  hitbox.setLayer(enemyLayer);
-  hitbox.transform().setLocalPosition(Vec3(0.f, 0.95f, 0.1f));
-  BoxCollider& hit = hitbox.add<BoxCollider>();
-  hit.size = Vec3(0.6f, 1.6f, 0.6f);
-  hit.center = Vec3(0.f, -0.15f, 0.f);
+  Object& hitbox =
+      buildHunterHitbox(world, root, "granpa", Vec3(0.f, 0.95f, 0.1f), Vec3(0.6f, 1.6f, 0.6f), Vec3(0.f, -0.15f, 0.f));
   // Open while he shoots at a player he sees.
   Object& playerHitbox = world.create("PlayerHitbox", &root);
   playerHitbox.setActive(false);
   ai.PlayerHitbox = playerHitbox;
 
-  Object& eyeObject = world.create("GrandpaEyes", fig.child("Torso/Head"));
-  eyeObject.transform().setLocalPosition(Vec3(0.f, 0.03f, 0.13f));
-  Camera& eyeCam = eyeObject.add<Camera>();
-  eyeCam.fieldOfView = 75.f;
-  eyeCam.nearClipPlane = 0.1f;
-  eyeCam.farClipPlane = 60.f;
-  eyeCam.setEnabled(false);
-  GrandpaEyes& eyes = eyeObject.add<GrandpaEyes>();
-  eyes.LayerMask = ~Layers::mask({"Enemy", "trig"});
+  GrandpaEyes& eyes =
+      addHunterEyes<GrandpaEyes>(world, fig.child("Torso/Head"), "GrandpaEyes", Vec3(0.f, 0.03f, 0.13f), 0.f, 75.f);
   ai.DorvahVision = &eyes;
   gun.GrandpaVision = &eyes;
 

@@ -156,7 +156,6 @@ Object& buildNosferatu(World& world) {
   Object* points = world.findPath("NosPoints");
   Object& root = buildHunterRoot(world, "NosParent", points, 0.4f, kHeight);
   Object* enemies = root.parent();
-  const int enemyLayer = root.layer();
   NosferatuAI& ai = root.add<NosferatuAI>();
   NavMeshAgent& agent = addHunterAgent(root, 320.f, 10.f);
   AudioSource& audio = addHunterAudio(root);
@@ -175,24 +174,10 @@ Object& buildNosferatu(World& world) {
   ai.HeadController = body.head;
 
   // What the weapons hit and the player's eyes look for.
-  Object& hitbox = world.create("Hitbox", &root);
-  hitbox.setTag("nosferatu");
-  hitbox.setLayer(enemyLayer);
-  hitbox.transform().setLocalPosition(Vec3(0.f, 1.35f, 0.05f));
-  BoxCollider& hit = hitbox.add<BoxCollider>();
-  hit.size = Vec3(0.5f, 2.1f, 0.4f);
-  hit.center = Vec3(0.f, -0.3f, 0.f);
+  Object& hitbox =
+      buildHunterHitbox(world, root, "nosferatu", Vec3(0.f, 1.35f, 0.05f), Vec3(0.5f, 2.1f, 0.4f), Vec3(0.f, -0.3f, 0.f));
 
-  Object& eyeObject = world.create("NosEyes", fig.child("Torso/Head"));
-  eyeObject.transform().setLocalPosition(Vec3(0.f, 0.06f, 0.13f));
-  eyeObject.transform().setLocalRotation(eulerDegrees(8.f, 0.f, 0.f));
-  Camera& eyeCam = eyeObject.add<Camera>();
-  eyeCam.fieldOfView = 80.f;
-  eyeCam.nearClipPlane = 0.1f;
-  eyeCam.farClipPlane = 60.f;
-  eyeCam.setEnabled(false);
-  NosEyes& eyes = eyeObject.add<NosEyes>();
-  eyes.LayerMask = ~Layers::mask({"Enemy", "trig"});
+  NosEyes& eyes = addHunterEyes<NosEyes>(world, fig.child("Torso/Head"), "NosEyes", Vec3(0.f, 0.06f, 0.13f), 8.f);
   ai.DorvahVision = &eyes;
 
   const CaptureRig rig = buildCaptureRig(world, root, "Nos", kEyeHeight);

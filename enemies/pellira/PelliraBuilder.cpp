@@ -161,7 +161,6 @@ Object& buildPellira(World& world) {
   AudioMixer& mixer = world.service<AudioMixer>();
   Object* points = world.findPath("YsmeraMomPoints");
   Object& root = buildHunterRoot(world, "YsmeraMomParent", points, 0.4f, kHeight);
-  const int enemyLayer = root.layer();
   YsmeraMomAI& ai = root.add<YsmeraMomAI>();
   NavMeshAgent& agent = addHunterAgent(root, 300.f, 10.f);
   AudioSource& audio = addHunterAudio(root);
@@ -179,24 +178,11 @@ Object& buildPellira(World& world) {
   ai.HeadController = body.head;
 
   // What the weapons hit and the player's eyes look for.
-  Object& hitbox = world.create("Hitbox", &root);
-  hitbox.setTag("pellira");
-  hitbox.setLayer(enemyLayer);
-  hitbox.transform().setLocalPosition(Vec3(0.f, 1.1f, 0.f));
-  BoxCollider& hit = hitbox.add<BoxCollider>();
-  hit.size = Vec3(0.5f, 1.7f, 0.45f);
-  hit.center = Vec3(0.f, -0.25f, 0.f);
+  Object& hitbox =
+      buildHunterHitbox(world, root, "pellira", Vec3(0.f, 1.1f, 0.f), Vec3(0.5f, 1.7f, 0.45f), Vec3(0.f, -0.25f, 0.f));
 
-  Object& eyeObject = world.create("YsmeraMomVision", fig.child("Torso/Head"));
-  eyeObject.transform().setLocalPosition(Vec3(0.f, 0.02f, 0.12f));
-  eyeObject.transform().setLocalRotation(eulerDegrees(6.f, 0.f, 0.f));
-  Camera& eyeCam = eyeObject.add<Camera>();
-  eyeCam.fieldOfView = 80.f;
-  eyeCam.nearClipPlane = 0.1f;
-  eyeCam.farClipPlane = 60.f;
-  eyeCam.setEnabled(false);
-  YsmeraMomVision& eyes = eyeObject.add<YsmeraMomVision>();
-  eyes.LayerMask = ~Layers::mask({"Enemy", "trig"});
+  YsmeraMomVision& eyes = addHunterEyes<YsmeraMomVision>(world, fig.child("Torso/Head"), "YsmeraMomVision",
+                                                           Vec3(0.f, 0.02f, 0.12f), 6.f);
   ai.DorvahVision = &eyes;
 
   const CaptureRig rig = buildCaptureRig(world, root, "YsmeraMom", kEyeHeight);
