@@ -110,6 +110,19 @@ Object& buildHunterHitbox(World& world, Object& root, const std::string& tag, co
   return hitbox;
 }
 
+Object& buildHunterVoice(World& world, Object& root, const std::string& name, AudioClipPtr clip, float height,
+                         bool loop, float reach) {
+  Object& v = world.create(name, &root);
+  v.transform().setLocalPosition(Vec3(0.f, height, 0.f));
+  AudioSource& s = v.add<AudioSource>(std::move(clip));
+  s.spatialBlend = 1.f;
+  s.minDistance = 2.f;
+  s.maxDistance = reach;
+  s.loop = loop;
+  v.setActive(false);
+  return v;
+}
+
 Object& buildHunterEyeCamera(World& world, Object* head, const std::string& name, const Vec3& position, float pitch,
                              float fov) {
   Object& eyeObject = world.create(name, head);

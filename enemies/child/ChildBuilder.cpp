@@ -115,15 +115,7 @@ Object& buildChild(World& world) {
   ai.JumpscareCamHolder = rig.holder;
   ai.JumpscareCam = rig.cam;
 
-  Object& voice = world.create("Voice1", &root);
-  voice.transform().setLocalPosition(Vec3(0.f, kEyeHeight, 0.f));
-  AudioSource& giggle = voice.add<AudioSource>(mixer.clip("ChildGiggle"));
-  giggle.spatialBlend = 1.f;
-  giggle.minDistance = 2.f;
-  giggle.maxDistance = 25.f;
-  giggle.loop = true;
-  voice.setActive(false);
-  ai.Voice1 = voice;
+  ai.Voice1 = buildHunterVoice(world, root, "Voice1", mixer.clip("ChildGiggle"), kEyeHeight, true, 25.f);
 
   addDoorActivator(world, root);
   readHunterPoints(world, ai, points, "Child");

@@ -89,21 +89,7 @@ std::shared_ptr<const AnimatorController> figureController(World& world) {
 Object& trapTemplate(World& world) { return buildBearTrapTemplate(world); }
 
 void wireOutside(World& world, Object& root, DorvahAI& ai, DorvahEyes& eyes, Object& hitbox) {
-  Object* playerObject = world.findPath("Player");
-  if (playerObject) {
-    ai.Player = playerObject->get<MovementController>();
-    eyes.Player = playerObject;
-    eyes.target = playerObject;
-    if (Object* cam = playerObject->child("MainCamera")) {
-      PlayerSeeDorvah& sees = cam->add<PlayerSeeDorvah>();
-      sees.target = hitbox;
-      sees.LayerMask = ~Layers::mask({"Player", "trig"});
-      ai.PlayerSee = &sees;
-      if (HeadLookAt* head = root.getInChildren<HeadLookAt>(true)) head->target = cam;
-    }
-  } else {
-    logWarning("buildDorvah: no Player; build the player first");
-  }
+  wireHunterToPlayer<PlayerSeeDorvah>(world, root, ai, eyes, hitbox, "buildDorvah");
   Object* gc = world.findPath("GameController");
   DaysManager* days = gc ? gc->get<DaysManager>() : nullptr;
   ai.Days = days;
@@ -176,16 +162,9 @@ Object& buildDorvah(World& world) {
   ai.JumpscareCam = rig.cam;
 
   const char* voiceClips[6] = {"Whisper1", "Growl1", "Whisper2", "Growl2", "Whisper3", "Growl3"};
-  for (int i = 0; i < 6; ++i) {
-    Object& v = world.create("Voice" + std::to_string(i + 1), &root);
-    v.transform().setLocalPosition(Vec3(0.f, kEyeHeight, 0.f));
-    AudioSource& s = v.add<AudioSource>(mixer.clip(voiceClips[i]));
-    s.spatialBlend = 1.f;
-    s.minDistance = 2.f;
-    s.maxDistance = 35.f;
-    v.setActive(false);
-    ai.Voice[static_cast<std::size_t>(i)] = v;
-  }
+  for (int i = 0; i < 6; ++i)
+    ai.Voice[static_cast<std::size_t>(i)] =
+        buildHunterVoice(world, root, "Voice" + std::to_string(i + 1), mixer.clip(voiceClips[i]), kEyeHeight);
 
   // Opens the doors she walks up to.
   addDoorActivator(world, root);

@@ -110,18 +110,6 @@ std::shared_ptr<const AnimatorController> figureController(World& world) {
   return std::make_shared<const AnimatorController>(std::move(c));
 }
 
-Object& sound(World& world, Object& root, const std::string& name, AudioClipPtr clip, bool loop = false) {
-  Object& v = world.create(name, &root);
-  v.transform().setLocalPosition(Vec3(0.f, kEyeHeight, 0.f));
-  AudioSource& s = v.add<AudioSource>(std::move(clip));
-  s.spatialBlend = 1.f;
-  s.minDistance = 2.f;
-  s.maxDistance = 35.f;
-  s.loop = loop;
-  v.setActive(false);
-  return v;
-}
-
 // His knocked-down body, with the padlock key on it when the presets gave him the key.
 Object& ragdollTemplate(World& world) {
   Object& body = buildRagdollTemplate(world, "GranpaRagdollShoot", grandpaRagdoll());
@@ -139,25 +127,11 @@ Object& ragdollTemplate(World& world) {
 
 void wireOutside(World& world, Object& root, GrandpaAI& ai, GrandpaEyes& eyes, Object& hitbox, GrandpaShootAnim& gun,
                  LookAtTarget& look) {
-  Object* playerObject = world.findPath("Player");
-  Object* cam = playerObject ? playerObject->child("MainCamera") : nullptr;
-  if (playerObject) {
-    ai.Player = playerObject->get<MovementController>();
-    eyes.Player = playerObject;
-    eyes.target = playerObject;
-    gun.player = playerObject;
-    if (cam) {
-      PlayerSeeGrandpa& sees = cam->add<PlayerSeeGrandpa>();
-      sees.target = hitbox;
-      sees.LayerMask = ~Layers::mask({"Player", "trig"});
-      ai.PlayerSee = &sees;
-      look.cam = cam;
-      gun.MainCam = cam->get<Camera>();
-      gun.CameraFollow = cam->get<FollowTransform>();
-      if (HeadLookAt* head = root.getInChildren<HeadLookAt>(true)) head->target = cam;
-    }
-  } else {
-    logWarning("buildGrandpa: no Player; build the player first");
+  gun.player = world.findPath("Player");
+  if (Object* cam = wireHunterToPlayer<PlayerSeeGrandpa>(world, root, ai, eyes, hitbox, "buildGrandpa")) {
+    look.cam = cam;
+    gun.MainCam = cam->get<Camera>();
+    gun.CameraFollow = cam->get<FollowTransform>();
   }
   Object* gc = world.findPath("GameController");
   DaysManager* days = gc ? gc->get<DaysManager>() : nullptr;
@@ -263,10 +237,11 @@ Object& buildGrandpa(World& world) {
   const char* voices[3] = {"Moan1", "Moan2", "Whisper3"};
   const char* chase[3] = {"Growl2", "Growl3", "Scream3"};
   for (std::size_t i = 0; i < 3; ++i) {
-    ai.Voice[i] = sound(world, root, "Voice" + std::to_string(i + 1), mixer.clip(voices[i]));
-    ai.ChaseSound[i] = sound(world, root, "ChaseSound" + std::to_string(i + 1), mixer.clip(chase[i]));
+    ai.Voice[i] = buildHunterVoice(world, root, "Voice" + std::to_string(i + 1), mixer.clip(voices[i]), kEyeHeight);
+    ai.ChaseSound[i] =
+        buildHunterVoice(world, root, "ChaseSound" + std::to_string(i + 1), mixer.clip(chase[i]), kEyeHeight);
   }
-  ai.Laugh = sound(world, root, "Laugh", mixer.clip("Laugh1"), true);
+  ai.Laugh = buildHunterVoice(world, root, "Laugh", mixer.clip("Laugh1"), kEyeHeight, true);
 
   // The padlock key at his belt; the presets show it when he carries it.
   Object& key = world.create("PadlockKeyGrandpa", fig.child("Torso"));

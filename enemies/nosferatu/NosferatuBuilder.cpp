@@ -87,34 +87,8 @@ std::shared_ptr<const AnimatorController> figureController(World& world) {
   return std::make_shared<const AnimatorController>(std::move(c));
 }
 
-Object& sound(World& world, Object& root, const std::string& name, AudioClipPtr clip, bool loop = false) {
-  Object& v = world.create(name, &root);
-  v.transform().setLocalPosition(Vec3(0.f, kEyeHeight, 0.f));
-  AudioSource& s = v.add<AudioSource>(std::move(clip));
-  s.spatialBlend = 1.f;
-  s.minDistance = 2.f;
-  s.maxDistance = 35.f;
-  s.loop = loop;
-  v.setActive(false);
-  return v;
-}
-
 void wireOutside(World& world, Object& root, NosferatuAI& ai, NosEyes& eyes, Object& hitbox) {
-  Object* playerObject = world.findPath("Player");
-  if (playerObject) {
-    ai.Player = playerObject->get<MovementController>();
-    eyes.Player = playerObject;
-    eyes.target = playerObject;
-    if (Object* cam = playerObject->child("MainCamera")) {
-      PlayerSeeNos& sees = cam->add<PlayerSeeNos>();
-      sees.target = hitbox;
-      sees.LayerMask = ~Layers::mask({"Player", "trig"});
-      ai.PlayerSee = &sees;
-      if (HeadLookAt* head = root.getInChildren<HeadLookAt>(true)) head->target = cam;
-    }
-  } else {
-    logWarning("buildNosferatu: no Player; build the player first");
-  }
+  wireHunterToPlayer<PlayerSeeNos>(world, root, ai, eyes, hitbox, "buildNosferatu");
   Object* gc = world.findPath("GameController");
   DaysManager* days = gc ? gc->get<DaysManager>() : nullptr;
   ai.Days = days;
@@ -184,9 +158,9 @@ Object& buildNosferatu(World& world) {
   ai.JumpscareCamHolder = rig.holder;
   ai.JumpscareCam = rig.cam;
 
-  ai.Voice1 = sound(world, root, "Voice1", mixer.clip("Whisper2"));
-  ai.Voice2 = sound(world, root, "Voice2", mixer.clip("Growl1"));
-  ai.SeeSound = sound(world, root, "SeeSound", mixer.clip("Growl3"), true);
+  ai.Voice1 = buildHunterVoice(world, root, "Voice1", mixer.clip("Whisper2"), kEyeHeight);
+  ai.Voice2 = buildHunterVoice(world, root, "Voice2", mixer.clip("Growl1"), kEyeHeight);
+  ai.SeeSound = buildHunterVoice(world, root, "SeeSound", mixer.clip("Growl3"), kEyeHeight, true);
 
   addDoorActivator(world, root);
 

@@ -100,21 +100,7 @@ std::shared_ptr<const AnimatorController> figureController(World& world) {
 }
 
 void wireOutside(World& world, Object& root, YsmeraMomAI& ai, YsmeraMomVision& eyes, Object& hitbox) {
-  Object* playerObject = world.findPath("Player");
-  if (playerObject) {
-    ai.Player = playerObject->get<MovementController>();
-    eyes.Player = playerObject;
-    eyes.target = playerObject;
-    if (Object* cam = playerObject->child("MainCamera")) {
-      PlayerSeePellira& sees = cam->add<PlayerSeePellira>();
-      sees.target = hitbox;
-      sees.LayerMask = ~Layers::mask({"Player", "trig"});
-      ai.PlayerSee = &sees;
-      if (HeadLookAt* head = root.getInChildren<HeadLookAt>(true)) head->target = cam;
-    }
-  } else {
-    logWarning("buildPellira: no Player; build the player first");
-  }
+  wireHunterToPlayer<PlayerSeePellira>(world, root, ai, eyes, hitbox, "buildPellira");
   Object* gc = world.findPath("GameController");
   DaysManager* days = gc ? gc->get<DaysManager>() : nullptr;
   ai.Days = days;
@@ -194,14 +180,7 @@ Object& buildPellira(World& world) {
     scream.playOnAwake = false;
   }
 
-  Object& voice = world.create("Voice1", &root);
-  voice.transform().setLocalPosition(Vec3(0.f, kEyeHeight, 0.f));
-  AudioSource& wail = voice.add<AudioSource>(mixer.clip("Laugh2"));
-  wail.spatialBlend = 1.f;
-  wail.minDistance = 2.f;
-  wail.maxDistance = 35.f;
-  voice.setActive(false);
-  ai.Voice1 = voice;
+  ai.Voice1 = buildHunterVoice(world, root, "Voice1", mixer.clip("Laugh2"), kEyeHeight);
 
   addDoorActivator(world, root);
 
