@@ -63,11 +63,12 @@ struct SceneWorld {
 };
 
 // A solid box: a collider, and walkable input for the navmesh.
-inline void solid(World& w, NavInput& nav, const char* name, const Vec3& min, const Vec3& max) {
+inline Object& solid(World& w, NavInput& nav, const char* name, const Vec3& min, const Vec3& max) {
   Object& o = w.create(name);
   o.transform().setPosition((min + max) * 0.5f);
   o.add<BoxCollider>().size = max - min;
   nav.addBox(min, max);
+  return o;
 }
 
 struct HallOptions {
