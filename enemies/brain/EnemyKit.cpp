@@ -56,6 +56,9 @@ Object& buildHunterRoot(World& world, const std::string& name, Object* points, f
   rb.useGravity = false;
   CapsuleCollider& volume = root.add<CapsuleCollider>();
   volume.isTrigger = true;
+  // It listens for the player, planks and dropped things, all of which move: no narrow phase
+  // against the floor it stands on and the walls it brushes.
+  volume.ignoresStatic = true;
   volume.radius = radius;
   volume.height = height;
   volume.center = Vec3(0.f, height * 0.5f, 0.f);

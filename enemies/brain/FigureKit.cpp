@@ -15,13 +15,35 @@ std::filesystem::path figureAssetPath(const std::string& name) {
   return std::filesystem::path(packaged && *packaged ? packaged : LOCKDOWN_ASSET_DIR) / "figures" / (name + ".glb");
 }
 
+std::filesystem::path FigureLibrary::pathOf(const std::string& name) const {
+  return folder.empty() ? figureAssetPath(name) : folder / (name + ".glb");
+}
+
+void FigureLibrary::prefetch(std::initializer_list<std::string_view> names) {
+  for (std::string_view n : names) {
+    const std::string name(n);
+    if (loaded_.count(name) || reading_.count(name)) continue;
+    // The reader touches nothing shared: it parses bytes into a new asset.
+    reading_.emplace(name, std::async(std::launch::async, [path = pathOf(name).string()] { return loadFigure(path); }));
+  }
+}
+
 std::shared_ptr<const FigureAsset> FigureLibrary::get(const std::string& name) {
   if (auto it = loaded_.find(name); it != loaded_.end()) return it->second;
-  const std::filesystem::path path = folder.empty() ? figureAssetPath(name) : folder / (name + ".glb");
-  FigureLoad load = loadFigure(path.string());
+  FigureLoad load;
+  if (auto it = reading_.find(name); it != reading_.end()) {
+    load = it->second.get();
+    reading_.erase(it);
+  } else {
+    load = loadFigure(pathOf(name).string());
+  }
   if (!load.asset) logError("Figure \"", name, "\": ", load.error);
   loaded_[name] = load.asset;
   return load.asset;
+}
+
+void prefetchHunterFigures(World& world) {
+  world.service<FigureLibrary>().prefetch({"dorvah", "grandpa", "nosferatu", "pellira", "ysmera", "child"});
 }
 
 ClipPtr FileFigure::clip(std::string_view name, ClipPtr fallback) const {

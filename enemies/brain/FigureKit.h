@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,13 +26,22 @@ class FigureLibrary : public Service {
   explicit FigureLibrary(World&) {}
   // The figure, or null with the reason logged once (the caller falls back to its boxes).
   std::shared_ptr<const FigureAsset> get(const std::string& name);
+  // Starts reading these on worker threads, so the builders that `get` them later find them
+  // read (or wait only for what is left); a name already read or on its way is skipped.
+  void prefetch(std::initializer_list<std::string_view> names);
 
   // Another folder of <name>.glb files; empty: figureAssetPath's.
   std::filesystem::path folder;
 
  private:
+  std::filesystem::path pathOf(const std::string& name) const;
+
   std::map<std::string, std::shared_ptr<const FigureAsset>, std::less<>> loaded_;
+  std::map<std::string, std::future<FigureLoad>, std::less<>> reading_;
 };
+
+// Every hunter's figure, read in the background while the facility is built.
+void prefetchHunterFigures(World& world);
 
 struct FileFigure {
   Object* root = nullptr;  // null when the file could not be read

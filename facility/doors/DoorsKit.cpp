@@ -213,6 +213,13 @@ Object& addDoorActivator(World& world, Object& enemy) {
   sphere.isTrigger = true;
   sphere.radius = 0.5f;
   activator.add<Rigidbody>().isKinematic = true;
+  // Its own enemy's volume and hitbox overlap it for good: a penetration depth each step that
+  // no handler reads.
+  std::vector<Collider*> own;
+  enemy.getAllInChildren<Collider>(own, true);
+  PhysicsWorld& physics = world.service<PhysicsWorld>();
+  for (Collider* c : own)
+    if (c != &sphere) physics.ignoreCollision(sphere, *c);
   return activator;
 }
 

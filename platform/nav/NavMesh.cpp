@@ -321,6 +321,14 @@ struct NavMesh::Impl {
   std::set<std::pair<int, int>> dirtyTiles;
   bool flagsDirty = false;
   std::uint64_t version = 0;
+  // The last path's end as it was looked up: every hunter chasing the player plans to the same
+  // spot in a frame, and the lookup is a fixed share of each plan.
+  struct {
+    bool valid = false;
+    Vec3 position{0.f}, extents{0.f};
+    std::uint64_t version = 0;
+    std::optional<Located> at;
+  } lastEnd;
 
   std::uint64_t tileKey(const NavBuildSettings& s, int tx, int tz, std::vector<const NavObstacleShape*>& here) const;
   bool voxelise(const NavBuildSettings& s, int tx, int tz, const std::vector<const NavObstacleShape*>& here,
@@ -798,9 +806,17 @@ std::optional<Vec3> NavMesh::samplePosition(const Vec3& position, float maxDista
 bool NavMesh::calculatePath(const Vec3& from, const Vec3& to, NavPath& path) {
   path.clear();
   auto start = locate(from, queryExtents);
-  auto end = locate(to, queryExtents);
-  if (!start || !end) return false;
   Impl& m = *impl_;
+  auto& last = m.lastEnd;
+  if (!last.valid || last.position != to || last.extents != queryExtents || last.version != version()) {
+    last.at = locate(to, queryExtents);
+    last.valid = true;
+    last.position = to;
+    last.extents = queryExtents;
+    last.version = m.version;
+  }
+  const std::optional<Located>& end = last.at;
+  if (!start || !end) return false;
   const Vec3 a = m.toMesh(start->position), b = m.toMesh(end->position), target = m.toMesh(to);
   dtPolyRef polys[kMaxPathPolys];
   int npolys = 0;

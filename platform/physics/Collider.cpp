@@ -25,7 +25,8 @@ void bodyKey(const Rigidbody* rb, ShapeKey& out) {
 
 Collider::Collider() = default;
 
-Collider::Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger), center(other.center) {}
+Collider::Collider(const Collider& other)
+    : Component(other), isTrigger(other.isTrigger), center(other.center), ignoresStatic(other.ignoresStatic) {}
 
 Collider::~Collider() {
   if (physics_) physics_->forget(*this);
@@ -88,7 +89,8 @@ void Collider::syncToWorld(PhysicsWorld& physics, bool force) {
   shapeKey(key);
   key.add({center.x, center.y, center.z});
   bodyKey(body_, key);
-  bool rebuild = force || !object_ || !(key == builtKey_) || isTrigger != builtTrigger_;
+  bool rebuild = force || !object_ || !(key == builtKey_) || isTrigger != builtTrigger_ ||
+                 ignoresStatic != builtIgnoresStatic_;
   Vec3 scale = builtScale_;
   if (!rebuild && tf.version() == syncedVersion_ && object().layer() == builtLayer_) return;
   if (!rebuild) {
@@ -194,6 +196,7 @@ void Collider::syncToWorld(PhysicsWorld& physics, bool force) {
   builtKey_ = key;
   builtScale_ = scale;
   builtTrigger_ = isTrigger;
+  builtIgnoresStatic_ = ignoresStatic;
   builtLayer_ = object().layer();
   syncedVersion_ = tf.version();
   physics.built(*this);

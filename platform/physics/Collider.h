@@ -51,6 +51,7 @@ class Collider : public Component, public TransformListener {
 
   bool isTrigger = false;
   Vec3 center{0.f};  // local offset of the shape from the object's origin
+  bool ignoresStatic = false;  // meets no static solid (see PhysicsWorld.h)
 
   // --- used by the physics world
   // Builds or rebuilds the Bullet object when a field, the scale or the body changed.
@@ -81,6 +82,7 @@ class Collider : public Component, public TransformListener {
   ShapeKey builtKey_;
   Vec3 builtScale_{0.f};
   bool builtTrigger_ = false;
+  bool builtIgnoresStatic_ = false;
   int builtLayer_ = -1;
   unsigned syncedVersion_ = ~0u;
   bool registered_ = false;

@@ -153,6 +153,8 @@ struct LayerFilter : btOverlapFilterCallback {
     // acts between them and no event is told of them.
     if (!a->moves() && !b->moves()) return false;
     if (!a->isTrigger && !b->isTrigger && !isDynamic(*a) && !isDynamic(*b)) return false;
+    if (a->ignoresStatic && !b->moves() && !b->isTrigger) return false;
+    if (b->ignoresStatic && !a->moves() && !a->isTrigger) return false;
     return physics.canInteract(*a, *b);
   }
   const PhysicsWorld& physics;

@@ -9,6 +9,9 @@
 //   Rigidbody (dynamic or kinematic) or is a CharacterController. So a trigger volume detects
 //   bodies and the player's controller, never a plain collider, even one whose transform is
 //   moved by code or animation.
+// - A collider with ignoresStatic set meets nothing static that is solid (walls, floors, door
+//   leaves): only what moves and trigger volumes. For a volume that only listens for moving
+//   things, it saves the narrow phase against the floor it stands on.
 // - OnCollisionEnter needs a dynamic (non-kinematic) body on one side; the controller reports
 //   what it bumps into through OnControllerColliderHit instead.
 // - Trigger and collision callbacks go to every component of both objects, enabled or not.

@@ -1,4 +1,5 @@
 #include "effects/captions/CaptionsBuilder.h"
+#include "enemies/brain/FigureKit.h"
 #include "enemies/child/ChildBuilder.h"
 #include "enemies/dorvah/DorvahBuilder.h"
 #include "enemies/music/ChaseMusicBuilder.h"
@@ -33,6 +34,7 @@ namespace lk {
 
 void buildGameScene(World& world) {
   world.service<RenderSettings>().resetLook();
+  prefetchHunterFigures(world);
   // The central components (game setup, day cycle, interaction, puzzles ...) live here.
   world.create("GameController");
 

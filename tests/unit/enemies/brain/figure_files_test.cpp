@@ -9,6 +9,7 @@
 #include "enemies/brain/FigureKit.h"
 #include "enemies/dorvah/DorvahFigure.h"
 #include "enemies/grandpa/GrandpaFigure.h"
+#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
@@ -61,6 +62,25 @@ TEST(EnemyFigureFiles, EachFileReadsBackWithItsClipsAndStandsInItsBindPose) {
       worst = std::max(worst, glm::distance(skinPoint(verts[i].position, weights[i], joints), verts[i].position));
     EXPECT_LT(worst, 1e-3f) << d.name << ": the inverse binds disagree with the skeleton";
   }
+}
+
+TEST(EnemyFigureFiles, AFigureReadInTheBackgroundIsTheOneReadAtOnceAndAMissingOneIsNull) {
+  World w;
+  FigureLibrary& library = w.service<FigureLibrary>();
+  library.prefetch({"dorvah", "nobody"});
+  library.prefetch({"dorvah"});  // already on its way: not read twice
+  auto early = library.get("dorvah");
+  ASSERT_TRUE(early);
+  EXPECT_EQ(library.get("dorvah"), early) << "read once per world";
+  FigureLoad direct = loadFigure(figureAssetPath("dorvah").string());
+  ASSERT_TRUE(direct.asset);
+  EXPECT_EQ(early->nodes.size(), direct.asset->nodes.size());
+  EXPECT_EQ(early->clips.size(), direct.asset->clips.size());
+  ASSERT_EQ(early->parts.size(), direct.asset->parts.size());
+  EXPECT_EQ(early->parts[0].mesh->vertices().size(), direct.asset->parts[0].mesh->vertices().size());
+  Log::setEcho(false);
+  EXPECT_FALSE(library.get("nobody"));
+  Log::setEcho(true);
 }
 
 TEST(EnemyFigureFiles, TheWalksStepTwiceAPass) {

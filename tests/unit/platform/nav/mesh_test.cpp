@@ -125,6 +125,27 @@ TEST(NavMeshObstacle, AnEnabledDoorBlocksTheDoorwayAndADisabledOneLetsThePathThr
   EXPECT_EQ(d.through(), NavPath::Complete) << "an inactive object carves nothing";
 }
 
+// Plans to one spot keep up with the mesh under it: a target in the doorway is reached only
+// while the door is open, however often the same spot is asked for.
+TEST(NavMeshObstacle, PlansToASpotInTheDoorwayFollowTheDoor) {
+  Doorway d;
+  const Vec3 inDoorway(10.2f, 0.f, 4.75f);
+  auto reaches = [&] {
+    NavPath path;
+    if (!d.mesh.calculatePath(Vec3(5, 0, 5), inDoorway, path) || path.corners.empty()) return false;
+    return glm::length(path.corners.back() - inDoorway) < 0.2f;
+  };
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(reaches());
+    EXPECT_FALSE(reaches());
+    d.obstacle().setEnabled(false);
+    EXPECT_TRUE(reaches());
+    EXPECT_TRUE(reaches());
+    d.obstacle().setEnabled(true);
+  }
+}
+
 TEST(NavMeshObstacle, AMovingObstacleIsLiftedAndCarvedAgainWhereItComesToRest) {
   Doorway d;
   d.w.step(navtest::kFrame);

@@ -391,6 +391,25 @@ TEST(PhysicsTrigger, TwoPlainCollidersNeverReportToEachOther) {
   EXPECT_TRUE(vj.events.empty());
 }
 
+// A moving volume standing on a floor, beside a box that moves and a static trigger volume.
+TEST(PhysicsTrigger, AVolumeThatIgnoresStaticMeetsWhatMovesAndTriggersButNotTheFloor) {
+  for (bool ignores : {false, true}) {
+    SCOPED_TRACE(ignores);
+    World w;
+    box(w, "Floor", {0, -0.5f, 0}, {10, 1, 10});
+    box(w, "Zone", {0, 1, 0}, {1, 1, 1}, true);
+    box(w, "Crate", {0.5f, 1, 0}, {0.5f, 0.5f, 0.5f}).add<Rigidbody>().isKinematic = true;
+    Object& hunter = box(w, "Hunter", {0, 1, 0}, {1, 2, 1}, true);
+    hunter.get<BoxCollider>()->ignoresStatic = ignores;
+    hunter.add<Rigidbody>().isKinematic = true;
+    Journal& j = hunter.add<Journal>();
+    run(w, 3);
+    EXPECT_EQ(j.count("enter Zone"), 1);
+    EXPECT_EQ(j.count("enter Crate"), 1);
+    EXPECT_EQ(j.count("enter Floor"), ignores ? 0 : 1);
+  }
+}
+
 TEST(PhysicsTrigger, ACharacterControllerIsSeenByTriggersAndRays) {
   World w;
   Journal& vj = box(w, "Volume", {0, 1, 0}, {2, 2, 2}, true).add<Journal>();
