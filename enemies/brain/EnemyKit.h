@@ -104,6 +104,19 @@ Object* wireHunterToPlayer(World& world, Object& root, Brain& ai, Eyes& eyes, Ob
   return cam;
 }
 
+// Hands the day cycle (null when there is none) the hunter's root and its capture rig through
+// its members `self`, `holder`, `rest` and `cam`; the first hunter also names the enemies' folder.
+template <class Days, class Brain>
+void handHunterToDays(Days* days, Object& root, const Brain& ai, const std::string& prefix, ObjectRef Days::*self,
+                      ObjectRef Days::*holder, ObjectRef Days::*rest, ObjectRef Days::*cam) {
+  if (!days) return;
+  days->*self = &root;
+  if (!days->Enemies) days->Enemies = root.parent();
+  days->*holder = ai.JumpscareCamHolder;
+  days->*rest = root.child(prefix + "JumpscareCamHolderTrans");
+  days->*cam = ai.JumpscareCam;
+}
+
 struct CaptureRig {
   ObjectRef holder;  // "<prefix>JumpscareCamHolder": collider and rigid body, drops after a capture
   ObjectRef rest;    // "<prefix>JumpscareCamHolderTrans": where the holder rests

@@ -104,13 +104,8 @@ void wireOutside(World& world, Object& root, DorvahAI& ai, DorvahEyes& eyes, Obj
     eyes.KillEnemies = gc->get<KnockDownModel>();
     ai.Puzzles = gc->get<PuzzlesModel>();
   }
-  if (days) {
-    days->Dorvah = &root;
-    if (!days->Enemies) days->Enemies = root.parent();
-    days->DorvahJumpscareCamHolder = ai.JumpscareCamHolder;
-    days->DorvahJumpscareCamHolderTrans = root.child("DorvahJumpscareCamHolderTrans");
-    days->DorvahJumpscareCam = ai.JumpscareCam;
-  }
+  handHunterToDays(days, root, ai, "Dorvah", &DaysManager::Dorvah, &DaysManager::DorvahJumpscareCamHolder,
+                   &DaysManager::DorvahJumpscareCamHolderTrans, &DaysManager::DorvahJumpscareCam);
   if (LoadPrefs* setup = gc ? gc->get<LoadPrefs>() : nullptr) {
     setup->Dorvah = &root;
     setup->DorvahAnim = ai.aiAnim;

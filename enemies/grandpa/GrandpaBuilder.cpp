@@ -154,14 +154,9 @@ void wireOutside(World& world, Object& root, GrandpaAI& ai, GrandpaEyes& eyes, O
     ai.KillEnemies = eyes.KillEnemies;
     ai.Puzzles = gc->get<PuzzlesModel>();
   }
-  if (days) {
-    days->Grandpa = &root;
-    if (!days->Enemies) days->Enemies = root.parent();
-    days->GrandpaJumpscareCamHolder = ai.JumpscareCamHolder;
-    days->GrandpaJumpscareCamHolderTrans = root.child("GrandpaJumpscareCamHolderTrans");
-    days->GrandpaJumpscareCam = ai.JumpscareCam;
-    days->GrandpaShotgun = ai.GrandpaShotgun;
-  }
+  handHunterToDays(days, root, ai, "Grandpa", &DaysManager::Grandpa, &DaysManager::GrandpaJumpscareCamHolder,
+                   &DaysManager::GrandpaJumpscareCamHolderTrans, &DaysManager::GrandpaJumpscareCam);
+  if (days) days->GrandpaShotgun = ai.GrandpaShotgun;
   if (LoadPrefs* setup = gc ? gc->get<LoadPrefs>() : nullptr) {
     setup->Grandpa = &root;
     setup->GrandpaAnim = ai.aiAnim;

@@ -105,13 +105,8 @@ void wireOutside(World& world, Object& root, NosferatuAI& ai, NosEyes& eyes, Obj
     eyes.KillEnemies = gc->get<KnockDownModel>();
     ai.Puzzles = gc->get<PuzzlesModel>();
   }
-  if (days) {
-    days->Nos = &root;
-    if (!days->Enemies) days->Enemies = root.parent();
-    days->NosJumpscareCamHolder = ai.JumpscareCamHolder;
-    days->NosJumpscareCamHolderTrans = root.child("NosJumpscareCamHolderTrans");
-    days->NosJumpscareCam = ai.JumpscareCam;
-  }
+  handHunterToDays(days, root, ai, "Nos", &DaysManager::Nos, &DaysManager::NosJumpscareCamHolder,
+                   &DaysManager::NosJumpscareCamHolderTrans, &DaysManager::NosJumpscareCam);
   if (LoadPrefs* setup = gc ? gc->get<LoadPrefs>() : nullptr) {
     setup->Nosferatu = &root;
     setup->NosAnim = ai.aiAnim;

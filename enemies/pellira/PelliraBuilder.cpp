@@ -122,14 +122,9 @@ void wireOutside(World& world, Object& root, YsmeraMomAI& ai, YsmeraMomVision& e
     if (ai.Health) ai.Health->YsmeraMom = &ai;
     if (SpeedManager* speed = gc->get<SpeedManager>()) speed->Pellira = &ai;
   }
-  if (days) {
-    ai.FadeScript = days->FadeScript;
-    days->YsmeraMom = &root;
-    if (!days->Enemies) days->Enemies = root.parent();
-    days->YsmeraMomJumpscareCamHolder = ai.JumpscareCamHolder;
-    days->YsmeraMomJumpscareCamHolderTrans = root.child("YsmeraMomJumpscareCamHolderTrans");
-    days->YsmeraMomJumpscareCam = ai.JumpscareCam;
-  }
+  if (days) ai.FadeScript = days->FadeScript;
+  handHunterToDays(days, root, ai, "YsmeraMom", &DaysManager::YsmeraMom, &DaysManager::YsmeraMomJumpscareCamHolder,
+                   &DaysManager::YsmeraMomJumpscareCamHolderTrans, &DaysManager::YsmeraMomJumpscareCam);
   if (LoadPrefs* setup = gc ? gc->get<LoadPrefs>() : nullptr) {
     setup->YsmeraMom = &root;
     setup->YsmeraMomAnim = ai.aiAnim;
