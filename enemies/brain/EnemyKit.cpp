@@ -101,6 +101,44 @@ HunterFigure fitHunterFigure(World& world, Object& fig, std::shared_ptr<const An
   return out;
 }
 
+Object& buildHunterHitbox(World& world, Object& root, const std::string& tag, const Vec3& position, const Vec3& size,
+                          const Vec3& center) {
+  Object& hitbox = world.create("Hitbox", &root);
+  hitbox.setTag(tag);
+  hitbox.setLayer(root.layer());
+  hitbox.transform().setLocalPosition(position);
+  BoxCollider& hit = hitbox.add<BoxCollider>();
+  hit.size = size;
+  hit.center = center;
+  return hitbox;
+}
+
+Object& buildHunterVoice(World& world, Object& root, const std::string& name, AudioClipPtr clip, float height,
+                         bool loop, float reach) {
+  Object& v = world.create(name, &root);
+  v.transform().setLocalPosition(Vec3(0.f, height, 0.f));
+  AudioSource& s = v.add<AudioSource>(std::move(clip));
+  s.spatialBlend = 1.f;
+  s.minDistance = 2.f;
+  s.maxDistance = reach;
+  s.loop = loop;
+  v.setActive(false);
+  return v;
+}
+
+Object& buildHunterEyeCamera(World& world, Object* head, const std::string& name, const Vec3& position, float pitch,
+                             float fov) {
+  Object& eyeObject = world.create(name, head);
+  eyeObject.transform().setLocalPosition(position);
+  if (pitch != 0.f) eyeObject.transform().setLocalRotation(eulerDegrees(pitch, 0.f, 0.f));
+  Camera& eyeCam = eyeObject.add<Camera>();
+  eyeCam.fieldOfView = fov;
+  eyeCam.nearClipPlane = 0.1f;
+  eyeCam.farClipPlane = 60.f;
+  eyeCam.setEnabled(false);
+  return eyeObject;
+}
+
 CaptureRig buildCaptureRig(World& world, Object& root, const std::string& prefix, float eyeHeight, float ahead) {
   const Vec3 at(0.f, eyeHeight - 0.1f, ahead);
   const Quat facing = eulerDegrees(5.f, 180.f, 0.f);

@@ -83,7 +83,6 @@ Object& buildChild(World& world) {
   Object* points = world.findPath("ChildPoints");
   // Its volume is its reach: the player inside it can be bitten.
   Object& root = buildHunterRoot(world, "Child", points, kReach, kHeight);
-  const int enemyLayer = root.layer();
   Child& ai = root.add<Child>();
   NavMeshAgent& agent = addHunterAgent(root, 420.f, 14.f);
   agent.stoppingDistance = 0.4f;
@@ -104,38 +103,19 @@ Object& buildChild(World& world) {
   ai.aiAnim = body.anim;
 
   // What the weapons hit.
-  Object& hitbox = world.create("Hitbox", &root);
-  hitbox.setTag("baby");
-  hitbox.setLayer(enemyLayer);
-  hitbox.transform().setLocalPosition(Vec3(0.f, kHeight * 0.5f, 0.f));
-  hitbox.add<BoxCollider>().size = Vec3(0.4f, kHeight, 0.35f);
+  Object& hitbox = buildHunterHitbox(world, root, "baby", Vec3(0.f, kHeight * 0.5f, 0.f), Vec3(0.4f, kHeight, 0.35f));
 
   // Its eyes look out of its head; their camera only measures.
-  Object& eyeObject = world.create("ChildVision", fig.child("Torso/Head"));
-  eyeObject.transform().setLocalPosition(Vec3(0.f, 0.f, 0.14f));
-  eyeObject.transform().setLocalRotation(eulerDegrees(-8.f, 0.f, 0.f));  // up, at a grown-up's face
-  Camera& eyeCam = eyeObject.add<Camera>();
-  eyeCam.fieldOfView = 80.f;
-  eyeCam.nearClipPlane = 0.1f;
-  eyeCam.farClipPlane = 60.f;
-  eyeCam.setEnabled(false);
-  ChildVision& eyes = eyeObject.add<ChildVision>();
-  eyes.LayerMask = ~Layers::mask({"Enemy", "trig"});
+  // Tilted up, at a grown-up's face.
+  ChildVision& eyes =
+      addHunterEyes<ChildVision>(world, fig.child("Torso/Head"), "ChildVision", Vec3(0.f, 0.f, 0.14f), -8.f);
   ai.DorvahVision = &eyes;
 
   const CaptureRig rig = buildCaptureRig(world, root, "Child", kEyeHeight, 0.6f);
   ai.JumpscareCamHolder = rig.holder;
   ai.JumpscareCam = rig.cam;
 
-  Object& voice = world.create("Voice1", &root);
-  voice.transform().setLocalPosition(Vec3(0.f, kEyeHeight, 0.f));
-  AudioSource& giggle = voice.add<AudioSource>(mixer.clip("ChildGiggle"));
-  giggle.spatialBlend = 1.f;
-  giggle.minDistance = 2.f;
-  giggle.maxDistance = 25.f;
-  giggle.loop = true;
-  voice.setActive(false);
-  ai.Voice1 = voice;
+  ai.Voice1 = buildHunterVoice(world, root, "Voice1", mixer.clip("ChildGiggle"), kEyeHeight, true, 25.f);
 
   addDoorActivator(world, root);
   readHunterPoints(world, ai, points, "Child");

@@ -89,21 +89,7 @@ std::shared_ptr<const AnimatorController> figureController(World& world) {
 Object& trapTemplate(World& world) { return buildBearTrapTemplate(world); }
 
 void wireOutside(World& world, Object& root, DorvahAI& ai, DorvahEyes& eyes, Object& hitbox) {
-  Object* playerObject = world.findPath("Player");
-  if (playerObject) {
-    ai.Player = playerObject->get<MovementController>();
-    eyes.Player = playerObject;
-    eyes.target = playerObject;
-    if (Object* cam = playerObject->child("MainCamera")) {
-      PlayerSeeDorvah& sees = cam->add<PlayerSeeDorvah>();
-      sees.target = hitbox;
-      sees.LayerMask = ~Layers::mask({"Player", "trig"});
-      ai.PlayerSee = &sees;
-      if (HeadLookAt* head = root.getInChildren<HeadLookAt>(true)) head->target = cam;
-    }
-  } else {
-    logWarning("buildDorvah: no Player; build the player first");
-  }
+  wireHunterToPlayer<PlayerSeeDorvah>(world, root, ai, eyes, hitbox, "buildDorvah");
   Object* gc = world.findPath("GameController");
   DaysManager* days = gc ? gc->get<DaysManager>() : nullptr;
   ai.Days = days;
@@ -118,13 +104,8 @@ void wireOutside(World& world, Object& root, DorvahAI& ai, DorvahEyes& eyes, Obj
     eyes.KillEnemies = gc->get<KnockDownModel>();
     ai.Puzzles = gc->get<PuzzlesModel>();
   }
-  if (days) {
-    days->Dorvah = &root;
-    if (!days->Enemies) days->Enemies = root.parent();
-    days->DorvahJumpscareCamHolder = ai.JumpscareCamHolder;
-    days->DorvahJumpscareCamHolderTrans = root.child("DorvahJumpscareCamHolderTrans");
-    days->DorvahJumpscareCam = ai.JumpscareCam;
-  }
+  handHunterToDays(days, root, ai, "Dorvah", &DaysManager::Dorvah, &DaysManager::DorvahJumpscareCamHolder,
+                   &DaysManager::DorvahJumpscareCamHolderTrans, &DaysManager::DorvahJumpscareCam);
   if (LoadPrefs* setup = gc ? gc->get<LoadPrefs>() : nullptr) {
     setup->Dorvah = &root;
     setup->DorvahAnim = ai.aiAnim;
@@ -143,7 +124,6 @@ Object& buildDorvah(World& world) {
   Object* points = world.findPath("DorvahPoints");
   Object& root = buildHunterRoot(world, "DorvahParent", points, 0.45f, kHeight);
   Object* enemies = root.parent();
-  const int enemyLayer = root.layer();
   DorvahAI& ai = root.add<DorvahAI>();
   NavMeshAgent& agent = addHunterAgent(root, 300.f, 10.f);
   AudioSource& audio = addHunterAudio(root);
@@ -163,26 +143,13 @@ Object& buildDorvah(World& world) {
   ai.HeadController = body.head;
 
   // What the weapons hit and the player's eyes look for.
-  Object& hitbox = world.create("Hitbox", &root);
-  hitbox.setTag("dorvah");
-  hitbox.setLayer(enemyLayer);
-  hitbox.transform().setLocalPosition(Vec3(0.f, 1.3f, 0.f));
-  BoxCollider& hit = hitbox.add<BoxCollider>();
-  hit.size = Vec3(0.5f, 1.9f, 0.4f);
-  hit.center = Vec3(0.f, -0.3f, 0.f);
+  Object& hitbox =
+      buildHunterHitbox(world, root, "dorvah", Vec3(0.f, 1.3f, 0.f), Vec3(0.5f, 1.9f, 0.4f), Vec3(0.f, -0.3f, 0.f));
 
   // The eyes look out of her head, a little down (with her stoop, 20 degrees) so that a player
   // right in front of her is in view; their camera only measures (it is never drawn).
-  Object& eyeObject = world.create("DorvahEyes", fig.child("Torso/Head"));
-  eyeObject.transform().setLocalPosition(Vec3(0.f, 0.03f, 0.13f));
-  eyeObject.transform().setLocalRotation(eulerDegrees(6.f, 0.f, 0.f));
-  Camera& eyeCam = eyeObject.add<Camera>();
-  eyeCam.fieldOfView = 80.f;
-  eyeCam.nearClipPlane = 0.1f;
-  eyeCam.farClipPlane = 60.f;
-  eyeCam.setEnabled(false);
-  DorvahEyes& eyes = eyeObject.add<DorvahEyes>();
-  eyes.LayerMask = ~Layers::mask({"Enemy", "trig"});
+  DorvahEyes& eyes =
+      addHunterEyes<DorvahEyes>(world, fig.child("Torso/Head"), "DorvahEyes", Vec3(0.f, 0.03f, 0.13f), 6.f);
   ai.DorvahVision = &eyes;
 
   const CaptureRig rig = buildCaptureRig(world, root, "Dorvah", kEyeHeight);
@@ -190,16 +157,9 @@ Object& buildDorvah(World& world) {
   ai.JumpscareCam = rig.cam;
 
   const char* voiceClips[6] = {"Whisper1", "Growl1", "Whisper2", "Growl2", "Whisper3", "Growl3"};
-  for (int i = 0; i < 6; ++i) {
-    Object& v = world.create("Voice" + std::to_string(i + 1), &root);
-    v.transform().setLocalPosition(Vec3(0.f, kEyeHeight, 0.f));
-    AudioSource& s = v.add<AudioSource>(mixer.clip(voiceClips[i]));
-    s.spatialBlend = 1.f;
-    s.minDistance = 2.f;
-    s.maxDistance = 35.f;
-    v.setActive(false);
-    ai.Voice[static_cast<std::size_t>(i)] = v;
-  }
+  for (int i = 0; i < 6; ++i)
+    ai.Voice[static_cast<std::size_t>(i)] =
+        buildHunterVoice(world, root, "Voice" + std::to_string(i + 1), mixer.clip(voiceClips[i]), kEyeHeight);
 
   // Opens the doors she walks up to.
   addDoorActivator(world, root);

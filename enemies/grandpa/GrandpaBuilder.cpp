@@ -110,18 +110,6 @@ std::shared_ptr<const AnimatorController> figureController(World& world) {
   return std::make_shared<const AnimatorController>(std::move(c));
 }
 
-Object& sound(World& world, Object& root, const std::string& name, AudioClipPtr clip, bool loop = false) {
-  Object& v = world.create(name, &root);
-  v.transform().setLocalPosition(Vec3(0.f, kEyeHeight, 0.f));
-  AudioSource& s = v.add<AudioSource>(std::move(clip));
-  s.spatialBlend = 1.f;
-  s.minDistance = 2.f;
-  s.maxDistance = 35.f;
-  s.loop = loop;
-  v.setActive(false);
-  return v;
-}
-
 // His knocked-down body, with the padlock key on it when the presets gave him the key.
 Object& ragdollTemplate(World& world) {
   Object& body = buildRagdollTemplate(world, "GranpaRagdollShoot", grandpaRagdoll());
@@ -139,25 +127,11 @@ Object& ragdollTemplate(World& world) {
 
 void wireOutside(World& world, Object& root, GrandpaAI& ai, GrandpaEyes& eyes, Object& hitbox, GrandpaShootAnim& gun,
                  LookAtTarget& look) {
-  Object* playerObject = world.findPath("Player");
-  Object* cam = playerObject ? playerObject->child("MainCamera") : nullptr;
-  if (playerObject) {
-    ai.Player = playerObject->get<MovementController>();
-    eyes.Player = playerObject;
-    eyes.target = playerObject;
-    gun.player = playerObject;
-    if (cam) {
-      PlayerSeeGrandpa& sees = cam->add<PlayerSeeGrandpa>();
-      sees.target = hitbox;
-      sees.LayerMask = ~Layers::mask({"Player", "trig"});
-      ai.PlayerSee = &sees;
-      look.cam = cam;
-      gun.MainCam = cam->get<Camera>();
-      gun.CameraFollow = cam->get<FollowTransform>();
-      if (HeadLookAt* head = root.getInChildren<HeadLookAt>(true)) head->target = cam;
-    }
-  } else {
-    logWarning("buildGrandpa: no Player; build the player first");
+  gun.player = world.findPath("Player");
+  if (Object* cam = wireHunterToPlayer<PlayerSeeGrandpa>(world, root, ai, eyes, hitbox, "buildGrandpa")) {
+    look.cam = cam;
+    gun.MainCam = cam->get<Camera>();
+    gun.CameraFollow = cam->get<FollowTransform>();
   }
   Object* gc = world.findPath("GameController");
   DaysManager* days = gc ? gc->get<DaysManager>() : nullptr;
@@ -180,14 +154,9 @@ void wireOutside(World& world, Object& root, GrandpaAI& ai, GrandpaEyes& eyes, O
     ai.KillEnemies = eyes.KillEnemies;
     ai.Puzzles = gc->get<PuzzlesModel>();
   }
-  if (days) {
-    days->Grandpa = &root;
-    if (!days->Enemies) days->Enemies = root.parent();
-    days->GrandpaJumpscareCamHolder = ai.JumpscareCamHolder;
-    days->GrandpaJumpscareCamHolderTrans = root.child("GrandpaJumpscareCamHolderTrans");
-    days->GrandpaJumpscareCam = ai.JumpscareCam;
-    days->GrandpaShotgun = ai.GrandpaShotgun;
-  }
+  handHunterToDays(days, root, ai, "Grandpa", &DaysManager::Grandpa, &DaysManager::GrandpaJumpscareCamHolder,
+                   &DaysManager::GrandpaJumpscareCamHolderTrans, &DaysManager::GrandpaJumpscareCam);
+  if (days) days->GrandpaShotgun = ai.GrandpaShotgun;
   if (LoadPrefs* setup = gc ? gc->get<LoadPrefs>() : nullptr) {
     setup->Grandpa = &root;
     setup->GrandpaAnim = ai.aiAnim;
@@ -208,7 +177,6 @@ Object& buildGrandpa(World& world) {
   Object* points = world.findPath("GrandpaPoints");
   // Its volume also meets the shotgun he left.
   Object& root = buildHunterRoot(world, "GrandpaParent", points, 0.5f, kHeight);
-  const int enemyLayer = root.layer();
   GrandpaAI& ai = root.add<GrandpaAI>();
   NavMeshAgent& agent = addHunterAgent(root, 260.f, 8.f);
   AudioSource& audio = addHunterAudio(root);
@@ -243,27 +211,15 @@ Object& buildGrandpa(World& world) {
   blast.maxDistance = 60.f;
 
   // What the weapons hit and the player's eyes look for.
-  Object& hitbox = world.create("Hitbox", &root);
-  hitbox.setTag("granpa");
-  hitbox.setLayer(enemyLayer);
-  hitbox.transform().setLocalPosition(Vec3(0.f, 0.95f, 0.1f));
-  BoxCollider& hit = hitbox.add<BoxCollider>();
-  hit.size = Vec3(0.6f, 1.6f, 0.6f);
-  hit.center = Vec3(0.f, -0.15f, 0.f);
+  Object& hitbox =
+      buildHunterHitbox(world, root, "granpa", Vec3(0.f, 0.95f, 0.1f), Vec3(0.6f, 1.6f, 0.6f), Vec3(0.f, -0.15f, 0.f));
   // Open while he shoots at a player he sees.
   Object& playerHitbox = world.create("PlayerHitbox", &root);
   playerHitbox.setActive(false);
   ai.PlayerHitbox = playerHitbox;
 
-  Object& eyeObject = world.create("GrandpaEyes", fig.child("Torso/Head"));
-  eyeObject.transform().setLocalPosition(Vec3(0.f, 0.03f, 0.13f));
-  Camera& eyeCam = eyeObject.add<Camera>();
-  eyeCam.fieldOfView = 75.f;
-  eyeCam.nearClipPlane = 0.1f;
-  eyeCam.farClipPlane = 60.f;
-  eyeCam.setEnabled(false);
-  GrandpaEyes& eyes = eyeObject.add<GrandpaEyes>();
-  eyes.LayerMask = ~Layers::mask({"Enemy", "trig"});
+  GrandpaEyes& eyes =
+      addHunterEyes<GrandpaEyes>(world, fig.child("Torso/Head"), "GrandpaEyes", Vec3(0.f, 0.03f, 0.13f), 0.f, 75.f);
   ai.DorvahVision = &eyes;
   gun.GrandpaVision = &eyes;
 
@@ -276,10 +232,11 @@ Object& buildGrandpa(World& world) {
   const char* voices[3] = {"Moan1", "Moan2", "Whisper3"};
   const char* chase[3] = {"Growl2", "Growl3", "Scream3"};
   for (std::size_t i = 0; i < 3; ++i) {
-    ai.Voice[i] = sound(world, root, "Voice" + std::to_string(i + 1), mixer.clip(voices[i]));
-    ai.ChaseSound[i] = sound(world, root, "ChaseSound" + std::to_string(i + 1), mixer.clip(chase[i]));
+    ai.Voice[i] = buildHunterVoice(world, root, "Voice" + std::to_string(i + 1), mixer.clip(voices[i]), kEyeHeight);
+    ai.ChaseSound[i] =
+        buildHunterVoice(world, root, "ChaseSound" + std::to_string(i + 1), mixer.clip(chase[i]), kEyeHeight);
   }
-  ai.Laugh = sound(world, root, "Laugh", mixer.clip("Laugh1"), true);
+  ai.Laugh = buildHunterVoice(world, root, "Laugh", mixer.clip("Laugh1"), kEyeHeight, true);
 
   // The padlock key at his belt; the presets show it when he carries it.
   Object& key = world.create("PadlockKeyGrandpa", fig.child("Torso"));

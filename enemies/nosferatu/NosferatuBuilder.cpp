@@ -87,34 +87,8 @@ std::shared_ptr<const AnimatorController> figureController(World& world) {
   return std::make_shared<const AnimatorController>(std::move(c));
 }
 
-Object& sound(World& world, Object& root, const std::string& name, AudioClipPtr clip, bool loop = false) {
-  Object& v = world.create(name, &root);
-  v.transform().setLocalPosition(Vec3(0.f, kEyeHeight, 0.f));
-  AudioSource& s = v.add<AudioSource>(std::move(clip));
-  s.spatialBlend = 1.f;
-  s.minDistance = 2.f;
-  s.maxDistance = 35.f;
-  s.loop = loop;
-  v.setActive(false);
-  return v;
-}
-
 void wireOutside(World& world, Object& root, NosferatuAI& ai, NosEyes& eyes, Object& hitbox) {
-  Object* playerObject = world.findPath("Player");
-  if (playerObject) {
-    ai.Player = playerObject->get<MovementController>();
-    eyes.Player = playerObject;
-    eyes.target = playerObject;
-    if (Object* cam = playerObject->child("MainCamera")) {
-      PlayerSeeNos& sees = cam->add<PlayerSeeNos>();
-      sees.target = hitbox;
-      sees.LayerMask = ~Layers::mask({"Player", "trig"});
-      ai.PlayerSee = &sees;
-      if (HeadLookAt* head = root.getInChildren<HeadLookAt>(true)) head->target = cam;
-    }
-  } else {
-    logWarning("buildNosferatu: no Player; build the player first");
-  }
+  wireHunterToPlayer<PlayerSeeNos>(world, root, ai, eyes, hitbox, "buildNosferatu");
   Object* gc = world.findPath("GameController");
   DaysManager* days = gc ? gc->get<DaysManager>() : nullptr;
   ai.Days = days;
@@ -131,13 +105,8 @@ void wireOutside(World& world, Object& root, NosferatuAI& ai, NosEyes& eyes, Obj
     eyes.KillEnemies = gc->get<KnockDownModel>();
     ai.Puzzles = gc->get<PuzzlesModel>();
   }
-  if (days) {
-    days->Nos = &root;
-    if (!days->Enemies) days->Enemies = root.parent();
-    days->NosJumpscareCamHolder = ai.JumpscareCamHolder;
-    days->NosJumpscareCamHolderTrans = root.child("NosJumpscareCamHolderTrans");
-    days->NosJumpscareCam = ai.JumpscareCam;
-  }
+  handHunterToDays(days, root, ai, "Nos", &DaysManager::Nos, &DaysManager::NosJumpscareCamHolder,
+                   &DaysManager::NosJumpscareCamHolderTrans, &DaysManager::NosJumpscareCam);
   if (LoadPrefs* setup = gc ? gc->get<LoadPrefs>() : nullptr) {
     setup->Nosferatu = &root;
     setup->NosAnim = ai.aiAnim;
@@ -156,7 +125,6 @@ Object& buildNosferatu(World& world) {
   Object* points = world.findPath("NosPoints");
   Object& root = buildHunterRoot(world, "NosParent", points, 0.4f, kHeight);
   Object* enemies = root.parent();
-  const int enemyLayer = root.layer();
   NosferatuAI& ai = root.add<NosferatuAI>();
   NavMeshAgent& agent = addHunterAgent(root, 320.f, 10.f);
   AudioSource& audio = addHunterAudio(root);
@@ -175,33 +143,19 @@ Object& buildNosferatu(World& world) {
   ai.HeadController = body.head;
 
   // What the weapons hit and the player's eyes look for.
-  Object& hitbox = world.create("Hitbox", &root);
-  hitbox.setTag("nosferatu");
-  hitbox.setLayer(enemyLayer);
-  hitbox.transform().setLocalPosition(Vec3(0.f, 1.35f, 0.05f));
-  BoxCollider& hit = hitbox.add<BoxCollider>();
-  hit.size = Vec3(0.5f, 2.1f, 0.4f);
-  hit.center = Vec3(0.f, -0.3f, 0.f);
+  Object& hitbox =
+      buildHunterHitbox(world, root, "nosferatu", Vec3(0.f, 1.35f, 0.05f), Vec3(0.5f, 2.1f, 0.4f), Vec3(0.f, -0.3f, 0.f));
 
-  Object& eyeObject = world.create("NosEyes", fig.child("Torso/Head"));
-  eyeObject.transform().setLocalPosition(Vec3(0.f, 0.06f, 0.13f));
-  eyeObject.transform().setLocalRotation(eulerDegrees(8.f, 0.f, 0.f));
-  Camera& eyeCam = eyeObject.add<Camera>();
-  eyeCam.fieldOfView = 80.f;
-  eyeCam.nearClipPlane = 0.1f;
-  eyeCam.farClipPlane = 60.f;
-  eyeCam.setEnabled(false);
-  NosEyes& eyes = eyeObject.add<NosEyes>();
-  eyes.LayerMask = ~Layers::mask({"Enemy", "trig"});
+  NosEyes& eyes = addHunterEyes<NosEyes>(world, fig.child("Torso/Head"), "NosEyes", Vec3(0.f, 0.06f, 0.13f), 8.f);
   ai.DorvahVision = &eyes;
 
   const CaptureRig rig = buildCaptureRig(world, root, "Nos", kEyeHeight);
   ai.JumpscareCamHolder = rig.holder;
   ai.JumpscareCam = rig.cam;
 
-  ai.Voice1 = sound(world, root, "Voice1", mixer.clip("Whisper2"));
-  ai.Voice2 = sound(world, root, "Voice2", mixer.clip("Growl1"));
-  ai.SeeSound = sound(world, root, "SeeSound", mixer.clip("Growl3"), true);
+  ai.Voice1 = buildHunterVoice(world, root, "Voice1", mixer.clip("Whisper2"), kEyeHeight);
+  ai.Voice2 = buildHunterVoice(world, root, "Voice2", mixer.clip("Growl1"), kEyeHeight);
+  ai.SeeSound = buildHunterVoice(world, root, "SeeSound", mixer.clip("Growl3"), kEyeHeight, true);
 
   addDoorActivator(world, root);
 

@@ -100,21 +100,7 @@ std::shared_ptr<const AnimatorController> figureController(World& world) {
 }
 
 void wireOutside(World& world, Object& root, YsmeraMomAI& ai, YsmeraMomVision& eyes, Object& hitbox) {
-  Object* playerObject = world.findPath("Player");
-  if (playerObject) {
-    ai.Player = playerObject->get<MovementController>();
-    eyes.Player = playerObject;
-    eyes.target = playerObject;
-    if (Object* cam = playerObject->child("MainCamera")) {
-      PlayerSeePellira& sees = cam->add<PlayerSeePellira>();
-      sees.target = hitbox;
-      sees.LayerMask = ~Layers::mask({"Player", "trig"});
-      ai.PlayerSee = &sees;
-      if (HeadLookAt* head = root.getInChildren<HeadLookAt>(true)) head->target = cam;
-    }
-  } else {
-    logWarning("buildPellira: no Player; build the player first");
-  }
+  wireHunterToPlayer<PlayerSeePellira>(world, root, ai, eyes, hitbox, "buildPellira");
   Object* gc = world.findPath("GameController");
   DaysManager* days = gc ? gc->get<DaysManager>() : nullptr;
   ai.Days = days;
@@ -136,14 +122,9 @@ void wireOutside(World& world, Object& root, YsmeraMomAI& ai, YsmeraMomVision& e
     if (ai.Health) ai.Health->YsmeraMom = &ai;
     if (SpeedManager* speed = gc->get<SpeedManager>()) speed->Pellira = &ai;
   }
-  if (days) {
-    ai.FadeScript = days->FadeScript;
-    days->YsmeraMom = &root;
-    if (!days->Enemies) days->Enemies = root.parent();
-    days->YsmeraMomJumpscareCamHolder = ai.JumpscareCamHolder;
-    days->YsmeraMomJumpscareCamHolderTrans = root.child("YsmeraMomJumpscareCamHolderTrans");
-    days->YsmeraMomJumpscareCam = ai.JumpscareCam;
-  }
+  if (days) ai.FadeScript = days->FadeScript;
+  handHunterToDays(days, root, ai, "YsmeraMom", &DaysManager::YsmeraMom, &DaysManager::YsmeraMomJumpscareCamHolder,
+                   &DaysManager::YsmeraMomJumpscareCamHolderTrans, &DaysManager::YsmeraMomJumpscareCam);
   if (LoadPrefs* setup = gc ? gc->get<LoadPrefs>() : nullptr) {
     setup->YsmeraMom = &root;
     setup->YsmeraMomAnim = ai.aiAnim;
@@ -161,7 +142,6 @@ Object& buildPellira(World& world) {
   AudioMixer& mixer = world.service<AudioMixer>();
   Object* points = world.findPath("YsmeraMomPoints");
   Object& root = buildHunterRoot(world, "YsmeraMomParent", points, 0.4f, kHeight);
-  const int enemyLayer = root.layer();
   YsmeraMomAI& ai = root.add<YsmeraMomAI>();
   NavMeshAgent& agent = addHunterAgent(root, 300.f, 10.f);
   AudioSource& audio = addHunterAudio(root);
@@ -179,24 +159,11 @@ Object& buildPellira(World& world) {
   ai.HeadController = body.head;
 
   // What the weapons hit and the player's eyes look for.
-  Object& hitbox = world.create("Hitbox", &root);
-  hitbox.setTag("pellira");
-  hitbox.setLayer(enemyLayer);
-  hitbox.transform().setLocalPosition(Vec3(0.f, 1.1f, 0.f));
-  BoxCollider& hit = hitbox.add<BoxCollider>();
-  hit.size = Vec3(0.5f, 1.7f, 0.45f);
-  hit.center = Vec3(0.f, -0.25f, 0.f);
+  Object& hitbox =
+      buildHunterHitbox(world, root, "pellira", Vec3(0.f, 1.1f, 0.f), Vec3(0.5f, 1.7f, 0.45f), Vec3(0.f, -0.25f, 0.f));
 
-  Object& eyeObject = world.create("YsmeraMomVision", fig.child("Torso/Head"));
-  eyeObject.transform().setLocalPosition(Vec3(0.f, 0.02f, 0.12f));
-  eyeObject.transform().setLocalRotation(eulerDegrees(6.f, 0.f, 0.f));
-  Camera& eyeCam = eyeObject.add<Camera>();
-  eyeCam.fieldOfView = 80.f;
-  eyeCam.nearClipPlane = 0.1f;
-  eyeCam.farClipPlane = 60.f;
-  eyeCam.setEnabled(false);
-  YsmeraMomVision& eyes = eyeObject.add<YsmeraMomVision>();
-  eyes.LayerMask = ~Layers::mask({"Enemy", "trig"});
+  YsmeraMomVision& eyes = addHunterEyes<YsmeraMomVision>(world, fig.child("Torso/Head"), "YsmeraMomVision",
+                                                           Vec3(0.f, 0.02f, 0.12f), 6.f);
   ai.DorvahVision = &eyes;
 
   const CaptureRig rig = buildCaptureRig(world, root, "YsmeraMom", kEyeHeight);
@@ -208,14 +175,7 @@ Object& buildPellira(World& world) {
     scream.playOnAwake = false;
   }
 
-  Object& voice = world.create("Voice1", &root);
-  voice.transform().setLocalPosition(Vec3(0.f, kEyeHeight, 0.f));
-  AudioSource& wail = voice.add<AudioSource>(mixer.clip("Laugh2"));
-  wail.spatialBlend = 1.f;
-  wail.minDistance = 2.f;
-  wail.maxDistance = 35.f;
-  voice.setActive(false);
-  ai.Voice1 = voice;
+  ai.Voice1 = buildHunterVoice(world, root, "Voice1", mixer.clip("Laugh2"), kEyeHeight);
 
   addDoorActivator(world, root);
 

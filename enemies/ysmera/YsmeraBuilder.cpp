@@ -169,23 +169,11 @@ Object& buildYsmera(World& world) {
   root.add<Animation>().addClip(hover());
 
   // What the cosmic gun's blast meets; a ghost blocks nobody's way.
-  Object& hitbox = world.create("Hitbox", &root);
-  hitbox.setTag("ysmera");
-  hitbox.setLayer(root.layer());
-  hitbox.transform().setLocalPosition(Vec3(0.f, kHeight * 0.5f, 0.f));
-  BoxCollider& hit = hitbox.add<BoxCollider>();
-  hit.size = Vec3(0.5f, kHeight, 0.4f);
-  hit.isTrigger = true;
+  Object& hitbox = buildHunterHitbox(world, root, "ysmera", Vec3(0.f, kHeight * 0.5f, 0.f), Vec3(0.5f, kHeight, 0.4f));
+  hitbox.get<BoxCollider>()->isTrigger = true;
 
-  Object& eyeObject = world.create("YsmeraEyes", look.figure);
-  eyeObject.transform().setLocalPosition(Vec3(0.f, kEyeHeight, 0.12f));
-  Camera& eyeCam = eyeObject.add<Camera>();
-  eyeCam.fieldOfView = 90.f;
-  eyeCam.nearClipPlane = 0.1f;
-  eyeCam.farClipPlane = 60.f;
-  eyeCam.setEnabled(false);
-  YsmeraRaycast& eyes = eyeObject.add<YsmeraRaycast>();
-  eyes.LayerMask = ~Layers::mask({"Enemy", "trig"});
+  YsmeraRaycast& eyes =
+      addHunterEyes<YsmeraRaycast>(world, look.figure, "YsmeraEyes", Vec3(0.f, kEyeHeight, 0.12f), 0.f, 90.f);
   ai.raycastScript = &eyes;
 
   // The static: over the whole view, and its sound, always playing at the volume she sets.

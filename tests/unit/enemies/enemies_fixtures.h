@@ -42,12 +42,33 @@ class TestKnockDown : public Behaviour<TestKnockDown, KnockDownModel> {
   void inspect(Inspector& in) override { inspectKnockDown(in); }
 };
 
+// What every enemy scene holds around its world: its own prefs and stored keys, quiet logs, and
+// the menu scene a day's end loads.
+struct SceneWorld {
+  SceneWorld() {
+    Log::setEcho(false);
+    Prefs::setCurrent(&prefs);
+    keys::installKeyTypes();
+    world.registerScene(0, [](World& w) { w.create("MenuRoot"); });
+  }
+  ~SceneWorld() {
+    Prefs::setCurrent(nullptr);
+    Log::setEcho(true);
+  }
+  SceneWorld(const SceneWorld&) = delete;
+  SceneWorld& operator=(const SceneWorld&) = delete;
+
+  Prefs prefs;
+  World world;
+};
+
 // A solid box: a collider, and walkable input for the navmesh.
-inline void solid(World& w, NavInput& nav, const char* name, const Vec3& min, const Vec3& max) {
+inline Object& solid(World& w, NavInput& nav, const char* name, const Vec3& min, const Vec3& max) {
   Object& o = w.create(name);
   o.transform().setPosition((min + max) * 0.5f);
   o.add<BoxCollider>().size = max - min;
   nav.addBox(min, max);
+  return o;
 }
 
 struct HallOptions {
@@ -62,19 +83,8 @@ struct HallOptions {
 
 // A 20 m x 20 m hall (x and z 0..20). Her points: Path1..Path7 spread through the hall,
 // Spawn1 (2, 18), Spawn2 (18, 2), Spawn3 (18, 18), SpawnLocation (4, 9), 1.4 m from Path3.
-struct Hall {
-  explicit Hall(const HallOptions& o = {}) : options(o) {
-    Log::setEcho(false);
-    Prefs::setCurrent(&prefs);
-    keys::installKeyTypes();
-    world.registerScene(0, [](World& w) { w.create("MenuRoot"); });
-  }
-  ~Hall() {
-    Prefs::setCurrent(nullptr);
-    Log::setEcho(true);
-  }
-  Hall(const Hall&) = delete;
-  Hall& operator=(const Hall&) = delete;
+struct Hall : SceneWorld {
+  explicit Hall(const HallOptions& o = {}) : options(o) {}
 
   void build() {
     World::BuildScope whole(world);
@@ -155,8 +165,6 @@ struct Hall {
   }
 
   HallOptions options;
-  Prefs prefs;
-  World world;
   DaysManager* days = nullptr;
   TestKnockDown* kill = nullptr;
   Object* player = nullptr;

@@ -21,6 +21,7 @@
 #include "setup/DaysManager.h"
 #include "setup/GameControllerBuilder.h"
 #include "setup/StoredKeys.h"
+#include "tests/unit/enemies/enemies_fixtures.h"
 #include "tests/unit/test_frames.h"
 #include "weapons/knockdown/KillDorvah.h"
 #include "weapons/knockdown/KnockDownKit.h"
@@ -36,12 +37,8 @@ class CountingInventory : public Behaviour<CountingInventory, InventoryModel> {
 
 // A 20 m x 20 m room; the Child's area is its near half (z 0..10), its points and its spawn in
 // there; the player starts in the far half, in plain view of it.
-struct Nursery {
+struct Nursery : enemies_test::SceneWorld {
   Nursery() {
-    Log::setEcho(false);
-    Prefs::setCurrent(&prefs);
-    keys::installKeyTypes();
-    world.registerScene(0, [](World& w) { w.create("MenuRoot"); });
     build();
     Object* gc = world.findPath("GameController");
     days = gc->get<DaysManager>();
@@ -57,22 +54,13 @@ struct Nursery {
     runUntil(20.f, [this] { return movement->CanMove; });
     run(world, 1.f);
   }
-  ~Nursery() {
-    Prefs::setCurrent(nullptr);
-    Log::setEcho(true);
-  }
-  Nursery(const Nursery&) = delete;
-  Nursery& operator=(const Nursery&) = delete;
 
   void build() {
     World::BuildScope whole(world);
     {
       World::BuildScope scope(world);
       NavInput nav;
-      Object& floor = world.create("Floor");
-      floor.transform().setPosition(Vec3(10.f, -0.5f, 10.f));
-      floor.add<BoxCollider>().size = Vec3(20.f, 1.f, 20.f);
-      nav.addBox(Vec3(0.f, -1.f, 0.f), Vec3(20.f, 0.f, 20.f));
+      enemies_test::solid(world, nav, "Floor", Vec3(0.f, -1.f, 0.f), Vec3(20.f, 0.f, 20.f));
       world.service<NavMesh>().build(nav);
       Object& area = world.create("ChildRestricedArea");
       area.setLayer(Layers::index("trig"));
@@ -118,8 +106,6 @@ struct Nursery {
     health->PlayerHealth = value;
   }
 
-  Prefs prefs;
-  World world;
   DaysManager* days = nullptr;
   KillDorvah* kill = nullptr;
   HealthbarManager* health = nullptr;

@@ -21,6 +21,7 @@
 #include "setup/DaysManager.h"
 #include "setup/GameControllerBuilder.h"
 #include "setup/StoredKeys.h"
+#include "tests/unit/enemies/enemies_fixtures.h"
 #include "tests/unit/test_frames.h"
 #include "weapons/knockdown/KillDorvah.h"
 #include "weapons/knockdown/KnockDownKit.h"
@@ -36,20 +37,13 @@ class FakeNos : public Behaviour<FakeNos, NosferatuModel> {
 
 // A corridor 60 m long (x 0..60) and 6 m wide (z 0..6); his points spread along it, Path3 at
 // (20, 3), 1 m from where a reset sends him.
-struct Corridor {
+struct Corridor : enemies_test::SceneWorld {
   explicit Corridor(int timedMode = 0) {
-    Log::setEcho(false);
-    Prefs::setCurrent(&prefs);
-    keys::installKeyTypes();
     keys::TimedMode.set(timedMode);
-    world.registerScene(0, [](World& w) { w.create("MenuRoot"); });
     {
       World::BuildScope scope(world);
       NavInput nav;
-      Object& floor = world.create("Floor");
-      floor.transform().setPosition(Vec3(30.f, -0.5f, 3.f));
-      floor.add<BoxCollider>().size = Vec3(60.f, 1.f, 6.f);
-      nav.addBox(Vec3(0.f, -1.f, 0.f), Vec3(60.f, 0.f, 6.f));
+      enemies_test::solid(world, nav, "Floor", Vec3(0.f, -1.f, 0.f), Vec3(60.f, 0.f, 6.f));
       world.service<NavMesh>().build(nav);
       world.create("GameController");
       Object& points = world.create("GrandpaPoints");
@@ -75,12 +69,6 @@ struct Corridor {
     gun = root->getInChildren<GrandpaShootAnim>(true);
     run(0.7f);  // past the first reset
   }
-  ~Corridor() {
-    Prefs::setCurrent(nullptr);
-    Log::setEcho(true);
-  }
-  Corridor(const Corridor&) = delete;
-  Corridor& operator=(const Corridor&) = delete;
 
   void run(float seconds) {
     const int frames = static_cast<int>(seconds / kFrame + 0.5f);
@@ -99,8 +87,6 @@ struct Corridor {
   void placePlayer(const Vec3& feet) { player->transform().setPosition(feet + Vec3(0.f, kPlayerHalfHeight + 0.02f, 0.f)); }
   bool aiming() const { return ai->aiAnim && ai->aiAnim->getBool("Shooting"); }
 
-  Prefs prefs;
-  World world;
   DaysManager* days = nullptr;
   KillDorvah* kill = nullptr;
   Object* player = nullptr;

@@ -20,6 +20,7 @@
 #include "setup/DaysManager.h"
 #include "setup/GameControllerBuilder.h"
 #include "setup/StoredKeys.h"
+#include "tests/unit/enemies/enemies_fixtures.h"
 #include "tests/unit/test_frames.h"
 #include "weapons/knockdown/KillDorvah.h"
 #include "weapons/knockdown/KnockDownKit.h"
@@ -28,21 +29,14 @@ namespace lk {
 namespace {
 
 // A 30 m x 10 m hall (x 0..30, z 0..10); his points along it, his spawn points at its ends.
-struct NosHall {
+struct NosHall : enemies_test::SceneWorld {
   explicit NosHall(int timedMode, const Vec3& playerFeet = Vec3(14.f, 0.f, 5.f)) {
-    Log::setEcho(false);
-    Prefs::setCurrent(&prefs);
-    keys::installKeyTypes();
     keys::TimedMode.set(timedMode);
-    world.registerScene(0, [](World& w) { w.create("MenuRoot"); });
     {
       World::BuildScope scope(world);
       NavInput nav;
-      Object& floor = world.create("Floor");
-      floor.transform().setPosition(Vec3(15.f, -0.5f, 5.f));
-      floor.add<BoxCollider>().size = Vec3(30.f, 1.f, 10.f);
-      floor.setTag("floor");  // falling things make noise on it
-      nav.addBox(Vec3(0.f, -1.f, 0.f), Vec3(30.f, 0.f, 10.f));
+      // Falling things make noise on it.
+      enemies_test::solid(world, nav, "Floor", Vec3(0.f, -1.f, 0.f), Vec3(30.f, 0.f, 10.f)).setTag("floor");
       world.service<NavMesh>().build(nav);
       world.create("GameController");
       Object& points = world.create("NosPoints");
@@ -63,12 +57,6 @@ struct NosHall {
     nos = root->get<NosferatuAI>();
     eyes = root->getInChildren<NosEyes>(true);
   }
-  ~NosHall() {
-    Prefs::setCurrent(nullptr);
-    Log::setEcho(true);
-  }
-  NosHall(const NosHall&) = delete;
-  NosHall& operator=(const NosHall&) = delete;
 
   void point(Object& parent, const std::string& name, const Vec3& at) { world.create(name, &parent).transform().setPosition(at); }
   void run(float seconds) { lk::run(world, seconds); }
@@ -80,8 +68,6 @@ struct NosHall {
   Vec3 feet() const { return root->transform().position(); }
   Vec3 pointAt(const char* name) const { return world.findPath(std::string("NosPoints/") + name)->transform().position(); }
 
-  Prefs prefs;
-  World world;
   DaysManager* days = nullptr;
   Object* player = nullptr;
   Object* root = nullptr;

@@ -28,6 +28,7 @@
 #include "setup/DaysManager.h"
 #include "setup/GameControllerBuilder.h"
 #include "setup/StoredKeys.h"
+#include "tests/unit/enemies/enemies_fixtures.h"
 #include "tests/unit/test_frames.h"
 #include "weapons/knockdown/KnockDownKit.h"
 
@@ -44,19 +45,12 @@ class TestPuzzles : public Behaviour<TestPuzzles, PuzzlesModel> {
 
 // A 24 m x 12 m hall (x 0..24, z 0..12); her points along its far side, a locker by the near
 // wall at (6, 0.5) with its door to the hall.
-struct PelliraHall {
+struct PelliraHall : enemies_test::SceneWorld {
   explicit PelliraHall(bool withLocker = false) {
-    Log::setEcho(false);
-    Prefs::setCurrent(&prefs);
-    keys::installKeyTypes();
-    world.registerScene(0, [](World& w) { w.create("MenuRoot"); });
     {
       World::BuildScope scope(world);
       NavInput nav;
-      Object& floor = world.create("Floor");
-      floor.transform().setPosition(Vec3(12.f, -0.5f, 6.f));
-      floor.add<BoxCollider>().size = Vec3(24.f, 1.f, 12.f);
-      nav.addBox(Vec3(0.f, -1.f, 0.f), Vec3(24.f, 0.f, 12.f));
+      enemies_test::solid(world, nav, "Floor", Vec3(0.f, -1.f, 0.f), Vec3(24.f, 0.f, 12.f));
       world.service<NavMesh>().build(nav);
       puzzles = &world.create("GameController").add<TestPuzzles>();
       Object& points = world.create("YsmeraMomPoints");
@@ -82,12 +76,6 @@ struct PelliraHall {
     if (lockerObject) locker = lockerObject->child("LockerDoorOpen")->get<LockersManager>();
     run(0.7f);  // past the first reset
   }
-  ~PelliraHall() {
-    Prefs::setCurrent(nullptr);
-    Log::setEcho(true);
-  }
-  PelliraHall(const PelliraHall&) = delete;
-  PelliraHall& operator=(const PelliraHall&) = delete;
 
   void point(Object& parent, const std::string& name, const Vec3& at) { world.create(name, &parent).transform().setPosition(at); }
   void run(float seconds) { lk::run(world, seconds); }
@@ -102,8 +90,6 @@ struct PelliraHall {
     eyes->Visible = sees;
   }
 
-  Prefs prefs;
-  World world;
   TestPuzzles* puzzles = nullptr;
   DaysManager* days = nullptr;
   HealthbarManager* health = nullptr;

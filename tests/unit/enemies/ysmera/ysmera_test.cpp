@@ -27,19 +27,16 @@
 #include "setup/GameControllerBuilder.h"
 #include "setup/LoadPrefs.h"
 #include "setup/StoredKeys.h"
+#include "tests/unit/enemies/enemies_fixtures.h"
 #include "tests/unit/test_frames.h"
 
 namespace lk {
 namespace {
 
 // A 40 m x 10 m hall along x; her three places at its ends and its middle.
-struct Hall {
+struct Hall : enemies_test::SceneWorld {
   explicit Hall(int ysmera = 0) {
-    Log::setEcho(false);
-    Prefs::setCurrent(&prefs);
-    keys::installKeyTypes();
     keys::Ysmera.set(ysmera);
-    world.registerScene(0, [](World& w) { w.create("MenuRoot"); });
     build();
     Object* gc = world.findPath("GameController");
     days = gc->get<DaysManager>();
@@ -51,22 +48,13 @@ struct Hall {
     eyes = ghostObject->getInChildren<YsmeraRaycast>(true);
     run(world, 1.f);
   }
-  ~Hall() {
-    Prefs::setCurrent(nullptr);
-    Log::setEcho(true);
-  }
-  Hall(const Hall&) = delete;
-  Hall& operator=(const Hall&) = delete;
 
   void build() {
     World::BuildScope whole(world);
     {
       World::BuildScope scope(world);
       NavInput nav;
-      Object& floor = world.create("Floor");
-      floor.transform().setPosition(Vec3(20.f, -0.5f, 5.f));
-      floor.add<BoxCollider>().size = Vec3(40.f, 1.f, 10.f);
-      nav.addBox(Vec3(0.f, -1.f, 0.f), Vec3(40.f, 0.f, 10.f));
+      enemies_test::solid(world, nav, "Floor", Vec3(0.f, -1.f, 0.f), Vec3(40.f, 0.f, 10.f));
       world.service<NavMesh>().build(nav);
       world.create("TeleportDest").transform().setPosition(Vec3(1.f, 0.f, 5.f));
       world.create("TeleportDest2").transform().setPosition(Vec3(39.f, 0.f, 5.f));
@@ -102,8 +90,6 @@ struct Hall {
     return ghost->ysmeraMesh && ghost->ysmeraMesh->enabled() && ghost->YsmeraHair && ghost->YsmeraHair->enabled();
   }
 
-  Prefs prefs;
-  World world;
   DaysManager* days = nullptr;
   HealthbarManager* health = nullptr;
   Object* player = nullptr;

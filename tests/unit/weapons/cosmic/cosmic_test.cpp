@@ -20,6 +20,7 @@
 #include "setup/DaysManager.h"
 #include "setup/GameControllerBuilder.h"
 #include "setup/StoredKeys.h"
+#include "tests/unit/enemies/enemies_fixtures.h"
 #include "tests/unit/test_frames.h"
 #include "weapons/cosmic/CosmicGunKit.h"
 #include "weapons/knockdown/KillDorvah.h"
@@ -30,12 +31,8 @@ namespace {
 
 const Vec3 kBlastAt{10.f, 0.5f, 5.f};
 
-struct Blast {
+struct Blast : enemies_test::SceneWorld {
   Blast() {
-    Log::setEcho(false);
-    Prefs::setCurrent(&prefs);
-    keys::installKeyTypes();
-    world.registerScene(0, [](World& w) { w.create("MenuRoot"); });
     build();
     Object* gc = world.findPath("GameController");
     days = gc->get<DaysManager>();
@@ -46,22 +43,13 @@ struct Blast {
     ghost = ghostObject->get<YsmeraAI>();
     run(world, 1.f);
   }
-  ~Blast() {
-    Prefs::setCurrent(nullptr);
-    Log::setEcho(true);
-  }
-  Blast(const Blast&) = delete;
-  Blast& operator=(const Blast&) = delete;
 
   void build() {
     World::BuildScope whole(world);
     {
       World::BuildScope scope(world);
       NavInput nav;
-      Object& floor = world.create("Floor");
-      floor.transform().setPosition(Vec3(20.f, -0.5f, 5.f));
-      floor.add<BoxCollider>().size = Vec3(40.f, 1.f, 10.f);
-      nav.addBox(Vec3(0.f, -1.f, 0.f), Vec3(40.f, 0.f, 10.f));
+      enemies_test::solid(world, nav, "Floor", Vec3(0.f, -1.f, 0.f), Vec3(40.f, 0.f, 10.f));
       world.service<NavMesh>().build(nav);
       Object& points = world.create("ChildPoints");
       for (const char* p : {"Path1", "Path2", "Path3", "SpawnLocation"})
@@ -91,8 +79,6 @@ struct Blast {
   }
   void burst() { world.instantiate(*explosion, kBlastAt, Quat(1.f, 0.f, 0.f, 0.f)); }
 
-  Prefs prefs;
-  World world;
   DaysManager* days = nullptr;
   KillDorvah* kill = nullptr;
   Object* player = nullptr;
