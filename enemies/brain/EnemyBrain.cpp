@@ -266,6 +266,13 @@ void EnemyBrainOf<Model>::runChaseTimer() {
 
 template <typename Model>
 void EnemyBrainOf<Model>::chaseStep() {
+  if (!chaseAndCatch()) return;
+  if (PlayerDetector) PlayerDetector->setEnabled(true);
+  dest = playerPosition();
+}
+
+template <typename Model>
+bool EnemyBrainOf<Model>::chaseAndCatch() {
   steerTowardPlayer();
   number = randomWhole(world());
   setHead(true);
@@ -275,7 +282,7 @@ void EnemyBrainOf<Model>::chaseStep() {
   chaseRoutine();
   if (Stunning || ResetingAI) {
     IdleChasing = false;
-    return;
+    return false;
   }
   if (arrived()) {
     setSpeed(0.f);
@@ -284,11 +291,10 @@ void EnemyBrainOf<Model>::chaseStep() {
     IdleChasing = false;
   }
   const bool canCatch = remaining <= 3.f && aiDistance <= catchDistance && eyesSee() && !(Days && Days->InProgress) &&
-                        !Stunning && !(Player && Player->InCol) && (!Player || Player->PlayerCanGetHit);
+                        !(Player && Player->InCol) && (!Player || Player->PlayerCanGetHit);
   if (canCatch) startCapture();
   DetectPlayerLocation = false;
-  if (PlayerDetector) PlayerDetector->setEnabled(true);
-  dest = playerPosition();
+  return true;
 }
 
 template <typename Model>

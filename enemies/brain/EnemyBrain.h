@@ -131,6 +131,9 @@ class EnemyBrainOf : public Model {
 
   // Parts of the steps.
   void chaseStep();
+  // The chase step up to the catch; false when a stun or a reset cut it short. `chaseStep`
+  // then hands the player to the detector; a member that tracks its own way stops here.
+  bool chaseAndCatch();
   void steerTowardPlayer();  // the chase's path: the player, or as near as the mesh allows
   void chaseRoutine();
   void stopChase();

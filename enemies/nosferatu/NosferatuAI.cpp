@@ -61,28 +61,8 @@ void NosferatuAI::decideChaseSeeing() {
 // The family's chase step, but the tracker is left where it is and so is `dest`: the tracking's
 // end hands the marker back to the player.
 void NosferatuAI::chaseWithoutDetector() {
-  steerTowardPlayer();
   if (eyesSee() && SeeSound) SeeSound->setActive(true);
-  number = randomWhole(world());
-  setHead(true);
-  walking = false;
-  goitem = false;
-  setSpeed(chaseSpeed);
-  chaseRoutine();
-  if (Stunning || ResetingAI) {
-    IdleChasing = false;
-    return;
-  }
-  if (arrived()) {
-    setSpeed(0.f);
-    IdleChasing = true;
-  } else {
-    IdleChasing = false;
-  }
-  const bool canCatch = remaining <= 3.f && aiDistance <= catchDistance && eyesSee() && !(Days && Days->InProgress) &&
-                        !(Player && Player->InCol) && (!Player || Player->PlayerCanGetHit);
-  if (canCatch) startCapture();
-  DetectPlayerLocation = false;
+  chaseAndCatch();
 }
 
 // A noise only pauses the tracking; it goes on once the noise is given up.
