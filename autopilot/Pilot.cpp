@@ -7,12 +7,15 @@
 
 #include "facility/doors/DoorBase.h"
 #include "facility/elevator/Elevator.h"
+#include "facility/hazards/BearTrap.h"
 #include "facility/interaction/Interact.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Ui.h"
 #include "player/CameraLook.h"
+#include "player/Hold.h"
+#include "platform/ui/Graphics.h"
 #include "player/MovementController.h"
 #include "platform/ui/Controls.h"
 
@@ -267,6 +270,11 @@ bool Pilot::walkTo(const Vec3& goal, float within, const std::string& what) {
   Vec3 lastPlace = playerPosition();
   double lastMoved = started;
   while (true) {
+    if (BearTrap* trap = trapHolding()) {
+      if (!freeFrom(*trap)) return false;
+      lastMoved = world_.time().time;
+      planned = -1e9;
+    }
     const Vec3 here = playerPosition();
     if (flat(here, goal) <= within && std::abs(here.y - goal.y) < 2.6f) break;
     const double now = world_.time().time;
@@ -336,6 +344,49 @@ bool Pilot::walkTo(const Vec3& goal, float within, const std::string& what) {
   holdForward(false);
   // Come to rest before aiming from here.
   return wait(0.3);
+}
+
+BearTrap* Pilot::trapHolding() const {
+  for (BearTrap* trap : world_.findObjectsOfType<BearTrap>())
+    if (trap->PlayerTrapped) return trap;
+  return nullptr;
+}
+
+// Snapped shut on the player: look down at it and hold F (or the HOLD button) until the bar fills.
+bool Pilot::freeFrom(BearTrap& trap) {
+  holdForward(false);
+  out_ << "  caught in a bear trap: hold it open\n";
+  if (!aim(trap.object(), "the bear trap")) return false;
+  Input* input = world_.findService<Input>();
+  if (!input) return fail("the bear trap: no input");
+  const double seconds = 1.0 / BearTrap::kFillRate + 1.0;
+  auto freed = [&] { return !trapHolding(); };
+  Hold* hold = trap.HoldToRemoveButton ? trap.HoldToRemoveButton->get<Hold>() : nullptr;
+  if (!touch_) {
+    // Pressed again when the hold did not take the press (the view still settling on it).
+    for (int tries = 0; tries < 3 && trapHolding(); ++tries) {
+      if (!wait(0.3)) return false;
+      input->setKey(Key::F, true);
+      const bool took = waitFor([&] { return hold && hold->PressButton; }, 0.5);
+      const bool ok = took && waitFor(freed, seconds);
+      input->setKey(Key::F, false);
+      if (!why_.empty()) return false;
+      if (ok) return frame();
+      if (!aim(trap.object(), "the bear trap")) return false;
+    }
+    Interact* interact = world_.findObjectOfType<Interact>();
+    return fail(std::string("the bear trap does not let go after holding F") +
+                (interact && interact->SeeTrap ? "" : " (the view is not on it)"));
+  }
+  Object* button = trap.HoldToRemoveButton.get();
+  bool found = false;
+  const Vec2 at = button ? centreOf(world_, *button, found) : Vec2(0.f);
+  if (!found) return fail("the bear trap: its HOLD button is not shown");
+  input->touchDown(kButtonFinger, at);
+  const bool ok = waitFor(freed, seconds);
+  input->touchUp(kButtonFinger, at);
+  if (!ok) return fail(why_.empty() ? "the bear trap does not let go after holding its button" : why_);
+  return frame();
 }
 
 bool Pilot::walkTo(Object& target, const std::string& what) {
@@ -419,19 +470,25 @@ bool Pilot::holdUse(double seconds, const std::string& what) {
   return wait(0.2);
 }
 
-bool Pilot::pressRemote(const std::string& what) {
+bool Pilot::pressRemote(const std::string& what) { return click(MouseButton::Left, "UseButton", "remote at " + what); }
+
+bool Pilot::fire(const std::string& button, const std::string& what) {
+  return click(MouseButton::Right, button, "fire at " + what);
+}
+
+bool Pilot::click(MouseButton mouse, const std::string& button, const std::string& what) {
   Input* input = world_.findService<Input>();
-  if (!input) return fail("remote at " + what + ": no input");
+  if (!input) return fail(what + ": no input");
   if (!touch_) {
-    input->setMouseButton(MouseButton::Left, true);
+    input->setMouseButton(mouse, true);
     if (!frame()) return false;
-    input->setMouseButton(MouseButton::Left, false);
+    input->setMouseButton(mouse, false);
     return wait(0.5);
   }
-  Object* button = world_.find("UseButton");
+  Object* b = world_.find(button);
   bool found = false;
-  const Vec2 at = button ? centreOf(world_, *button, found) : Vec2(0.f);
-  if (!found) return fail("remote at " + what + ": the REMOTE button is not shown");
+  const Vec2 at = b && b->activeInHierarchy() ? centreOf(world_, *b, found) : Vec2(0.f);
+  if (!found) return fail(what + ": the " + button + " button is not shown");
   input->touchDown(kButtonFinger, at);
   if (!frame()) return false;
   input->touchUp(kButtonFinger, at);
@@ -460,9 +517,16 @@ bool Pilot::rideTo(int floor) {
   if (!look(cabin->transform().position())) return false;
   if (!walkStraight(1.5, cabin->transform().position())) return false;
   if (!wait(1.2)) return false;
+  // The panel's buttons wait for the doors: a press that finds them locked is tried again.
+  auto pressWhenOpen = [&](const std::string& name) {
+    std::string error;
+    if (!waitFor([&] { return Ui::press(world_, name, &error); }, 3.0))
+      return fail("press " + name + ": " + error);
+    return frame();
+  };
   for (int i = from; i != floor; i += floor > from ? 1 : -1)
-    if (!press(floor > from ? "UpButton" : "DownButton")) return false;
-  if (!press("SubmitButton")) return false;
+    if (!pressWhenOpen(floor > from ? "UpButton" : "DownButton")) return false;
+  if (!pressWhenOpen("SubmitButton")) return false;
   if (!waitFor([&] { return elevator->currentFloorTeller2 == floor && !elevator->Teleporting && playerFloor() == floor; }, 8.0))
     return fail("the elevator did not bring the player from floor " + std::to_string(from) + " to " +
                 std::to_string(floor) + " (it stands at " + std::to_string(elevator->currentFloorTeller2) + ")");

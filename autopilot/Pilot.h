@@ -12,10 +12,12 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/input/Input.h"
 #include "platform/nav/NavMesh.h"
 
 namespace lk {
 
+class BearTrap;
 class DoorBase;
 class Object;
 class World;
@@ -48,6 +50,8 @@ class Pilot {
   bool walkStraight(double seconds, std::optional<Vec3> toward = std::nullopt);
   // Presses the remote control's button (left mouse button, or its REMOTE button).
   bool pressRemote(const std::string& what);
+  // Fires the weapon in hand (right mouse button, or its FIRE button named `button`).
+  bool fire(const std::string& button, const std::string& what);
   // A UI button by name, as a finger presses it.
   bool press(const std::string& name);
   // Rides the elevator from the cabin on this floor to `floor`.
@@ -65,9 +69,13 @@ class Pilot {
 
  private:
   bool frame();
+  // A mouse button on a desktop, the on-screen `button` on a touch screen.
+  bool click(MouseButton mouse, const std::string& button, const std::string& what);
   void steer(const Vec3& at, bool pitch);
   void holdForward(bool on);
   void lookBy(Vec2 degrees);
+  BearTrap* trapHolding() const;
+  bool freeFrom(BearTrap& trap);
   bool openDoorAhead(const std::vector<Vec3>& corners, std::size_t next);
   float yaw() const;
   float pitch() const;
