@@ -31,6 +31,7 @@
 #include "platform/ui/Ui.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "player/LockersManager.h"
 #include "player/MovementController.h"
 #include "setup/DaysManager.h"
@@ -99,9 +100,16 @@ class Run {
   std::optional<bool> flagState(const std::string& flag) const;
   Object* placed(std::string_view id, bool inactiveToo = false);
   Object* itemLying(Item item) const;
+  // The navmesh leads to it from the elevator on its floor (not behind a shut gate or in a box).
+  bool reachable(const Object& o) const;
   // --- when hunted
   EnemyModel* hunter() const;
   bool inView(const EnemyModel& e) const;
+  // A hunter that can hunt now: not down, not dormant; the Child is not one (blind outside
+  // its area, it only bites).
+  static bool awake(const EnemyModel& e);
+  // Nothing solid between the two points (walls, shut doors; not bodies or trigger volumes).
+  bool clearLine(const Vec3& from, const Vec3& to) const;
   bool evade();
   // Back the way the player came, out of a calm hunter's view, until it has walked on.
   bool duck(EnemyModel& e);
@@ -198,15 +206,15 @@ EnemyModel* Run::hunter() const {
   EnemyModel* best = nullptr;
   float bestDistance = 1e9f;
   for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>()) {
-    if (e == prey_ || dynamic_cast<ChildModel*>(e) || e->Stunning || e->ResetingAI || !e->isActiveAndEnabled()) continue;
-    if (const auto* nos = dynamic_cast<NosferatuModel*>(e); nos && !nos->Alive) continue;
+    if (e == prey_ || !awake(*e)) continue;
     const Vec3 at = e->object().transform().position();
     if (std::abs(at.y - me.y) >= 3.f) continue;
     const float d = glm::length(at - me);
     Vec3 toMe = me - at;
     toMe.y = 0.f;
     const bool facing = glm::length(toMe) > 1e-3f && glm::dot(e->object().transform().forward(), glm::normalize(toMe)) > 0.3f;
-    const bool hunting = (e->chasing || e->DetectPlayerLocation) && d < 30.f;
+    // The chase music says so wherever it comes from; its eyes reach 45 m.
+    const bool hunting = (e->chasing || e->DetectPlayerLocation) && d < 50.f;
     // Its eyes reach farther than this, but they look where it faces.
     const bool coming = (e->goitem && d < 20.f) || (facing && d < 35.f && inView(*e));
     if ((hunting || coming || d < 6.f) && d < bestDistance) {
@@ -217,6 +225,12 @@ EnemyModel* Run::hunter() const {
   return best;
 }
 
+bool Run::awake(const EnemyModel& e) {
+  if (dynamic_cast<const ChildModel*>(&e) || e.Stunning || e.ResetingAI || !e.isActiveAndEnabled()) return false;
+  const auto* nos = dynamic_cast<const NosferatuModel*>(&e);
+  return !nos || nos->Alive;
+}
+
 // The player's view finds the hunter (the same test its eyes make, turned round).
 bool Run::inView(const EnemyModel& e) const {
   for (PlayerSees* sees : world_.findObjectsOfType<PlayerSees>()) {
@@ -225,6 +239,11 @@ bool Run::inView(const EnemyModel& e) const {
       if (o == &e.object()) return true;
   }
   return false;
+}
+
+bool Run::clearLine(const Vec3& from, const Vec3& to) const {
+  PhysicsWorld* physics = world_.findService<PhysicsWorld>();
+  return physics && !physics->linecast(from, to, ~Layers::mask({"Player", "Enemy", "trig"}), false);
 }
 
 std::optional<Vec3> Run::gatherPoint(const EnemyModel& e) const {
@@ -265,7 +284,7 @@ bool Run::evade() {
   }
   std::vector<Vec3> gathers;
   for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>())
-    if (auto g = gatherPoint(*e); g && std::abs(g->y - here.y) < 3.f) gathers.push_back(*g);
+    if (auto g = awake(*e) ? gatherPoint(*e) : std::nullopt; g && std::abs(g->y - here.y) < 3.f) gathers.push_back(*g);
   // The player outruns a chaser: a locker is safe when the player is in and the chase has
   // wound down (the locker sets it to end 2.5 s later) before the chaser gets there.
   const MovementController* mc = world_.findObjectOfType<MovementController>();
@@ -279,8 +298,11 @@ bool Run::evade() {
     if (l->object().name() != "LockerDoorOpen" || !l->OutLockPos || !holder || !holder->name().starts_with("Locker")) continue;
     const Vec3 out = l->OutLockPos->transform().position();
     if (std::abs(out.y - here.y) > 3.f) continue;
-    const auto length = mesh ? mesh->pathLength(here, out) : std::nullopt;
-    if (!length) continue;
+    NavPath way;
+    if (!mesh || !mesh->calculatePath(here, out, way) || way.corners.empty() ||
+        glm::length(Vec2(way.corners.back().x - out.x, way.corners.back().z - out.z)) > 1.f)
+      continue;  // behind a locked door
+    const std::optional<float> length = way.length();
     const float theirs = mesh->pathLength(them, out).value_or(1e3f);
     const float margin = theirs / chase - (*length / run + 1.5f) - 2.5f;
     float cost = *length;
@@ -332,7 +354,11 @@ bool Run::duck(EnemyModel& e) {
     return true;
   }
   say(e.object().name() + " comes" + where + ": back out of its view");
-  if (!pilot_.walkTo(*back, 1.f, "cover")) return false;
+  // Cover that cannot be reached soon (a cabin shut behind the player) is no cover.
+  if (!pilot_.walkTo(*back, 1.f, "cover", 8.0)) {
+    if (captured_ || bitten_) return false;
+    pilot_.reset();
+  }
   // Watching the way it came from, as a player peeks round the corner.
   if (!pilot_.look(e.object().transform().position() + Vec3(0.f, 1.5f, 0.f))) {
     if (captured_ || bitten_) return false;
@@ -358,7 +384,7 @@ bool Run::leaveLocker(LockersManager& locker) {
   std::string stays;
   auto near = [&] {
     for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>()) {
-      if (dynamic_cast<ChildModel*>(e)) continue;
+      if (!awake(*e)) continue;
       const Vec3 at = e->object().transform().position();
       if (std::abs(at.y - hidden.y) >= 3.f) continue;
       const float d = glm::length(at - hidden);
@@ -367,7 +393,10 @@ bool Run::leaveLocker(LockersManager& locker) {
       toLocker.y = 0.f;
       const bool coming = glm::length(toLocker) > 1e-3f &&
                           glm::dot(e->object().transform().forward(), glm::normalize(toLocker)) > 0.5f;
-      if (d < 20.f || (hunting && d < 30.f) || (coming && d < 35.f)) {
+      // Seen through the locker's slits: in the open before the door, it would see the player.
+      const Vec3 eye(0.f, 1.5f, 0.f);
+      const bool inSight = d < 45.f && clearLine(hidden + eye, at + eye);
+      if (d < 14.f || (hunting && d < 30.f) || (coming && d < 35.f) || inSight) {
         char text[128];
         std::snprintf(text, sizeof text, "%s %.0f m away%s", e->object().name().c_str(), d, hunting ? ", hunting" : "");
         stays = text;
@@ -579,6 +608,15 @@ Object* Run::itemLying(Item item) const {
   return best;
 }
 
+bool Run::reachable(const Object& o) const {
+  NavMesh* mesh = world_.findService<NavMesh>();
+  const Vec3 at = o.transform().position();
+  Object* spot = world_.find("ElevatorCancelSpot" + std::to_string(Pilot::floorOf(at.y)));
+  NavPath path;
+  return mesh && spot && mesh->calculatePath(spot->transform().position(), at, path) && !path.corners.empty() &&
+         glm::length(Vec2(path.corners.back().x - at.x, path.corners.back().z - at.z)) < 1.5f;
+}
+
 bool Run::goTo(Object& target, const std::string& what) {
   const int floor = Pilot::floorOf(target.transform().position().y);
   if (!pilot_.rideTo(floor)) return false;
@@ -657,7 +695,7 @@ bool Run::grandpaDown() {
   if (!weapon) {
     float bestDistance = 1e9f;
     for (const Weapon& w : kWeapons)
-      if (const Object* o = itemLying(w.item)) {
+      if (const Object* o = itemLying(w.item); o && reachable(*o)) {
         const float d = glm::length(o->transform().position() - pilot_.playerPosition()) +
                         20.f * std::abs(Pilot::floorOf(o->transform().position().y) - pilot_.playerFloor());
         if (d < bestDistance) {

@@ -27,7 +27,6 @@ constexpr float kCornerWithin = 0.35f;   // metres: a path corner counts as pass
 constexpr float kWalkCone = 35.f;        // degrees off the way that still walk
 constexpr float kDoorReach = 1.6f;       // metres ahead along the path where a shut door is opened
 constexpr float kAimWithin = 1.f;        // degrees
-constexpr double kWalkGiveUp = 150.0;    // seconds for one walk
 // The touch screen's places, window pixels of the 1920 x 1080 reference screen: the look
 // finger drags in the upper right, clear of the buttons.
 const Vec2 kLookHome{1350.f, 300.f};
@@ -116,8 +115,9 @@ bool Pilot::frame() {
     if (std::abs(g) > 1e-4f && std::abs(g) < 10.f) gain_[axis] = g;
   }
   sent_ = Vec2(0.f);
-  if (!player()) return fail("the player is gone (scene " + std::to_string(world_.sceneIndex()) + ")");
+  // The watch first: a capture may take the player's body away for its moment.
   if (afterFrame && !afterFrame()) return fail(why_.empty() ? "stopped" : why_);
+  if (!player()) return fail("the player is gone (scene " + std::to_string(world_.sceneIndex()) + ")");
   return true;
 }
 
@@ -246,7 +246,13 @@ bool Pilot::openDoorAhead(const std::vector<Vec3>& corners, std::size_t next) {
     if (!leaf) leaf = door->object().child("DoorParentDouble1/Model");
     Object& aimAt = leaf ? *leaf : door->object();
     out_ << "  open " << frameObj->name() << "\n";
-    if (!aim(aimAt, frameObj->name())) return false;
+    if (!aim(aimAt, frameObj->name())) {
+      // Not to be aimed at from here (swinging, a body before it): the walk goes round it.
+      if (why_.rfind("aim at", 0) != 0) return false;
+      why_.clear();
+      locked_.insert(door);
+      return true;
+    }
     if (!use(frameObj->name())) return false;
     // The toggle takes its time; a door that stays shut wants a key: the walk goes round it,
     // or says where it is held.
@@ -260,7 +266,7 @@ bool Pilot::openDoorAhead(const std::vector<Vec3>& corners, std::size_t next) {
   return true;
 }
 
-bool Pilot::walkTo(const Vec3& goal, float within, const std::string& what) {
+bool Pilot::walkTo(const Vec3& goal, float within, const std::string& what, double giveUp) {
   NavMesh* mesh = world_.findService<NavMesh>();
   if (!mesh || !mesh->built()) return fail("walk to " + what + ": there is no navmesh");
   NavPath path;
@@ -278,9 +284,9 @@ bool Pilot::walkTo(const Vec3& goal, float within, const std::string& what) {
     const Vec3 here = playerPosition();
     if (flat(here, goal) <= within && std::abs(here.y - goal.y) < 2.6f) break;
     const double now = world_.time().time;
-    if (now - started > kWalkGiveUp)
+    if (now - started > giveUp)
       return fail("walk to " + what + ": still " + std::to_string(flat(here, goal)) + " m away after " +
-                  std::to_string(static_cast<int>(kWalkGiveUp)) + " s, held at " + place(here) + " on floor " +
+                  std::to_string(static_cast<int>(giveUp)) + " s, held at " + place(here) + " on floor " +
                   std::to_string(floorOf(here.y)));
     if (now - planned > 1.0) {
       planned = now;
@@ -347,8 +353,10 @@ bool Pilot::walkTo(const Vec3& goal, float within, const std::string& what) {
 }
 
 BearTrap* Pilot::trapHolding() const {
+  // Only the one at the player's feet: a trap lets go of a player taken away (a capture) in
+  // its own next update.
   for (BearTrap* trap : world_.findObjectsOfType<BearTrap>())
-    if (trap->PlayerTrapped) return trap;
+    if (trap->PlayerTrapped && flat(trap->object().transform().position(), playerPosition()) < 1.5f) return trap;
   return nullptr;
 }
 
@@ -509,24 +517,33 @@ bool Pilot::rideTo(int floor) {
   Object* spot = world_.find("ElevatorCancelSpot" + std::to_string(from));
   Object* cabin = world_.find(kCabins[from - 1]);
   if (!spot || !cabin) return fail("the elevator on floor " + std::to_string(from) + " is not there");
-  if (!walkTo(spot->transform().position(), 0.8f, "the elevator on floor " + std::to_string(from))) return false;
   Object* p = player();
   Elevator* elevator = p ? p->get<Elevator>() : nullptr;
   if (!elevator) return fail("the player carries no elevator panel");
-  // The cabin's doors open on a call; the last step in is walked with the keys or the stick.
-  if (!look(cabin->transform().position())) return false;
-  if (!walkStraight(1.5, cabin->transform().position())) return false;
-  if (!wait(1.2)) return false;
   // The panel's buttons wait for the doors: a press that finds them locked is tried again.
-  auto pressWhenOpen = [&](const std::string& name) {
-    std::string error;
-    if (!waitFor([&] { return Ui::press(world_, name, &error); }, 3.0))
+  std::string error;
+  auto pressWhenOpen = [&](const std::string& name, double seconds) {
+    if (!waitFor([&] { return Ui::press(world_, name, &error); }, seconds))
       return fail("press " + name + ": " + error);
     return frame();
   };
-  for (int i = from; i != floor; i += floor > from ? 1 : -1)
-    if (!pressWhenOpen(floor > from ? "UpButton" : "DownButton")) return false;
-  if (!pressWhenOpen("SubmitButton")) return false;
+  // The cabin's doors open on a call; the last step in is walked with the keys or the stick.
+  // Held out (the doors still shut, something in the way), the player steps back and in again.
+  const std::string first = floor > from ? "UpButton" : "DownButton";
+  bool in = false;
+  for (int tries = 0; tries < 3 && !in; ++tries) {
+    if (!walkTo(spot->transform().position(), 0.8f, "the elevator on floor " + std::to_string(from))) return false;
+    if (!look(cabin->transform().position())) return false;
+    if (!walkStraight(1.5, cabin->transform().position())) return false;
+    if (!wait(1.2)) return false;
+    in = waitFor([&] { return Ui::press(world_, first, &error); }, 4.0);
+    if (!in && !why_.empty()) return false;
+  }
+  if (!in) return fail("press " + first + ": " + error);
+  if (!frame()) return false;
+  for (int i = from + (floor > from ? 1 : -1); i != floor; i += floor > from ? 1 : -1)
+    if (!pressWhenOpen(first, 3.0)) return false;
+  if (!pressWhenOpen("SubmitButton", 3.0)) return false;
   if (!waitFor([&] { return elevator->currentFloorTeller2 == floor && !elevator->Teleporting && playerFloor() == floor; }, 8.0))
     return fail("the elevator did not bring the player from floor " + std::to_string(from) + " to " +
                 std::to_string(floor) + " (it stands at " + std::to_string(elevator->currentFloorTeller2) + ")");

@@ -35,7 +35,7 @@ class Pilot {
   // Runs frames until `done` holds or `seconds` have passed; false on the timeout.
   bool waitFor(const std::function<bool()>& done, double seconds);
   // Walks along the navmesh until within `within` metres (flat) of `goal` on its floor.
-  bool walkTo(const Vec3& goal, float within, const std::string& what);
+  bool walkTo(const Vec3& goal, float within, const std::string& what, double giveUp = 150.0);
   // Walks to an object; within 1.2 m of it or as close as the mesh lets.
   bool walkTo(Object& target, const std::string& what);
   // Turns the view until it points at `at` (within a degree), or fails after 3 s.
