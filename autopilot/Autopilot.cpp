@@ -278,7 +278,7 @@ bool Run::evade() {
   if (!chasing) return true;
   const Vec3 them = chasing->object().transform().position();
   if (!chasing->chasing && !chasing->DetectPlayerLocation && !chasing->goitem) {
-    if (repeating(*chasing) && cycles_[step_ + "/" + chasing->object().name()] > 10)
+    if (repeating(*chasing) && cycles_[step_ + "/" + chasing->object().name()] > 20)
       return fail("step " + step_ + ": " + chasing->object().name() + " stands in the way again and again");
     return duck(*chasing);
   }
@@ -320,7 +320,7 @@ bool Run::evade() {
   std::snprintf(where, sizeof where, " at (%.0f, %.0f) on floor %d", them.x, them.z, Pilot::floorOf(them.y));
   if (repeating(*chasing)) {
     // Hiding has not shaken it off here: give it time to walk off elsewhere, then once more.
-    if (cycles_[step_ + "/" + who] > 10)
+    if (cycles_[step_ + "/" + who] > 20)
       return fail("hunted by " + who + where + " at step " + step_ + " again and again: hiding does not shake it off");
     if (best) spoiled_.insert(best);
   }
@@ -426,7 +426,26 @@ bool Run::leaveLocker(LockersManager& locker) {
     spoiled_.insert(&locker);
   }
   const MovementController* mc = world_.findObjectOfType<MovementController>();
-  return pilot_.waitFor([&] { return mc && mc->CanMove; }, 3.0);
+  if (!pilot_.waitFor([&] { return mc && mc->CanMove; }, 3.0)) return false;
+  // A hunter waits where the ways meet while the player hides: it walks on a little after the
+  // player is out. Until then the player stays by the locker, out of its sight.
+  auto waiting = [&] {
+    for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>()) {
+      if (!awake(*e)) continue;
+      const Vec3 at = e->object().transform().position();
+      if (std::abs(at.y - hidden.y) >= 3.f) continue;
+      const float d = glm::length(at - hidden);
+      if ((e->chasing || e->DetectPlayerLocation) && d < 14.f) return false;  // the watch takes over
+      // Still hunting where the player was, or standing where the ways meet.
+      const auto gather = gatherPoint(*e);
+      if (e->chasing || e->DetectPlayerLocation || e->goitem) return true;
+      if (gather && glm::length(at - *gather) < 8.f && d < 45.f) return true;
+    }
+    return false;
+  };
+  if (waiting()) say("wait by the locker for the hunter to walk on");
+  pilot_.waitFor([&] { return !waiting(); }, 45.0);
+  return pilot_.why().empty();
 }
 
 bool Run::fromMenu() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <cctype>
 #include <cstdio>
 
 #include "facility/doors/DoorBase.h"
@@ -523,27 +524,29 @@ bool Pilot::rideTo(int floor) {
   // The panel's buttons wait for the doors: a press that finds them locked is tried again.
   std::string error;
   auto pressWhenOpen = [&](const std::string& name, double seconds) {
-    if (!waitFor([&] { return Ui::press(world_, name, &error); }, seconds))
-      return fail("press " + name + ": " + error);
-    return frame();
+    return waitFor([&] { return Ui::press(world_, name, &error); }, seconds) && frame();
+  };
+  // The floor the panel shows, as the rider reads it.
+  auto shown = [&] {
+    const Text* t = elevator->Floor_Num.get();
+    return t && !t->text.empty() && std::isdigit(static_cast<unsigned char>(t->text[0])) ? t->text[0] - '0' : 0;
   };
   // The cabin's doors open on a call; the last step in is walked with the keys or the stick.
-  // Held out (the doors still shut, something in the way), the player steps back and in again.
-  const std::string first = floor > from ? "UpButton" : "DownButton";
-  bool in = false;
-  for (int tries = 0; tries < 3 && !in; ++tries) {
+  // Held out (the doors still shut, something in the way) or the panel gone before the ride,
+  // the player steps back and in again.
+  bool sent = false;
+  for (int tries = 0; tries < 3 && !sent; ++tries) {
     if (!walkTo(spot->transform().position(), 0.8f, "the elevator on floor " + std::to_string(from))) return false;
     if (!look(cabin->transform().position())) return false;
     if (!walkStraight(1.5, cabin->transform().position())) return false;
     if (!wait(1.2)) return false;
-    in = waitFor([&] { return Ui::press(world_, first, &error); }, 4.0);
-    if (!in && !why_.empty()) return false;
+    bool ok = true;
+    for (int presses = 0; ok && shown() != floor && presses < 3; ++presses)
+      ok = pressWhenOpen(shown() < floor ? "UpButton" : "DownButton", presses == 0 ? 4.0 : 3.0);
+    sent = ok && shown() == floor && pressWhenOpen("SubmitButton", 3.0);
+    if (!sent && !why_.empty()) return false;
   }
-  if (!in) return fail("press " + first + ": " + error);
-  if (!frame()) return false;
-  for (int i = from + (floor > from ? 1 : -1); i != floor; i += floor > from ? 1 : -1)
-    if (!pressWhenOpen(first, 3.0)) return false;
-  if (!pressWhenOpen("SubmitButton", 3.0)) return false;
+  if (!sent) return fail("the elevator's panel on floor " + std::to_string(from) + " stays locked: " + error);
   if (!waitFor([&] { return elevator->currentFloorTeller2 == floor && !elevator->Teleporting && playerFloor() == floor; }, 8.0))
     return fail("the elevator did not bring the player from floor " + std::to_string(from) + " to " +
                 std::to_string(floor) + " (it stands at " + std::to_string(elevator->currentFloorTeller2) + ")");
