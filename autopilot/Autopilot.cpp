@@ -217,7 +217,8 @@ EnemyModel* Run::hunter() const {
     const bool hunting = (e->chasing || e->DetectPlayerLocation) && d < 50.f;
     // Its eyes reach farther than this, but they look where it faces.
     const bool coming = (e->goitem && d < 20.f) || (facing && d < 35.f && inView(*e));
-    if ((hunting || coming || d < 6.f) && d < bestDistance) {
+    // Its footsteps carry about 10 m.
+    if ((hunting || coming || d < 10.f) && d < bestDistance) {
       bestDistance = d;
       best = e;
     }
@@ -280,7 +281,9 @@ bool Run::evade() {
   if (!chasing->chasing && !chasing->DetectPlayerLocation && !chasing->goitem) {
     if (repeating(*chasing) && cycles_[step_ + "/" + chasing->object().name()] > 20)
       return fail("step " + step_ + ": " + chasing->object().name() + " stands in the way again and again");
-    return duck(*chasing);
+    if (duck(*chasing)) return true;
+    if (!pilot_.why().empty()) return false;
+    // Nowhere to back off to: into a locker, as from a chase.
   }
   std::vector<Vec3> gathers;
   for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>())
@@ -348,11 +351,8 @@ bool Run::duck(EnemyModel& e) {
       back = *it;
       break;
     }
+  if (!back) return false;
   calmUntil_ = world_.time().time + 4.0;
-  if (!back) {
-    say(e.object().name() + " comes" + where + ": stand still out of its way");
-    return true;
-  }
   say(e.object().name() + " comes" + where + ": back out of its view");
   // Cover that cannot be reached soon (a cabin shut behind the player) is no cover.
   if (!pilot_.walkTo(*back, 1.f, "cover", 8.0)) {
@@ -367,12 +367,13 @@ bool Run::duck(EnemyModel& e) {
   // Until it has walked on: out of view for a while, or well away.
   double out = 0;
   const double since = world_.time().time;
-  return pilot_.waitFor([&] {
+  pilot_.waitFor([&] {
     if (e.chasing) return true;  // it saw the player after all: the watch hides next
     const float d = glm::length(e.object().transform().position() - pilot_.playerPosition());
     out = inView(e) && d < 35.f ? 0 : out + 1.0 / 60.0;
     return out > 6.0 || d > 30.f || world_.time().time - since > 30.0;
   }, 31.0);
+  return pilot_.why().empty();
 }
 
 // Out once no hunter hunts and none is near enough to see the door open; a chaser close by

@@ -546,7 +546,13 @@ bool Pilot::rideTo(int floor) {
     sent = ok && shown() == floor && pressWhenOpen("SubmitButton", 3.0);
     if (!sent && !why_.empty()) return false;
   }
-  if (!sent) return fail("the elevator's panel on floor " + std::to_string(from) + " stays locked: " + error);
+  if (!sent) {
+    char state[200];
+    std::snprintf(state, sizeof state, " (the panel shows %d, the cabin stands at floor %d, the player %.1f m from it, panel %.2f, buttons %.2f)",
+                  shown(), elevator->currentFloorTeller2, flat(playerPosition(), cabin->transform().position()),
+                  elevator->Panel ? elevator->Panel->alpha : -1.f, elevator->Buttons ? elevator->Buttons->alpha : -1.f);
+    return fail("the elevator's panel on floor " + std::to_string(from) + " stays locked: " + error + state);
+  }
   if (!waitFor([&] { return elevator->currentFloorTeller2 == floor && !elevator->Teleporting && playerFloor() == floor; }, 8.0))
     return fail("the elevator did not bring the player from floor " + std::to_string(from) + " to " +
                 std::to_string(floor) + " (it stands at " + std::to_string(elevator->currentFloorTeller2) + ")");
