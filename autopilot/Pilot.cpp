@@ -58,8 +58,12 @@ std::string place(const Vec3& p) {
 
 Pilot::Pilot(World& world, bool touch, std::ostream& out) : world_(world), touch_(touch), out_(out) {}
 
-// Inactive too: hidden in a locker, the body is parked and switched off.
-Object* Pilot::player() const { return world_.findPath("Player"); }
+// Inactive too: hidden in a locker, the body is parked and switched off; and by its controller,
+// since a capture renames it.
+Object* Pilot::player() const {
+  MovementController* mc = world_.findObjectOfType<MovementController>(true);
+  return mc ? &mc->object() : nullptr;
+}
 
 Vec3 Pilot::playerPosition() const {
   Object* p = player();
@@ -113,8 +117,9 @@ bool Pilot::frame() {
     if (std::abs(g) > 1e-4f && std::abs(g) < 10.f) gain_[axis] = g;
   }
   sent_ = Vec2(0.f);
-  if (!player()) return fail("the player is gone (scene " + std::to_string(world_.sceneIndex()) + ")");
+  // The watch first: a capture hides the player's name from the hunters before the day ends.
   if (afterFrame && !afterFrame()) return fail(why_.empty() ? "stopped" : why_);
+  if (!player()) return fail("the player is gone (scene " + std::to_string(world_.sceneIndex()) + ")");
   return true;
 }
 
