@@ -223,7 +223,8 @@ bool Run::evade() {
   if (best->Hiding) {
     say("out of the locker");
     if (o_.touch) {
-      if (!pilot_.press("UnHideButton")) return false;
+      // The ambulance's seat has its own way out.
+      if (!pilot_.press(world_.find("GetOutButton") ? "GetOutButton" : "UnHideButton")) return false;
     } else {
       Input* input = world_.findService<Input>();
       if (input) input->tapKey(Key::E);
@@ -546,15 +547,36 @@ bool Run::doStep(const std::string& flag, const std::string& needs) {
   return true;
 }
 
-// The Timed mode: the facility stands solved; the generator is mended whenever it breaks, and
-// once the exit opens in the last two minutes the player walks out through it.
+// The Timed mode: the facility stands solved and every hunter is out, with no locker to hide
+// in and no day to lose. The player waits out the countdown in a "CP" corner, where no hunter
+// can take him, leaves it only to mend the generator whenever it breaks, and once the exit
+// opens in the last two minutes runs out through it.
 bool Run::timedGame() {
   PuzzlesManager* pm = world_.findObjectOfType<PuzzlesManager>();
   TimedModeManager* timed = world_.findObjectOfType<TimedModeManager>();
-  if (!pm || !timed) return fail("the Timed mode's manager is not in the scene");
+  const MovementController* mc = world_.findObjectOfType<MovementController>();
+  if (!pm || !timed || !mc) return fail("the Timed mode's manager is not in the scene");
+  // The corner nearest the generator, by the way there.
+  Object* button = world_.find("FixGeneratorButton");
+  NavMesh* mesh = world_.findService<NavMesh>();
+  Object* corner = nullptr;
+  float best = 1e9f;
+  for (Object* o : world_.objects()) {
+    // On the generator's floor: a broken generator stops the elevator.
+    if (o->name() != "CP" || !o->activeInHierarchy() || !button || !mesh ||
+        Pilot::floorOf(o->transform().position().y) != Pilot::floorOf(button->transform().position().y))
+      continue;
+    const auto length = mesh->pathLength(button->transform().position(), o->transform().position());
+    if (length && *length < best) {
+      best = *length;
+      corner = o;
+    }
+  }
+  if (!corner) return fail("there is no safe corner (\"CP\") the generator's floor reaches");
+  // Hunters are outwaited in the corner, not hidden from.
+  calmUntil_ = 1e18;
   while (!pm->Ending) {
     if (!timed->GeneratorFixed) {
-      Object* button = world_.find("FixGeneratorButton");
       if (!button) return fail("the generator is broken and its button is nowhere");
       say("mend the generator");
       if (!useOn(*button, "the generator's button")) return false;
@@ -565,13 +587,17 @@ bool Run::timedGame() {
       Object* exit = world_.find("EscapeTrigger");
       if (!exit) return fail("the exit opened, but there is no EscapeTrigger");
       say("the exit is open: out");
-      // A run for the exit beats any hiding place now.
-      calmUntil_ = 1e18;
       if (!goTo(*exit, "the exit")) return false;
       if (!pilot_.look(exit->transform().position()) || !pilot_.walkStraight(1.0, exit->transform().position()))
         return false;
       if (!pilot_.waitFor([&] { return pm->Ending; }, 2.0)) return fail("the exit's trigger did not end the game");
       break;
+    }
+    if (!mc->InCol) {
+      say("wait in the safe corner at " + corner->path());
+      if (!goTo(*corner, "the safe corner")) return false;
+      if (!pilot_.walkTo(corner->transform().position(), 0.4f, "the safe corner")) return false;
+      if (!mc->InCol) return fail("in the corner at " + corner->path() + ", but not inside its volume");
     }
     if (!pilot_.wait(1.0)) return false;
   }
