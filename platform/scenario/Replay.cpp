@@ -252,6 +252,8 @@ bool ReplayPlayer::beforeFrame() {
   return true;
 }
 
+bool ReplayPlayer::atEnd() const { return world_.time().frameCount >= replay_.endFrame; }
+
 int ReplayPlayer::finish() {
   const std::uint64_t hash = worldStateHash(world_);
   if (world_.time().frameCount == replay_.endFrame && hash == replay_.endHash) {

@@ -78,6 +78,8 @@ class ReplayPlayer {
   void begin();
   // Applies the events due before the next frame; false once the last frame has run.
   bool beforeFrame();
+  // The last recorded frame has run.
+  bool atEnd() const;
   // Compares the end state with the recorded one and says so; 0 when it matches.
   int finish();
 
