@@ -97,6 +97,7 @@ class Run {
   Object* itemLying(Item item);
   // --- when hunted
   EnemyModel* hunter() const;
+  bool hunterNear(const Vec3& at, float reach) const;
   bool evade();
   // --- each frame
   bool watch();
@@ -167,6 +168,15 @@ EnemyModel* Run::hunter() const {
   return nullptr;
 }
 
+// Any hunter on the floor of `at` within `reach` metres, chasing or not.
+bool Run::hunterNear(const Vec3& at, float reach) const {
+  for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>()) {
+    const Vec3 p = e->object().transform().position();
+    if (std::abs(p.y - at.y) < 3.f && glm::length(p - at) < reach) return true;
+  }
+  return false;
+}
+
 // Into the nearest locker by the way there, out again once no hunter chases.
 bool Run::evade() {
   evading_ = true;
@@ -208,15 +218,8 @@ bool Run::evade() {
   // player out anyway.
   double calm = 0;
   const Vec3 hidden = best->OutLockPos->transform().position();
-  auto near = [&] {
-    for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>()) {
-      const Vec3 at = e->object().transform().position();
-      if (std::abs(at.y - hidden.y) < 3.f && glm::length(at - hidden) < 14.f) return true;
-    }
-    return false;
-  };
   if (!pilot_.waitFor([&] {
-        calm = hunter() || near() ? 0 : calm + 1.0 / 60.0;
+        calm = hunter() || hunterNear(hidden, 14.f) ? 0 : calm + 1.0 / 60.0;
         return calm > 4.0 || !best->Hiding;
       }, 150.0))
     say("hidden for 150 s and still hunted: out anyway");
@@ -578,6 +581,11 @@ bool Run::timedGame() {
   while (!pm->Ending) {
     if (!timed->GeneratorFixed) {
       if (!button) return fail("the generator is broken and its button is nowhere");
+      // The countdown waits for the repair: out of the corner only once no hunter is about.
+      if (mc->InCol && (hunter() || hunterNear(pilot_.playerPosition(), 12.f))) {
+        if (!pilot_.holdAt(corner->transform().position(), 0.5f, 1.0)) return false;
+        continue;
+      }
       say("mend the generator");
       if (!useOn(*button, "the generator's button")) return false;
       if (!pilot_.waitFor([&] { return timed->GeneratorFixed; }, 2.0)) return fail("the generator did not take the repair");
@@ -599,7 +607,8 @@ bool Run::timedGame() {
       if (!pilot_.walkTo(corner->transform().position(), 0.4f, "the safe corner")) return false;
       if (!mc->InCol) return fail("in the corner at " + corner->path() + ", but not inside its volume");
     }
-    if (!pilot_.wait(1.0)) return false;
+    // A hunter that walks into the player shoves him: back to the middle at once.
+    if (!pilot_.holdAt(corner->transform().position(), 0.5f, 1.0)) return false;
   }
   say("escaping: the ending plays");
   return true;

@@ -221,6 +221,18 @@ bool Pilot::walkStraight(double seconds, std::optional<Vec3> toward) {
   return frame();
 }
 
+bool Pilot::holdAt(const Vec3& at, float within, double seconds) {
+  const double until = world_.time().time + seconds;
+  while (world_.time().time < until - 1e-6) {
+    const bool off = flat(playerPosition(), at) > within;
+    if (off) steer(at, false);
+    holdForward(off && std::abs(wrap(yawTo(playerPosition(), at) - yaw())) < kWalkCone);
+    if (!frame()) return false;
+  }
+  holdForward(false);
+  return true;
+}
+
 // A shut door on the path just ahead: stop, aim at its leaf and use it, then wait for it to
 // swing. Doors that a key or a puzzle opens are the plan's business, not the walk's.
 bool Pilot::openDoorAhead(const std::vector<Vec3>& corners, std::size_t next) {
