@@ -88,6 +88,9 @@ class Run {
   bool makePlan();
   bool doStep(const std::string& flag, const std::string& needs);
   bool escape();
+  // After the first stage's escape with the ghost: the secret ending, and the second stage.
+  bool toSecondStage();
+  bool ambulance();
   bool timedGame();
   // --- the parts of a step
   bool hold(Item item);
@@ -110,6 +113,7 @@ class Run {
   static bool awake(const EnemyModel& e);
   // Nothing solid between the two points (walls, shut doors; not bodies or trigger volumes).
   bool clearLine(const Vec3& from, const Vec3& to) const;
+  bool hunterNear(const Vec3& at, float reach) const;
   bool evade();
   // Back the way the player came, out of a calm hunter's view, until it has walked on.
   bool duck(EnemyModel& e);
@@ -132,6 +136,9 @@ class Run {
   FacilityPlan plan_;
   ChainOptions chain_;
   std::vector<std::pair<std::string, std::string>> steps_;  // flag, needs, in the order to play
+  // The escape of this stage: the ambulance is reached through the door escape first.
+  std::string escape_;
+  std::set<std::string> done_;  // steps played in this game
   double started_ = 0;
   float day_ = 1.f;
   bool captured_ = false;
@@ -238,6 +245,15 @@ bool Run::inView(const EnemyModel& e) const {
     if (!sees->Visible) continue;
     for (Object* o = sees->target.get(); o; o = o->parent())
       if (o == &e.object()) return true;
+  }
+  return false;
+}
+
+// Any hunter on the floor of `at` within `reach` metres, chasing or not.
+bool Run::hunterNear(const Vec3& at, float reach) const {
+  for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>()) {
+    const Vec3 p = e->object().transform().position();
+    if (std::abs(p.y - at.y) < 3.f && glm::length(p - at) < reach) return true;
   }
   return false;
 }
@@ -417,7 +433,8 @@ bool Run::leaveLocker(LockersManager& locker) {
   if (locker.Hiding) {
     say("out of the locker");
     if (o_.touch) {
-      if (!pilot_.press("UnHideButton")) return false;
+      // The ambulance's seat has its own way out.
+      if (!pilot_.press(world_.find("GetOutButton") ? "GetOutButton" : "UnHideButton")) return false;
     } else {
       Input* input = world_.findService<Input>();
       if (input) input->tapKey(Key::E);
@@ -452,9 +469,14 @@ bool Run::leaveLocker(LockersManager& locker) {
 bool Run::fromMenu() {
   say("menu: " + std::string(kDifficulties[o_.difficulty]) + ", preset " + std::to_string(o_.preset) +
       (o_.enemies ? "" : ", no ghost, no Pellira, no Child") + (o_.touch ? ", touch" : ", desktop"));
-  // The arrangements take turns from game to game: this device has played preset - 1 games.
-  keys::Presets.set(o_.preset - 1);
-  ReplayRecorder::note("pref Presets " + std::to_string(o_.preset - 1));
+  // A tester fixes the arrangement on the options screen; the autopilot plays on a tester's
+  // device, as the cloud account would make it (the turn counter is left alone).
+  const bool fixed = o_.goal != "timed";
+  const int turn = keys::Presets.get();
+  if (fixed) {
+    keys::Tester.set(1);
+    ReplayRecorder::note("pref Tester 1");
+  }
   auto pressUi = [&](const std::string& name) {
     std::string error;
     if (!Ui::press(world_, name, &error)) return fail("menu: " + name + ": " + error);
@@ -479,6 +501,7 @@ bool Run::fromMenu() {
   } else {
     if (!pressUi("GameModeButton") || !run(0.6)) return false;
     if (!choose("DifficultyDropdown", kDifficulties[o_.difficulty])) return false;
+    if (!choose("PresetsDropdown", "Preset " + std::to_string(o_.preset))) return false;
     // The ghost turns a first escape into the second stage: only the ambulance plays with it.
     const bool ghost = o_.goal == "ambulance";
     const bool others = o_.enemies;
@@ -503,6 +526,19 @@ bool Run::fromMenu() {
   const MovementController* mc = world_.findObjectOfType<MovementController>();
   if (!mc) return fail("the game scene has no player");
   if (!pilot_.waitFor([&] { return mc->CanMove && mc->CanSlide; }, 15.0)) return fail("the player never woke up");
+  if (fixed) {
+    const PresetsManager* presets = world_.findObjectOfType<PresetsManager>();
+    if (!presets) return fail("the game scene has no PresetsManager");
+    for (int i = 1; i <= 5; ++i) {
+      const Object* group = presets->Presets[static_cast<std::size_t>(i - 1)].get();
+      if ((group && group->activeSelf()) != (i == o_.preset))
+        return fail("menu: preset " + std::to_string(o_.preset) + " was chosen, but Preset" + std::to_string(i) +
+                    (i == o_.preset ? " is off" : " is on"));
+    }
+    if (keys::Presets.get() != turn)
+      return fail("menu: a fixed preset moved the turn counter from " + std::to_string(turn) + " to " +
+                  std::to_string(keys::Presets.get()));
+  }
   return true;
 }
 
@@ -549,9 +585,20 @@ bool Run::makePlan() {
   chain_.extremeLocks = setup->Extreme || setup->Impossible;
   chain_.rovedorLocks = setup->Impossible;
   chain_.padlockOnGrandpa = setup->GrandpaExist && !setup->Practice;
+  steps_.clear();
+  const PuzzlesManager* pm = world_.findObjectOfType<PuzzlesManager>();
+  if (pm && pm->Stage2) {
+    // The second stage goes on from the first: what was done stays done, but the gas is back
+    // on, and the player wakes where Nosferatu's waking puts him.
+    chain_.start = {"PlayerUpdatePos"};
+    chain_.given.clear();
+    for (const auto& [flag, needs] : chainSteps(plan_, chain_))
+      if ((done_.count(flag) || flagDone(flag)) && flag != "GasOff" && flag != "ValvePlaced") chain_.given.push_back(flag);
+    chain_.given.push_back("KeypadSolved");
+  }
   std::string_view escapeNeeds;
   for (const ChainStep& e : escapes())
-    if (e.flag == o_.goal) escapeNeeds = e.needs;
+    if (e.flag == escape_) escapeNeeds = e.needs;
   auto escapes = [&](const ChainOptions& c) {
     ChainResult r = walkChain(plan_, c);
     return needsMet(plan_, c, r, escapeNeeds);
@@ -560,7 +607,7 @@ bool Run::makePlan() {
     ChainResult r = walkChain(plan_, chain_);
     std::string missing;
     needsMet(plan_, chain_, r, escapeNeeds, &missing);
-    return fail("the chain cannot reach the " + o_.goal + " escape on preset " + std::to_string(o_.preset) +
+    return fail("the chain cannot reach the " + escape_ + " escape on preset " + std::to_string(o_.preset) +
                 ": missing " + missing);
   }
   // A step is needed when the escape fails without it; where two ways lead on, the first one
@@ -586,7 +633,7 @@ bool Run::makePlan() {
   }
   std::string list;
   for (const auto& s : steps_) list += (list.empty() ? "" : ", ") + s.first;
-  say("plan: " + list + ", then the " + o_.goal + " escape");
+  say("plan: " + list + ", then the " + escape_ + " escape");
   return true;
 }
 
@@ -779,7 +826,8 @@ bool Run::grandpaDown() {
 }
 
 bool Run::doStep(const std::string& flag, const std::string& needs) {
-  if (flagDone(flag)) return true;
+  // A capture undoes no puzzle: where the game keeps no flag, the autopilot's own record says.
+  if (flagDone(flag) || (!flagState(flag) && done_.count(flag))) return true;
   step_ = flag;
   say("step " + flag);
   if (flag == "KeypadSolved") return solveKeypad();
@@ -827,16 +875,42 @@ bool Run::doStep(const std::string& flag, const std::string& needs) {
   return true;
 }
 
-// The Timed mode: the facility stands solved; the generator is mended whenever it breaks, and
-// once the exit opens in the last two minutes the player walks out through it.
+// The Timed mode: the facility stands solved and every hunter is out, with no locker to hide
+// in and no day to lose. The player waits out the countdown in a "CP" corner, where no hunter
+// can take him, leaves it only to mend the generator whenever it breaks, and once the exit
+// opens in the last two minutes runs out through it.
 bool Run::timedGame() {
   PuzzlesManager* pm = world_.findObjectOfType<PuzzlesManager>();
   TimedModeManager* timed = world_.findObjectOfType<TimedModeManager>();
-  if (!pm || !timed) return fail("the Timed mode's manager is not in the scene");
+  const MovementController* mc = world_.findObjectOfType<MovementController>();
+  if (!pm || !timed || !mc) return fail("the Timed mode's manager is not in the scene");
+  // The corner nearest the generator, by the way there.
+  Object* button = world_.find("FixGeneratorButton");
+  NavMesh* mesh = world_.findService<NavMesh>();
+  Object* corner = nullptr;
+  float best = 1e9f;
+  for (Object* o : world_.objects()) {
+    // On the generator's floor: a broken generator stops the elevator.
+    if (o->name() != "CP" || !o->activeInHierarchy() || !button || !mesh ||
+        Pilot::floorOf(o->transform().position().y) != Pilot::floorOf(button->transform().position().y))
+      continue;
+    const auto length = mesh->pathLength(button->transform().position(), o->transform().position());
+    if (length && *length < best) {
+      best = *length;
+      corner = o;
+    }
+  }
+  if (!corner) return fail("there is no safe corner (\"CP\") the generator's floor reaches");
+  // Hunters are outwaited in the corner, not hidden from.
+  calmUntil_ = 1e18;
   while (!pm->Ending) {
     if (!timed->GeneratorFixed) {
-      Object* button = world_.find("FixGeneratorButton");
       if (!button) return fail("the generator is broken and its button is nowhere");
+      // The countdown waits for the repair: out of the corner only once no hunter is about.
+      if (mc->InCol && (hunter() || hunterNear(pilot_.playerPosition(), 12.f))) {
+        if (!pilot_.holdAt(corner->transform().position(), 0.5f, 1.0)) return false;
+        continue;
+      }
       say("mend the generator");
       if (!useOn(*button, "the generator's button")) return false;
       if (!pilot_.waitFor([&] { return timed->GeneratorFixed; }, 2.0)) return fail("the generator did not take the repair");
@@ -846,15 +920,20 @@ bool Run::timedGame() {
       Object* exit = world_.find("EscapeTrigger");
       if (!exit) return fail("the exit opened, but there is no EscapeTrigger");
       say("the exit is open: out");
-      // A run for the exit beats any hiding place now.
-      calmUntil_ = 1e18;
       if (!goTo(*exit, "the exit")) return false;
       if (!pilot_.look(exit->transform().position()) || !pilot_.walkStraight(1.0, exit->transform().position()))
         return false;
       if (!pilot_.waitFor([&] { return pm->Ending; }, 2.0)) return fail("the exit's trigger did not end the game");
       break;
     }
-    if (!pilot_.wait(1.0)) return false;
+    if (!mc->InCol) {
+      say("wait in the safe corner at " + corner->path());
+      if (!goTo(*corner, "the safe corner")) return false;
+      if (!pilot_.walkTo(corner->transform().position(), 0.4f, "the safe corner")) return false;
+      if (!mc->InCol) return fail("in the corner at " + corner->path() + ", but not inside its volume");
+    }
+    // A hunter that walks into the player shoves him: back to the middle at once.
+    if (!pilot_.holdAt(corner->transform().position(), 0.5f, 1.0)) return false;
   }
   say("escaping: the ending plays");
   return true;
@@ -864,13 +943,14 @@ bool Run::escape() {
   PuzzlesManager* pm = world_.findObjectOfType<PuzzlesManager>();
   if (!pm) return fail("there is no puzzle manager");
   if (o_.goal == "timed") return timedGame();
-  if (o_.goal == "door") {
+  if (escape_ == "ambulance") return ambulance();
+  if (escape_ == "door") {
     if (!hold(Item::Masterkey)) return false;
     Object* door = placed("MainDoor");
     if (!door) return fail("the main door is not in the scene");
     say("the main door");
     if (!useOn(*door, "the main door")) return false;
-  } else if (o_.goal == "train") {
+  } else if (escape_ == "train") {
     // The train's doors and inside travel with it; the platform's spot is where the plan puts it.
     Object* platform = world_.findPath("Facility/Floor3/Station/TrainDoors1");
     Object* inTrain = world_.findPath("Facility/Floor3/Station/Train/InTrain");
@@ -884,19 +964,68 @@ bool Run::escape() {
     if (!pilot_.look(inTrain->transform().position()) || !pilot_.walkStraight(1.5, inTrain->transform().position()))
       return false;
   } else {
-    return fail("the " + o_.goal + " escape is not played by the autopilot yet");
+    return fail("the " + escape_ + " escape is not played by the autopilot yet");
   }
-  if (!pilot_.waitFor([&] { return pm->Ending; }, 3.0)) return fail("the " + o_.goal + " escape did not start its ending");
+  if (!pilot_.waitFor([&] { return pm->Ending; }, 3.0)) return fail("the " + escape_ + " escape did not start its ending");
+  say("escaping: the ending plays");
+  return true;
+}
+
+// The door escape's cutscene, then the ghost's secret ending, and the player wakes in the
+// second stage: the day cycle's hand-over is no capture.
+bool Run::toSecondStage() {
+  const PuzzlesManager* pm = world_.findObjectOfType<PuzzlesManager>();
+  say("the secret ending plays");
+  for (int i = 0; i < 60 * 120; ++i) {
+    world_.step(1.f / 60.f);
+    closeAd();
+    if (world_.sceneIndex() != 1) return fail("the " + escape_ + " escape ended the game: the ghost does not take part");
+    const DaysManager* days = world_.findObjectOfType<DaysManager>();
+    const MovementController* mc = world_.findObjectOfType<MovementController>();
+    if (pm->Stage2 && !pm->Ending && days && !days->InProgress && mc && mc->CanMove && mc->CanSlide) {
+      escape_ = o_.goal;
+      say("the second stage: Nosferatu is awake, the main door is blocked");
+      return true;
+    }
+  }
+  return fail("the secret ending never handed over to the second stage");
+}
+
+// Into the driver's seat by its door, and the engine started: W, or the START button.
+bool Run::ambulance() {
+  PuzzlesManager* pm = world_.findObjectOfType<PuzzlesManager>();
+  if (!hold(Item::AmbulanceKey)) return false;
+  Object* car = placed("Ambulance");
+  Object* seat = car ? car->child("OutLockPos") : nullptr;
+  Object* door = car ? car->child("LockerDoorOpen") : nullptr;
+  if (!seat || !door) return fail("the ambulance (or its door) is not in the scene");
+  say("into the ambulance");
+  if (!pilot_.rideTo(Pilot::floorOf(seat->transform().position().y))) return false;
+  if (!pilot_.walkTo(seat->transform().position(), 0.6f, "the ambulance's door")) return false;
+  if (!pilot_.aim(*door, "the ambulance's door") || !pilot_.use("the ambulance's door")) return false;
+  if (!pilot_.waitFor([&] { return pm->AmbulanceCam && pm->AmbulanceCam->activeInHierarchy(); }, 3.0))
+    return fail("the ambulance's door did not seat the player");
+  if (!pilot_.wait(0.5)) return false;
+  say("start the engine");
+  if (o_.touch) {
+    if (!pilot_.press("StartButton")) return false;
+  } else {
+    Input* input = world_.findService<Input>();
+    if (!input) return fail("there is no input");
+    input->setKey(Key::W, true);
+    if (!pilot_.wait(0.2)) return false;
+    input->setKey(Key::W, false);
+  }
+  if (!pilot_.waitFor([&] { return pm->AmbulanceEnd; }, 2.0))
+    return fail("the engine did not start: the garage, the wheel, the cosmic gun or the key is missing");
   say("escaping: the ending plays");
   return true;
 }
 
 int Run::play() {
-  if (o_.goal == "ambulance") {
-    out_ << "cannot go on: the ambulance is the second stage's escape (after the ghost's secret ending), "
-            "which the autopilot does not play yet\n";
-    return 1;
-  }
+  // The ambulance waits in the second stage, which the ghost's secret ending after a first
+  // escape leads to: the door first.
+  escape_ = o_.goal == "ambulance" ? "door" : o_.goal;
   if (!fromMenu()) {
     out_ << "cannot go on: " << pilot_.why() << "\n";
     return 1;
@@ -914,9 +1043,18 @@ int Run::play() {
     bitten_ = false;
     pilot_.reset();
     bool ok = true;
-    for (const auto& [flag, needs] : steps_)
+    for (const auto& [flag, needs] : steps_) {
       if (!(ok = doStep(flag, needs))) break;
+      done_.insert(flag);
+    }
     if (ok) ok = escape();
+    if (ok && escape_ != o_.goal) {
+      if (!toSecondStage() || !makePlan()) {
+        why = pilot_.why();
+        break;
+      }
+      continue;
+    }
     if (ok) {
       won = true;
       break;

@@ -61,8 +61,12 @@ std::string place(const Vec3& p) {
 
 Pilot::Pilot(World& world, bool touch, std::ostream& out) : world_(world), touch_(touch), out_(out) {}
 
-// Inactive too: hidden in a locker, the body is parked and switched off.
-Object* Pilot::player() const { return world_.findPath("Player"); }
+// Inactive too: hidden in a locker, the body is parked and switched off; and by its controller,
+// since a capture renames it.
+Object* Pilot::player() const {
+  MovementController* mc = world_.findObjectOfType<MovementController>(true);
+  return mc ? &mc->object() : nullptr;
+}
 
 Vec3 Pilot::playerPosition() const {
   Object* p = player();
@@ -218,6 +222,18 @@ bool Pilot::walkStraight(double seconds, std::optional<Vec3> toward) {
   }
   holdForward(false);
   return frame();
+}
+
+bool Pilot::holdAt(const Vec3& at, float within, double seconds) {
+  const double until = world_.time().time + seconds;
+  while (world_.time().time < until - 1e-6) {
+    const bool off = flat(playerPosition(), at) > within;
+    if (off) steer(at, false);
+    holdForward(off && std::abs(wrap(yawTo(playerPosition(), at) - yaw())) < kWalkCone);
+    if (!frame()) return false;
+  }
+  holdForward(false);
+  return true;
 }
 
 // A shut door on the path just ahead: stop, aim at its leaf and use it, then wait for it to

@@ -48,6 +48,8 @@ class Pilot {
   bool holdUse(double seconds, const std::string& what);
   // Holds forward for `seconds` (W, or the stick pushed up), steering at `toward` if given.
   bool walkStraight(double seconds, std::optional<Vec3> toward = std::nullopt);
+  // Stands at `at` for `seconds`, walking back whenever something shoves the body off it.
+  bool holdAt(const Vec3& at, float within, double seconds);
   // Presses the remote control's button (left mouse button, or its REMOTE button).
   bool pressRemote(const std::string& what);
   // Fires the weapon in hand (right mouse button, or its FIRE button named `button`).
