@@ -178,7 +178,10 @@ bool Run::watch() {
     return pilot_.fail("in sight");
   }
   const DaysManager* days = world_.findObjectOfType<DaysManager>();
-  if (!evading_ && !hunted_ && !captured_ && !(days && days->InProgress) && world_.time().time > calmUntil_ &&
+  // A rider on his way, or a player hiding, cannot be caught: the ride or the hiding goes on.
+  const MovementController* mc = world_.findObjectOfType<MovementController>();
+  const bool safe = mc && !mc->PlayerCanGetHit;
+  if (!evading_ && !hunted_ && !captured_ && !safe && !(days && days->InProgress) && world_.time().time > calmUntil_ &&
       hunter()) {
     hunted_ = true;
     return pilot_.fail("hunted");
@@ -222,8 +225,9 @@ EnemyModel* Run::hunter() const {
     const bool facing = glm::length(toMe) > 1e-3f && glm::dot(e->object().transform().forward(), glm::normalize(toMe)) > 0.3f;
     // The chase music says so wherever it comes from; its eyes reach 45 m.
     const bool hunting = (e->chasing || e->DetectPlayerLocation) && d < 50.f;
-    // Its eyes reach farther than this, but they look where it faces.
-    const bool coming = (e->goitem && d < 20.f) || (facing && d < 35.f && inView(*e));
+    // Its eyes reach farther, but a calm one seen far off is only watched: backing off from
+    // each one on a patrol keeps the player from his way for good.
+    const bool coming = (e->goitem && d < 20.f) || (facing && d < 12.f && inView(*e));
     // Its footsteps carry about 10 m.
     if ((hunting || coming || d < 10.f) && d < bestDistance) {
       bestDistance = d;
@@ -324,8 +328,10 @@ bool Run::evade() {
     const std::optional<float> length = way.length();
     const float theirs = mesh->pathLength(them, out).value_or(1e3f);
     const float margin = theirs / chase - (*length / run + 1.5f) - 2.5f;
+    // With no locker safe by that reckoning, the nearest one away from the hunter.
     float cost = *length;
-    if (margin < 2.f) cost += 1e4f - 100.f * margin;
+    if (margin < 2.f) cost += 1e4f;
+    if (glm::length(out - them) < glm::length(out - here) + 2.f) cost += 2e4f - glm::length(out - them);
     for (const Vec3& g : gathers)
       if (glm::length(out - g) < 15.f) cost += 500.f - glm::length(out - g);
     if (spoiled_.count(l)) cost += 2000.f;
@@ -1066,6 +1072,16 @@ int Run::play() {
       won = true;
       break;
     }
+    if (hunted_ && !captured_) {
+      pilot_.reset();
+      hunted_ = false;
+      // A bite on the way to cover is got up from below.
+      if (!evade() && !captured_ && !bitten_) {
+        why = pilot_.why();
+        break;
+      }
+      if (!captured_ && !bitten_) continue;
+    }
     if (bitten_ && !captured_) {
       // Down a moment; what was held lies where the player fell, and the plan fetches it again.
       say("bitten by the Child: up again");
@@ -1084,15 +1100,6 @@ int Run::play() {
         why = "bitten by the Child and never up again";
         break;
       }
-    }
-    if (hunted_ && !captured_) {
-      pilot_.reset();
-      hunted_ = false;
-      if (!evade() && !captured_) {
-        why = pilot_.why();
-        break;
-      }
-      if (!captured_) continue;
     }
     if (!captured_) {
       why = pilot_.why();

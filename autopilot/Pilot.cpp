@@ -300,6 +300,10 @@ bool Pilot::walkTo(const Vec3& goal, float within, const std::string& what, doub
     }
     const Vec3 here = playerPosition();
     if (flat(here, goal) <= within && std::abs(here.y - goal.y) < 2.6f) break;
+    // Carried to another floor meanwhile (a ride asked for before): no walk gets there.
+    if (floorOf(here.y) != floorOf(goal.y))
+      return fail("walk to " + what + ": it is on floor " + std::to_string(floorOf(goal.y)) + ", the player on floor " +
+                  std::to_string(floorOf(here.y)));
     const double now = world_.time().time;
     if (now - started > giveUp)
       return fail("walk to " + what + ": still " + std::to_string(flat(here, goal)) + " m away after " +
