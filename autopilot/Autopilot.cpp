@@ -4,6 +4,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <deque>
+#include <functional>
+#include <map>
 #include <ostream>
 #include <optional>
 #include <set>
@@ -11,6 +14,7 @@
 
 #include "autopilot/Pilot.h"
 #include "enemies/brain/EnemyModel.h"
+#include "enemies/brain/PlayerSees.h"
 #include "facility/endings/Countdown.h"
 #include "facility/interaction/Inventory.h"
 #include "facility/interaction/Items.h"
@@ -27,12 +31,15 @@
 #include "platform/ui/Ui.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "player/LockersManager.h"
 #include "player/MovementController.h"
 #include "setup/DaysManager.h"
 #include "setup/LoadPrefs.h"
 #include "setup/StoredKeys.h"
 #include "timed/manager/TimedModeManager.h"
+#include "weapons/KnockDownModel.h"
+#include "weapons/shotgun/Shotgun.h"
 
 namespace lk {
 namespace {
@@ -90,15 +97,31 @@ class Run {
   bool goTo(Object& target, const std::string& what);
   bool useOn(Object& target, const std::string& what);
   bool solveKeypad();
+  bool grandpaDown();
   bool flagDone(const std::string& flag) const { return flagState(flag).value_or(false); }
   // The game's own flag of a step, where it keeps one.
   std::optional<bool> flagState(const std::string& flag) const;
   Object* placed(std::string_view id, bool inactiveToo = false);
-  Object* itemLying(Item item);
+  Object* itemLying(Item item) const;
+  // The navmesh leads to it from the elevator on its floor (not behind a shut gate or in a box).
+  bool reachable(const Object& o) const;
   // --- when hunted
   EnemyModel* hunter() const;
   bool hunterNear(const Vec3& at, float reach) const;
+  bool inView(const EnemyModel& e) const;
+  // A hunter that can hunt now: not down, not dormant; the Child is not one (blind outside
+  // its area, it only bites).
+  static bool awake(const EnemyModel& e);
+  // Nothing solid between the two points (walls, shut doors; not bodies or trigger volumes).
+  bool clearLine(const Vec3& from, const Vec3& to) const;
   bool evade();
+  // Back the way the player came, out of a calm hunter's view, until it has walked on.
+  bool duck(EnemyModel& e);
+  bool leaveLocker(LockersManager& locker);
+  // Where a hunter walks while the player hides (its first patrol point), if known.
+  std::optional<Vec3> gatherPoint(const EnemyModel& e) const;
+  // The same hunter at the same step again and again: the hiding does not help there.
+  bool repeating(const EnemyModel& e);
   // --- each frame
   bool watch();
   // An advertisement's card covers the screen until its close button is pressed.
@@ -123,6 +146,15 @@ class Run {
   bool evading_ = false;
   int hides_ = 0;
   double calmUntil_ = 0;  // no new hiding before this (scene seconds): the plan goes on meanwhile
+  bool bitten_ = false;   // the Child bit: the player is down a moment and dropped the item
+  std::string step_;      // the step under way
+  std::map<std::string, int> cycles_;  // hides per step and hunter
+  std::set<const LockersManager*> spoiled_;  // hid there and had to come out into the hunter
+  EnemyModel* prey_ = nullptr;  // hunted by the player: not hidden from
+  std::function<bool()> sighted_;  // stops a walk once it holds
+  bool spotted_ = false;
+  std::deque<Vec3> trail_;  // where the player walked lately, newest last
+  double trailAt_ = 0;
 };
 
 void Run::say(const std::string& what) {
@@ -135,12 +167,28 @@ void Run::say(const std::string& what) {
 bool Run::watch() {
   closeAd();
   if (world_.sceneIndex() != 1) return true;
+  if (world_.time().time - trailAt_ > 0.5) {
+    trailAt_ = world_.time().time;
+    const Vec3 here = pilot_.playerPosition();
+    if (trail_.empty() || glm::length(trail_.back() - here) > 1.f) trail_.push_back(here);
+    if (trail_.size() > 40) trail_.pop_front();
+  }
+  if (sighted_ && !spotted_ && sighted_()) {
+    spotted_ = true;
+    return pilot_.fail("in sight");
+  }
   const DaysManager* days = world_.findObjectOfType<DaysManager>();
   if (!evading_ && !hunted_ && !captured_ && !(days && days->InProgress) && world_.time().time > calmUntil_ &&
       hunter()) {
     hunted_ = true;
     return pilot_.fail("hunted");
   }
+  if (!bitten_ && !captured_)
+    for (ChildModel* child : world_.findObjectsOfType<ChildModel>())
+      if (child->Biten) {
+        bitten_ = true;
+        return pilot_.fail("bitten by the Child");
+      }
   if (days && days->InProgress && !captured_) {
     captured_ = true;
     return pilot_.fail("captured on day " + std::to_string(static_cast<int>(days->DaysCounter)) +
@@ -157,27 +205,85 @@ void Run::closeAd() {
   Ui::press(world_, "AdCloseButton", &error);
 }
 
-// A hunter that chases the player, or runs to where it heard them, close enough to matter.
+// What a player can tell of a hunter on this floor: it chases or tracks (the chase music plays),
+// it runs at a noise nearby, it comes toward the player in view, or it is close enough to be
+// heard. The Child is not hidden from: it is blind outside its area and only bites.
 EnemyModel* Run::hunter() const {
   const Vec3 me = pilot_.playerPosition();
+  EnemyModel* best = nullptr;
+  float bestDistance = 1e9f;
   for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>()) {
-    if (!e->chasing && !e->DetectPlayerLocation) continue;
+    if (e == prey_ || !awake(*e)) continue;
     const Vec3 at = e->object().transform().position();
-    if (std::abs(at.y - me.y) < 3.f && glm::length(at - me) < 30.f) return e;
+    if (std::abs(at.y - me.y) >= 3.f) continue;
+    const float d = glm::length(at - me);
+    Vec3 toMe = me - at;
+    toMe.y = 0.f;
+    const bool facing = glm::length(toMe) > 1e-3f && glm::dot(e->object().transform().forward(), glm::normalize(toMe)) > 0.3f;
+    // The chase music says so wherever it comes from; its eyes reach 45 m.
+    const bool hunting = (e->chasing || e->DetectPlayerLocation) && d < 50.f;
+    // Its eyes reach farther than this, but they look where it faces.
+    const bool coming = (e->goitem && d < 20.f) || (facing && d < 35.f && inView(*e));
+    // Its footsteps carry about 10 m.
+    if ((hunting || coming || d < 10.f) && d < bestDistance) {
+      bestDistance = d;
+      best = e;
+    }
   }
-  return nullptr;
+  return best;
 }
 
-// Any hunter on the floor of `at` within `reach` metres, chasing or not.
+// Any hunter awake on the floor of `at` within `reach` metres, chasing or not.
 bool Run::hunterNear(const Vec3& at, float reach) const {
   for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>()) {
+    if (!awake(*e)) continue;
     const Vec3 p = e->object().transform().position();
     if (std::abs(p.y - at.y) < 3.f && glm::length(p - at) < reach) return true;
   }
   return false;
 }
 
-// Into the nearest locker by the way there, out again once no hunter chases.
+bool Run::awake(const EnemyModel& e) {
+  if (dynamic_cast<const ChildModel*>(&e) || e.Stunning || e.ResetingAI || !e.isActiveAndEnabled()) return false;
+  const auto* nos = dynamic_cast<const NosferatuModel*>(&e);
+  return !nos || nos->Alive;
+}
+
+// The player's view finds the hunter (the same test its eyes make, turned round).
+bool Run::inView(const EnemyModel& e) const {
+  for (PlayerSees* sees : world_.findObjectsOfType<PlayerSees>()) {
+    if (!sees->Visible) continue;
+    for (Object* o = sees->target.get(); o; o = o->parent())
+      if (o == &e.object()) return true;
+  }
+  return false;
+}
+
+bool Run::clearLine(const Vec3& from, const Vec3& to) const {
+  PhysicsWorld* physics = world_.findService<PhysicsWorld>();
+  return physics && !physics->linecast(from, to, ~Layers::mask({"Player", "Enemy", "trig"}), false);
+}
+
+std::optional<Vec3> Run::gatherPoint(const EnemyModel& e) const {
+  static const std::pair<const char*, const char*> kPoints[] = {{"DorvahParent", "DorvahPoints"},
+                                                                {"GrandpaParent", "GrandpaPoints"},
+                                                                {"YsmeraMomParent", "YsmeraMomPoints"},
+                                                                {"NosParent", "NosPoints"}};
+  for (const auto& [name, points] : kPoints) {
+    if (e.object().name() != name) continue;
+    Object* group = world_.find(points);
+    if (Object* first = group ? group->child("Path1") : nullptr) return first->transform().position();
+  }
+  return std::nullopt;
+}
+
+bool Run::repeating(const EnemyModel& e) {
+  return ++cycles_[step_ + "/" + e.object().name()] > 3;
+}
+
+// Into a locker away from the hunter, out again once it has walked off. While the player hides,
+// the hunters' eyes are shut and they walk to their first patrol point: a locker near one of
+// those is a trap.
 bool Run::evade() {
   evading_ = true;
   struct Done {
@@ -186,27 +292,59 @@ bool Run::evade() {
   } done{evading_};
   NavMesh* mesh = world_.findService<NavMesh>();
   const Vec3 here = pilot_.playerPosition();
-  LockersManager* best = nullptr;
-  float bestLength = 1e9f;
   EnemyModel* chasing = hunter();
-  const Vec3 them = chasing ? chasing->object().transform().position() : Vec3(1e6f);
+  if (!chasing) return true;
+  const Vec3 them = chasing->object().transform().position();
+  if (!chasing->chasing && !chasing->DetectPlayerLocation && !chasing->goitem) {
+    if (repeating(*chasing) && cycles_[step_ + "/" + chasing->object().name()] > 20)
+      return fail("step " + step_ + ": " + chasing->object().name() + " stands in the way again and again");
+    if (duck(*chasing)) return true;
+    if (!pilot_.why().empty()) return false;
+    // Nowhere to back off to: into a locker, as from a chase.
+  }
+  std::vector<Vec3> gathers;
+  for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>())
+    if (auto g = awake(*e) ? gatherPoint(*e) : std::nullopt; g && std::abs(g->y - here.y) < 3.f) gathers.push_back(*g);
+  // The player outruns a chaser: a locker is safe when the player is in and the chase has
+  // wound down (the locker sets it to end 2.5 s later) before the chaser gets there.
+  const MovementController* mc = world_.findObjectOfType<MovementController>();
+  const float run = mc && mc->WalkSpeed > 0.f ? mc->WalkSpeed : 5.f;
+  const float chase = std::max(chasing->chaseSpeed, 0.5f);
+  LockersManager* best = nullptr;
+  float bestCost = 1e9f;
   for (LockersManager* l : world_.findObjectsOfType<LockersManager>()) {
-    if (l->object().name() != "LockerDoorOpen" || !l->OutLockPos) continue;
+    // The ambulance's door hides too, but it stands in the garage, the hunters' way out.
+    const Object* holder = l->object().parent();
+    if (l->object().name() != "LockerDoorOpen" || !l->OutLockPos || !holder || !holder->name().starts_with("Locker")) continue;
     const Vec3 out = l->OutLockPos->transform().position();
     if (std::abs(out.y - here.y) > 3.f) continue;
-    // Not toward the hunter: a locker it reaches first is a trap; with none other, the one
-    // farthest from it breaks the line of sight at least.
-    const bool toward = glm::length(out - them) < glm::length(out - here) + 2.f;
-    const auto length = mesh ? mesh->pathLength(here, out) : std::nullopt;
-    if (!length) continue;
-    const float cost = toward ? 1e4f - glm::length(out - them) : *length;
-    if (cost < bestLength) {
-      bestLength = cost;
+    NavPath way;
+    if (!mesh || !mesh->calculatePath(here, out, way) || way.corners.empty() ||
+        glm::length(Vec2(way.corners.back().x - out.x, way.corners.back().z - out.z)) > 1.f)
+      continue;  // behind a locked door
+    const std::optional<float> length = way.length();
+    const float theirs = mesh->pathLength(them, out).value_or(1e3f);
+    const float margin = theirs / chase - (*length / run + 1.5f) - 2.5f;
+    float cost = *length;
+    if (margin < 2.f) cost += 1e4f - 100.f * margin;
+    for (const Vec3& g : gathers)
+      if (glm::length(out - g) < 15.f) cost += 500.f - glm::length(out - g);
+    if (spoiled_.count(l)) cost += 2000.f;
+    if (cost < bestCost) {
+      bestCost = cost;
       best = l;
     }
   }
-  say(std::string("hunted by ") + (chasing ? chasing->object().name() : "a hunter") +
-      (best ? ": hide in " + best->object().parent()->name() : ": no locker on this floor, keep going"));
+  const std::string who = chasing->object().name();
+  char where[64];
+  std::snprintf(where, sizeof where, " at (%.0f, %.0f) on floor %d", them.x, them.z, Pilot::floorOf(them.y));
+  if (repeating(*chasing)) {
+    // Hiding has not shaken it off here: give it time to walk off elsewhere, then once more.
+    if (cycles_[step_ + "/" + who] > 20)
+      return fail("hunted by " + who + where + " at step " + step_ + " again and again: hiding does not shake it off");
+    if (best) spoiled_.insert(best);
+  }
+  say("hunted by " + who + where + (best ? ": hide in " + best->object().parent()->name() : ": no locker on this floor, keep going"));
   calmUntil_ = world_.time().time + 8.0;
   if (!best) return true;
   Object& door = best->object();
@@ -214,16 +352,86 @@ bool Run::evade() {
   if (!pilot_.aim(door, "the locker") || !pilot_.use("the locker")) return false;
   if (!pilot_.waitFor([&] { return best->Hiding; }, 2.0)) return fail("the locker at " + door.path() + " did not take the player in");
   ++hides_;
-  // Out once nobody has chased, nor stood near, for a while; a chaser close by throws the
-  // player out anyway.
+  return leaveLocker(*best);
+}
+
+bool Run::duck(EnemyModel& e) {
+  const Vec3 here = pilot_.playerPosition();
+  const Vec3 them = e.object().transform().position();
+  char where[64];
+  std::snprintf(where, sizeof where, " at (%.0f, %.0f)", them.x, them.z);
+  // The nearest place walked lately that is well back and farther from the hunter.
+  std::optional<Vec3> back;
+  for (auto it = trail_.rbegin(); it != trail_.rend(); ++it)
+    if (glm::length(*it - here) > 6.f && glm::length(*it - them) > glm::length(here - them) + 4.f &&
+        std::abs(it->y - here.y) < 2.f) {
+      back = *it;
+      break;
+    }
+  if (!back) return false;
+  calmUntil_ = world_.time().time + 4.0;
+  say(e.object().name() + " comes" + where + ": back out of its view");
+  // Cover that cannot be reached soon (a cabin shut behind the player) is no cover.
+  if (!pilot_.walkTo(*back, 1.f, "cover", 8.0)) {
+    if (captured_ || bitten_) return false;
+    pilot_.reset();
+  }
+  // Watching the way it came from, as a player peeks round the corner.
+  if (!pilot_.look(e.object().transform().position() + Vec3(0.f, 1.5f, 0.f))) {
+    if (captured_ || bitten_) return false;
+    pilot_.reset();
+  }
+  // Until it has walked on: out of view for a while, or well away.
+  double out = 0;
+  const double since = world_.time().time;
+  pilot_.waitFor([&] {
+    if (e.chasing) return true;  // it saw the player after all: the watch hides next
+    const float d = glm::length(e.object().transform().position() - pilot_.playerPosition());
+    out = inView(e) && d < 35.f ? 0 : out + 1.0 / 60.0;
+    return out > 6.0 || d > 30.f || world_.time().time - since > 30.0;
+  }, 31.0);
+  return pilot_.why().empty();
+}
+
+// Out once no hunter hunts and none is near enough to see the door open; a chaser close by
+// throws the player out anyway.
+bool Run::leaveLocker(LockersManager& locker) {
+  const Vec3 hidden = locker.OutLockPos->transform().position();
   double calm = 0;
-  const Vec3 hidden = best->OutLockPos->transform().position();
+  const double since = world_.time().time;
+  std::string stays;
+  auto near = [&] {
+    for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>()) {
+      if (!awake(*e)) continue;
+      const Vec3 at = e->object().transform().position();
+      if (std::abs(at.y - hidden.y) >= 3.f) continue;
+      const float d = glm::length(at - hidden);
+      const bool hunting = e->chasing || e->DetectPlayerLocation || e->goitem;
+      Vec3 toLocker = hidden - at;
+      toLocker.y = 0.f;
+      const bool coming = glm::length(toLocker) > 1e-3f &&
+                          glm::dot(e->object().transform().forward(), glm::normalize(toLocker)) > 0.5f;
+      // Seen through the locker's slits: in the open before the door, it would see the player.
+      const Vec3 eye(0.f, 1.5f, 0.f);
+      const bool inSight = d < 45.f && clearLine(hidden + eye, at + eye);
+      if (d < 14.f || (hunting && d < 30.f) || (coming && d < 35.f) || inSight) {
+        char text[128];
+        std::snprintf(text, sizeof text, "%s %.0f m away%s", e->object().name().c_str(), d, hunting ? ", hunting" : "");
+        stays = text;
+        return true;
+      }
+    }
+    return false;
+  };
   if (!pilot_.waitFor([&] {
-        calm = hunter() || hunterNear(hidden, 14.f) ? 0 : calm + 1.0 / 60.0;
-        return calm > 4.0 || !best->Hiding;
-      }, 150.0))
-    say("hidden for 150 s and still hunted: out anyway");
-  if (best->Hiding) {
+        calm = near() ? 0 : calm + 1.0 / 60.0;
+        return calm > 3.0 || !locker.Hiding;
+      }, 75.0)) {
+    say("hidden for 75 s and " + stays + ": out anyway");
+    spoiled_.insert(&locker);
+  }
+  if (world_.time().time - since > 30.0) spoiled_.insert(&locker);
+  if (locker.Hiding) {
     say("out of the locker");
     if (o_.touch) {
       // The ambulance's seat has its own way out.
@@ -232,10 +440,31 @@ bool Run::evade() {
       Input* input = world_.findService<Input>();
       if (input) input->tapKey(Key::E);
     }
-    if (!pilot_.waitFor([&] { return !best->Hiding; }, 3.0)) return fail("cannot leave the locker at " + door.path());
+    if (!pilot_.waitFor([&] { return !locker.Hiding; }, 3.0)) return fail("cannot leave the locker at " + locker.object().path());
+  } else {
+    spoiled_.insert(&locker);
   }
   const MovementController* mc = world_.findObjectOfType<MovementController>();
-  return pilot_.waitFor([&] { return mc && mc->CanMove; }, 3.0);
+  if (!pilot_.waitFor([&] { return mc && mc->CanMove; }, 3.0)) return false;
+  // A hunter waits where the ways meet while the player hides: it walks on a little after the
+  // player is out. Until then the player stays by the locker, out of its sight.
+  auto waiting = [&] {
+    for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>()) {
+      if (!awake(*e)) continue;
+      const Vec3 at = e->object().transform().position();
+      if (std::abs(at.y - hidden.y) >= 3.f) continue;
+      const float d = glm::length(at - hidden);
+      if ((e->chasing || e->DetectPlayerLocation) && d < 14.f) return false;  // the watch takes over
+      // Still hunting where the player was, or standing where the ways meet.
+      const auto gather = gatherPoint(*e);
+      if (e->chasing || e->DetectPlayerLocation || e->goitem) return true;
+      if (gather && glm::length(at - *gather) < 8.f && d < 45.f) return true;
+    }
+    return false;
+  };
+  if (waiting()) say("wait by the locker for the hunter to walk on");
+  pilot_.waitFor([&] { return !waiting(); }, 45.0);
+  return pilot_.why().empty();
 }
 
 bool Run::fromMenu() {
@@ -336,6 +565,10 @@ std::optional<bool> Run::flagState(const std::string& flag) const {
   };
   for (const auto& [name, member] : kFlags)
     if (flag == name) return pm->*member;
+  if (flag == "GrandpaDown") {
+    const PresetsManager* presets = world_.findObjectOfType<PresetsManager>();
+    return presets && (presets->PlayerTookTheKey || !presets->GrandpaHasTheKey);
+  }
   if (flag == "KeypadSolved") {
     const Code* code = world_.findObjectOfType<Code>();
     return code && code->currentCode == code->correctCode && code->object().tag() != "Interactable";
@@ -426,7 +659,7 @@ Object* Run::placed(std::string_view id, bool inactiveToo) {
 }
 
 // The nearest lying copy of an item that can still be taken.
-Object* Run::itemLying(Item item) {
+Object* Run::itemLying(Item item) const {
   const ItemInfo& info = itemInfo(item);
   const Vec3 here = pilot_.playerPosition();
   Object* best = nullptr;
@@ -441,6 +674,15 @@ Object* Run::itemLying(Item item) {
     }
   }
   return best;
+}
+
+bool Run::reachable(const Object& o) const {
+  NavMesh* mesh = world_.findService<NavMesh>();
+  const Vec3 at = o.transform().position();
+  Object* spot = world_.find("ElevatorCancelSpot" + std::to_string(Pilot::floorOf(at.y)));
+  NavPath path;
+  return mesh && spot && mesh->calculatePath(spot->transform().position(), at, path) && !path.corners.empty() &&
+         glm::length(Vec2(path.corners.back().x - at.x, path.corners.back().z - at.z)) < 1.5f;
 }
 
 bool Run::goTo(Object& target, const std::string& what) {
@@ -502,11 +744,95 @@ bool Run::solveKeypad() {
   return pilot_.wait(2.0);
 }
 
+// Grandpa carries the padlock key: a weapon found in the facility knocks him down, and the key
+// is taken from his body before it fades.
+bool Run::grandpaDown() {
+  Inventory* inv = world_.findObjectOfType<Inventory>();
+  const KnockDownModel* down = world_.findObjectOfType<KnockDownModel>();
+  GrandpaModel* grandpa = world_.findObjectOfType<GrandpaModel>(true);
+  if (!inv || !down || !grandpa) return fail("step GrandpaDown: Grandpa or the knock-down is not in the scene");
+  struct Weapon {
+    Item item;
+    const char* button;
+  };
+  static const Weapon kWeapons[] = {
+      {Item::Shotgun, "ShootButton"}, {Item::SryingeGun, "ShootButtonSryinge"}, {Item::CosmicGun, "ShootButtonCosmicGun"}};
+  const Weapon* weapon = nullptr;
+  for (const Weapon& w : kWeapons)
+    if (inv->has(w.item)) weapon = &w;
+  if (!weapon) {
+    float bestDistance = 1e9f;
+    for (const Weapon& w : kWeapons)
+      if (const Object* o = itemLying(w.item); o && reachable(*o)) {
+        const float d = glm::length(o->transform().position() - pilot_.playerPosition()) +
+                        20.f * std::abs(Pilot::floorOf(o->transform().position().y) - pilot_.playerFloor());
+        if (d < bestDistance) {
+          bestDistance = d;
+          weapon = &w;
+        }
+      }
+    if (!weapon) return fail("step GrandpaDown: no shotgun, syringe gun or cosmic gun lies anywhere to be taken");
+    if (!hold(weapon->item)) return false;
+  }
+  const std::string name(itemInfo(weapon->item).label);
+  prey_ = grandpa;
+  struct Done {
+    EnemyModel*& prey;
+    ~Done() { prey = nullptr; }
+  } done{prey_};
+  const Shotgun* shotgun = weapon->item == Item::Shotgun ? world_.findObjectOfType<Shotgun>() : nullptr;
+  const double until = world_.time().time + 240.0;
+  while (!down->GrandpaDead) {
+    const Vec3 at = grandpa->object().transform().position();
+    if (world_.time().time > until) {
+      char text[160];
+      std::snprintf(text, sizeof text, "step GrandpaDown: Grandpa still stands after 240 s, last at (%.0f, %.0f) on floor %d",
+                    at.x, at.z, Pilot::floorOf(at.y));
+      return fail(text);
+    }
+    if (!inv->has(weapon->item)) return fail("step GrandpaDown: the " + name + " is no longer in the hand");
+    if (shotgun && shotgun->bulletsLeft <= 0) return fail("step GrandpaDown: the shotgun is empty and Grandpa stands");
+    if (!grandpa->object().activeInHierarchy() || grandpa->ResetingAI) {
+      if (!pilot_.wait(0.5)) return false;
+      continue;
+    }
+    if (!pilot_.rideTo(Pilot::floorOf(at.y))) return false;
+    auto inRange = [&] {
+      return glm::length(grandpa->object().transform().position() - pilot_.playerPosition()) < 18.f && inView(*grandpa);
+    };
+    if (inRange()) {
+      say("fire the " + name + " at Grandpa");
+      // He moves while the view turns: a view that lags is turned again.
+      if (!pilot_.look(grandpa->object().transform().position() + Vec3(0.f, 1.2f, 0.f))) {
+        if (captured_ || bitten_ || hunted_) return false;
+        pilot_.reset();
+        continue;
+      }
+      if (!pilot_.fire(weapon->button, "Grandpa")) return false;
+      // The syringe stuns first and knocks down a moment later.
+      pilot_.waitFor([&] { return down->GrandpaDead; }, 1.5);
+      if (!pilot_.why().empty()) return false;
+      continue;
+    }
+    // Toward him until he stands in view and in range.
+    sighted_ = inRange;
+    const bool walked = pilot_.walkTo(at, 3.f, "Grandpa");
+    sighted_ = nullptr;
+    if (!walked && (!spotted_ || captured_ || bitten_ || hunted_)) return false;
+    spotted_ = false;
+    pilot_.reset();
+  }
+  say("Grandpa is down: take the padlock key from him");
+  return hold(Item::Tagkey);
+}
+
 bool Run::doStep(const std::string& flag, const std::string& needs) {
   // A capture undoes no puzzle: where the game keeps no flag, the autopilot's own record says.
   if (flagDone(flag) || (!flagState(flag) && done_.count(flag))) return true;
+  step_ = flag;
   say("step " + flag);
   if (flag == "KeypadSolved") return solveKeypad();
+  if (flag == "GrandpaDown") return grandpaDown();
   std::optional<Item> item;
   std::vector<std::string> targets;
   for (std::string_view c : clauses(needs)) {
@@ -715,6 +1041,7 @@ int Run::play() {
   while (!won) {
     captured_ = false;
     hunted_ = false;
+    bitten_ = false;
     pilot_.reset();
     bool ok = true;
     for (const auto& [flag, needs] : steps_) {
@@ -732,6 +1059,25 @@ int Run::play() {
     if (ok) {
       won = true;
       break;
+    }
+    if (bitten_ && !captured_) {
+      // Down a moment; what was held lies where the player fell, and the plan fetches it again.
+      say("bitten by the Child: up again");
+      pilot_.reset();
+      const MovementController* mc = world_.findObjectOfType<MovementController>();
+      evading_ = true;
+      const bool up = pilot_.waitFor([&] {
+        bool biting = false;
+        for (ChildModel* child : world_.findObjectsOfType<ChildModel>()) biting = biting || child->Biten;
+        return !biting && mc && mc->CanMove;
+      }, 15.0);
+      evading_ = false;
+      bitten_ = false;
+      if (!captured_) {
+        if (up) continue;
+        why = "bitten by the Child and never up again";
+        break;
+      }
     }
     if (hunted_ && !captured_) {
       pilot_.reset();
