@@ -907,14 +907,25 @@ bool Run::timedGame() {
   while (!pm->Ending) {
     if (!timed->GeneratorFixed) {
       if (!button) return fail("the generator is broken and its button is nowhere");
-      // The countdown waits for the repair: out of the corner only once no hunter is about.
-      if (mc->InCol && (hunter() || hunterNear(pilot_.playerPosition(), 12.f))) {
+      // The countdown waits for the repair: out of the corner only once no hunter is about,
+      // and back into it when one comes on the way.
+      if (mc->InCol && (hunter() || hunterNear(pilot_.playerPosition(), 25.f))) {
         if (!pilot_.holdAt(corner->transform().position(), 0.5f, 1.0)) return false;
         continue;
       }
       say("mend the generator");
-      if (!useOn(*button, "the generator's button")) return false;
-      if (!pilot_.waitFor([&] { return timed->GeneratorFixed; }, 2.0)) return fail("the generator did not take the repair");
+      calmUntil_ = 0;
+      hunted_ = false;
+      const bool mended = useOn(*button, "the generator's button") &&
+                          pilot_.waitFor([&] { return timed->GeneratorFixed; }, 2.0);
+      calmUntil_ = 1e18;
+      if (!mended && hunted_ && !captured_) {
+        say("a hunter comes: back to the corner");
+        pilot_.reset();
+        hunted_ = false;
+        continue;
+      }
+      if (!mended) return fail(pilot_.why().empty() ? "the generator did not take the repair" : pilot_.why());
       continue;
     }
     if (timed->TenMinsDone) {
