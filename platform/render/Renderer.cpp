@@ -270,7 +270,10 @@ struct Renderer::Gpu {
 
   // A colour image comes as painted (sRGB); it goes up in linear light like the patterns. An
   // sRGB texture would keep the darks finer, but the software renderer samples it at a third
-  // of the speed, and a figure's skin fills much of a close view.
+  // of the speed, and a figure's skin fills much of a close view. No anisotropic filtering: a
+  // rounded body turns away from the eye all round its outline, where the software renderer
+  // would take up to eight samples a pixel (a third of the six enemies' frame) for detail the
+  // grazing angle hides anyway.
   GLuint image(const std::shared_ptr<const PixelImage>& img) {
     Image& g = images[img.get()];
     if (g.id && !g.owner.expired()) return g.id;
@@ -283,7 +286,7 @@ struct Renderer::Gpu {
     PixelImage linear = *img;
     for (std::size_t i = 0; i < linear.rgba.size(); ++i)
       if (i % 4 != 3) linear.rgba[i] = toLinear8[linear.rgba[i]];
-    g.id = uploadTexture(linear, textureAnisotropy);
+    g.id = uploadTexture(linear, 1);
     g.owner = img;
     return g.id;
   }
