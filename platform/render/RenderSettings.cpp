@@ -28,9 +28,16 @@ float QualitySettings::resolutionScale() const {
   return kScale[level_];
 }
 
+// The software renderer pays about as much for two anisotropic taps as for all the rest of a
+// pixel; medium samples once, a little sharper, and keeps the floor's detail nearly as well.
 int QualitySettings::anisotropy() const {
-  static constexpr int kAniso[kLevels] = {1, 2, 8};
+  static constexpr int kAniso[kLevels] = {1, 1, 8};
   return kAniso[level_];
+}
+
+float QualitySettings::textureLodBias() const {
+  static constexpr float kBias[kLevels] = {0.f, -0.3f, 0.f};
+  return kBias[level_];
 }
 
 }  // namespace lk

@@ -69,7 +69,7 @@ GLuint link(const char* vs, const char* fs, const std::string& defines = {}) {
   return p;
 }
 
-GLuint uploadTexture(const PixelImage& img, int anisotropy, GLint format = GL_RGBA8) {
+GLuint uploadTexture(const PixelImage& img, int anisotropy, float lodBias, GLint format = GL_RGBA8) {
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
@@ -79,6 +79,7 @@ GLuint uploadTexture(const PixelImage& img, int anisotropy, GLint format = GL_RG
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, lodBias);
   if (anisotropy > 1 && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(anisotropy));
   return t;
@@ -170,6 +171,7 @@ struct Renderer::Gpu {
   std::array<GLuint, kPatternCount> albedo{};
   std::array<GLuint, kPatternCount> normal{};
   int textureAnisotropy = 0;
+  float textureLodBias = 0.f;
   std::unordered_map<std::uint64_t, GpuMesh> meshes;
   GLuint fbo = 0, fboColor = 0, fboDepth = 0;
   int fboWidth = 0, fboHeight = 0;
@@ -212,23 +214,24 @@ struct Renderer::Gpu {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
-    makeTextures(anisotropy);
+    makeTextures(anisotropy, quality.textureLodBias());
   }
 
-  void makeTextures(int anisotropy) {
+  void makeTextures(int anisotropy, float lodBias) {
     for (GLuint& t : albedo) glDeleteTextures(1, &t), t = 0;
     for (GLuint& t : normal) glDeleteTextures(1, &t), t = 0;
     // Plain surfaces: white colour and a flat normal.
     PixelImage white{1, 1, {255, 255, 255, 255}};
     PixelImage flat{1, 1, {128, 128, 255, 160}};
-    albedo[0] = uploadTexture(white, 1);
-    normal[0] = uploadTexture(flat, 1);
+    albedo[0] = uploadTexture(white, 1, 0.f);
+    normal[0] = uploadTexture(flat, 1, 0.f);
     for (int p = 1; p < kPatternCount; ++p) {
       SurfaceImages s = generateSurface(static_cast<SurfacePattern>(p));
-      albedo[static_cast<std::size_t>(p)] = uploadTexture(s.albedo, anisotropy);
-      normal[static_cast<std::size_t>(p)] = uploadTexture(s.normal, anisotropy);
+      albedo[static_cast<std::size_t>(p)] = uploadTexture(s.albedo, anisotropy, lodBias);
+      normal[static_cast<std::size_t>(p)] = uploadTexture(s.normal, anisotropy, lodBias);
     }
     textureAnisotropy = anisotropy;
+    textureLodBias = lodBias;
   }
 
   const GpuMesh& mesh(const std::shared_ptr<Mesh>& m) {
@@ -286,7 +289,7 @@ struct Renderer::Gpu {
     PixelImage linear = *img;
     for (std::size_t i = 0; i < linear.rgba.size(); ++i)
       if (i % 4 != 3) linear.rgba[i] = toLinear8[linear.rgba[i]];
-    g.id = uploadTexture(linear, 1);
+    g.id = uploadTexture(linear, 1, textureLodBias);
     g.owner = img;
     return g.id;
   }
@@ -423,7 +426,8 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
   }
   Gpu& gpu = *gpu_;
   if (gpu.programLevel != quality.qualityLevel()) gpu.makePrograms(quality);
-  if (gpu.textureAnisotropy != quality.anisotropy()) gpu.makeTextures(quality.anisotropy());
+  if (gpu.textureAnisotropy != quality.anisotropy() || gpu.textureLodBias != quality.textureLodBias())
+    gpu.makeTextures(quality.anisotropy(), quality.textureLodBias());
   if (++gpu.frame % 300 == 0) gpu.sweepMeshes();
 
   // The scene is drawn at the quality's resolution, then stretched onto the target.
