@@ -139,18 +139,19 @@ void BM_SixEnemiesFrame(benchmark::State& state) {
     state.SkipWithError((boxes.error + figures.error).c_str());
     return;
   }
-  std::vector<double> wall[2], work[2];
+  std::vector<double> wall[2], work[2], mainT[2];
   LineUpWorld* pair[2] = {&boxes, &figures};
   bool flip = false;
   for (auto _ : state) {
     double total = 0.;
     for (int k = 0; k < 2; ++k) {
       const int which = flip ? 1 - k : k;
-      const double w0 = seconds(CLOCK_MONOTONIC), c0 = seconds(CLOCK_PROCESS_CPUTIME_ID);
+      const double w0 = seconds(CLOCK_MONOTONIC), c0 = seconds(CLOCK_PROCESS_CPUTIME_ID), t0 = seconds(CLOCK_THREAD_CPUTIME_ID);
       pair[which]->frame();
       const double w = seconds(CLOCK_MONOTONIC) - w0;
       work[which].push_back((seconds(CLOCK_PROCESS_CPUTIME_ID) - c0) * 1e3);
       wall[which].push_back(w * 1e3);
+      mainT[which].push_back((seconds(CLOCK_THREAD_CPUTIME_ID) - t0) * 1e3);
       total += w;
     }
     flip = !flip;
@@ -162,6 +163,9 @@ void BM_SixEnemiesFrame(benchmark::State& state) {
   state.counters["over_%"] = boxMs > 0. ? (figureMs / boxMs - 1.) * 100. : 0.;
   const double boxWork = median(work[0]), figureWork = median(work[1]);
   state.counters["work_over_%"] = boxWork > 0. ? (figureWork / boxWork - 1.) * 100. : 0.;
+  // The calling thread alone: what the software renderer cannot spread over its threads.
+  state.counters["main_boxes_ms"] = median(mainT[0]);
+  state.counters["main_figures_ms"] = median(mainT[1]);
   state.counters["draws"] = figures.renderer->lastStats().drawCalls;
   double load = 0.;
   if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {

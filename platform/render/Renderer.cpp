@@ -158,8 +158,22 @@ struct LightData {
 struct Renderer::Gpu {
   bool failed = false;
   LitProgram lit;
-  LitProgram skinned;
+  // The skinned program once per light loop length (1, 2, 4 ... up to the quality's): the
+  // software renderer runs every pass of the fixed loop, lit or not, so a figure with two lights
+  // on it draws with the two-pass loop, and looks the same.
+  std::vector<std::pair<int, LitProgram>> skinned;
   std::vector<Mat4> joints;  // scratch for one skinned draw
+
+  const LitProgram& skinnedFor(int lightCount) const {
+    for (const auto& [loop, p] : skinned)
+      if (loop >= lightCount) return p;
+    return skinned.back().second;
+  }
+  template <class F>
+  void eachLitProgram(F f) {
+    for (auto& entry : skinned) f(entry.second);
+    f(lit);
+  }
   struct Image {
     GLuint id = 0;
     std::weak_ptr<const PixelImage> owner;
@@ -192,11 +206,18 @@ struct Renderer::Gpu {
   // The lit programs' light loop and highlights follow the quality.
   void makePrograms(const QualitySettings& quality) {
     if (lit.id) glDeleteProgram(lit.id);
-    if (skinned.id) glDeleteProgram(skinned.id);
-    const std::string defines = "#define MAX_LIGHTS " + std::to_string(std::min(kMaxLights, quality.pixelLightCount())) +
-                                "\n#define SPECULAR " + (quality.specular() ? "1" : "0") + "\n";
-    lit.load(link(shaders::kLitVertex, shaders::kLitFragment, defines));
-    skinned.load(link(shaders::kSkinnedVertex, shaders::kLitFragment, defines));
+    for (auto& entry : skinned) glDeleteProgram(entry.second.id);
+    skinned.clear();
+    const int cap = std::min(kMaxLights, quality.pixelLightCount());
+    auto defines = [&](int loop) {
+      return "#define MAX_LIGHTS " + std::to_string(loop) + "\n#define SPECULAR " + (quality.specular() ? "1" : "0") + "\n";
+    };
+    lit.load(link(shaders::kLitVertex, shaders::kLitFragment, defines(cap)));
+    for (int loop = 1;; loop = std::min(loop * 2, cap)) {
+      skinned.emplace_back(loop, LitProgram{});
+      skinned.back().second.load(link(shaders::kSkinnedVertex, shaders::kLitFragment, defines(loop)));
+      if (loop == cap) break;
+    }
     programLevel = quality.qualityLevel();
   }
 
@@ -339,7 +360,8 @@ struct Renderer::Gpu {
   void release() {
     screenStatic.release();
     glDeleteProgram(lit.id);
-    glDeleteProgram(skinned.id);
+    for (auto& entry : skinned) glDeleteProgram(entry.second.id);
+    skinned.clear();
     for (auto& [key, img] : images) glDeleteTextures(1, &img.id);
     images.clear();
     glDeleteProgram(lineProgram);
@@ -484,14 +506,14 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
   // Meshes wind counter-clockwise about their outward normal in our left-handed world (Y up,
   // +Z forward); the flip into GL's right-handed view space turns that clockwise on screen.
   glFrontFace(GL_CW);
-  for (const LitProgram* p : {&gpu.skinned, &gpu.lit}) {
-    glUseProgram(p->id);
-    glUniform1i(p->albedo, 0);
-    glUniform1i(p->normalMap, 1);
-    glUniform3f(p->ambient, ambient.r, ambient.g, ambient.b);
-    glUniform3f(p->fogColor, fogColor.r, fogColor.g, fogColor.b);
-    glUniform4f(p->fog, settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.f : 0.f, 0.f);
-  }
+  gpu.eachLitProgram([&](const LitProgram& p) {
+    glUseProgram(p.id);
+    glUniform1i(p.albedo, 0);
+    glUniform1i(p.normalMap, 1);
+    glUniform3f(p.ambient, ambient.r, ambient.g, ambient.b);
+    glUniform3f(p.fogColor, fogColor.r, fogColor.g, fogColor.b);
+    glUniform4f(p.fog, settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.f : 0.f, 0.f);
+  });
 
   const std::vector<Camera*>& cameras = registry.cameras();
   Mat4 lastViewProjection(1.f);
@@ -639,15 +661,26 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
     std::sort(transparent.begin(), transparent.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.eyeDistance > b.eyeDistance; });
 
-    for (const LitProgram* p : {&gpu.skinned, &gpu.lit}) {
-      glUseProgram(p->id);
-      glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-      glUniform3f(p->eye, eye.x, eye.y, eye.z);
-    }
-    const LitProgram* program = &gpu.lit;
+    gpu.eachLitProgram([&](const LitProgram& p) {
+      glUseProgram(p.id);
+      glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+      glUniform3f(p.eye, eye.x, eye.y, eye.z);
+    });
+    const LitProgram* program = nullptr;  // the first draw binds its own
 
     auto draw = [&](const DrawItem& item, bool shell) {
-      const LitProgram& want = item.skinned ? gpu.skinned : gpu.lit;
+      std::array<int, kMaxLights> chosen{};
+      std::size_t n = 0;
+      if (!shell) {
+        if (item.group >= 0) {
+          const PieceGroup& g = gpu.groups[static_cast<std::size_t>(item.group)];
+          chosen = g.lights;
+          n = static_cast<std::size_t>(g.lightCount);
+        } else {
+          n = static_cast<std::size_t>(nearestLights(item.bounds, chosen));
+        }
+      }
+      const LitProgram& want = item.skinned ? gpu.skinnedFor(static_cast<int>(n)) : gpu.lit;
       if (program != &want) {
         program = &want;
         glUseProgram(want.id);
@@ -665,15 +698,6 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
         glUniformMatrix3fv(want.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
       }
       if (!shell) {
-        std::array<int, kMaxLights> chosen{};
-        std::size_t n = 0;
-        if (item.group >= 0) {
-          const PieceGroup& g = gpu.groups[static_cast<std::size_t>(item.group)];
-          chosen = g.lights;
-          n = static_cast<std::size_t>(g.lightCount);
-        } else {
-          n = static_cast<std::size_t>(nearestLights(item.bounds, chosen));
-        }
         std::array<Vec4, kMaxLights> posRange{}, color{}, spot{};
         std::array<float, kMaxLights> inner{};
         for (std::size_t i = 0; i < n; ++i) {
