@@ -341,6 +341,7 @@ Vec3 restPoint(const FigureDesign& d, int bone, const Vec3& local) {
 // flat, and with them the eyes' dark rims at a few metres.
 constexpr float kSimplifyTolerance = 0.05f;
 constexpr float kFarEyeSwell = 1.5f;
+constexpr float kFarTolerance = 0.25f;
 constexpr float kFarEyeTolerance = 0.25f;  // of an eye's step: a millimetre or so, a pixel at 4.5 m is 7
 constexpr float kCrumbShare = 0.03f;  // of a cloth's or hair's triangles
 
@@ -413,9 +414,9 @@ std::vector<std::uint8_t> sculpt(const FigureDesign& d) {
 
   // One primitive per group: meshed, weighted to the bones near it, mapped round the figure.
   // Twice: the close mesh, and a coarse one ("_LOD1") for beyond a few metres.
-  for (const float cell : {d.cell, d.cell * 1.6f}) {
+  for (const bool far : {false, true}) {
   gl::Mesh glMesh;
-  glMesh.name = cell == d.cell ? d.name : d.name + "_LOD1";
+  glMesh.name = far ? d.name + "_LOD1" : d.name;
   // Far off an eye is about a pixel, and a pixel's centre misses it as often as not: the far
   // mesh's glowing eyes swell, so the glow still shows at 10 m, and the small parts on them (the
   // pupils) ride out on their surface.
@@ -436,7 +437,11 @@ std::vector<std::uint8_t> sculpt(const FigureDesign& d) {
   for (PlacedShape& ps : farShapes)
     if (small(ps.s, true)) ps.s.radii *= kFarEyeSwell;
   for (int group = 0; group < static_cast<int>(d.materials.size()); ++group) {
-    Field field{cell == d.cell ? placed : farShapes, group, d.detail};
+    Field field{far ? farShapes : placed, group, d.detail};
+    // Far off, the clothes and hair are meshed coarser; the body keeps the close grid, where
+    // its ankles and fingers are thinner than a coarse cell (they came apart), and is only
+    // simplified harder.
+    const float cell = far && group > 0 ? d.cell * 1.6f : d.cell;
     // Small parts (the eyes) keep their shape at every distance: never coarser than a fifth of them.
     const float smallest = d.materials[static_cast<std::size_t>(group)].finestFeature;
     const float step = smallest > 0.f ? std::min(cell, smallest * 0.2f) : cell;
@@ -445,8 +450,8 @@ std::vector<std::uint8_t> sculpt(const FigureDesign& d) {
     Surface s = mesh(field, lo[g] - Vec3(step * 3.f), hi[g] + Vec3(step * 3.f), step);
     if (smallest <= 0.f) {
       if (group > 0) dropCrumbs(s, kCrumbShare);  // the body's own small parts (fangs, ears) stay
-      simplify(s, step * kSimplifyTolerance);
-    } else if (cell != d.cell) {
+      simplify(s, step * (far && group == 0 ? kFarTolerance : kSimplifyTolerance));
+    } else if (far) {
       simplify(s, step * kFarEyeTolerance);  // close up the eyes stay round
     }
     std::vector<bool> covers(d.bones.size(), false);  // bones this group has shapes of its own on

@@ -115,6 +115,19 @@ TEST(EnemyFigureFiles, NoCrumbOfClothOrHairHangsLooseBesideAFigure) {
   }
 }
 
+TEST(EnemyFigureFiles, TheFarBodyHoldsTogetherAsTheNearOneDoes) {
+  // Thin ankles and fingers came apart on a coarse grid: feet and fingertips stood off alone.
+  for (const sculpt::FigureDesign& d : sculpt::enemyFigures()) {
+    FigureLoad f = loadFigure(figureAssetPath(d.name).string());
+    ASSERT_TRUE(f.asset) << f.error;
+    const FigureAsset::Part& part = f.asset->parts.at(0);
+    ASSERT_TRUE(part.farMesh);
+    ASSERT_EQ(f.asset->materialNames.at(static_cast<std::size_t>(part.materials.at(0))), "Skin");
+    EXPECT_LE(pieces(*part.farMesh, part.farMesh->submeshes().at(0)).size(), pieces(*part.mesh, part.mesh->submeshes().at(0)).size())
+        << d.name;
+  }
+}
+
 TEST(EnemyFigureFiles, AFigureReadInTheBackgroundIsTheOneReadAtOnceAndAMissingOneIsNull) {
   World w;
   FigureLibrary& library = w.service<FigureLibrary>();
