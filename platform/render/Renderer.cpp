@@ -173,7 +173,8 @@ struct Renderer::Gpu {
   int textureAnisotropy = 0;
   float textureLodBias = 0.f;
   std::unordered_map<std::uint64_t, GpuMesh> meshes;
-  GLuint fbo = 0, fboColor = 0, fboDepth = 0;
+  GLuint fbo = 0, fboColor = 0, fboDepth = 0;  // fboColor is a texture, sampled by the present pass
+  GLuint presentProgram = 0, presentVao = 0;
   int fboWidth = 0, fboHeight = 0;
   StaticPass screenStatic;
   std::uint64_t frame = 0;
@@ -205,6 +206,11 @@ struct Renderer::Gpu {
     const int anisotropy = quality.anisotropy();
     lineProgram = link(shaders::kLineVertex, shaders::kLineFragment);
     lineViewProjection = glGetUniformLocation(lineProgram, "uViewProjection");
+    presentProgram = link(shaders::kPresentVertex, shaders::kPresentFragment);
+    glUseProgram(presentProgram);
+    glUniform1i(glGetUniformLocation(presentProgram, "uPicture"), 0);
+    glUseProgram(0);
+    glGenVertexArrays(1, &presentVao);
     glGenVertexArrays(1, &lineVao);
     glGenBuffers(1, &lineVbo);
     glBindVertexArray(lineVao);
@@ -318,15 +324,20 @@ struct Renderer::Gpu {
     if (fbo && w == fboWidth && h == fboHeight) return;
     if (!fbo) {
       glGenFramebuffers(1, &fbo);
-      glGenRenderbuffers(1, &fboColor);
+      glGenTextures(1, &fboColor);
       glGenRenderbuffers(1, &fboDepth);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, fboColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindTexture(GL_TEXTURE_2D, fboColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, fboDepth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fboColor);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fboColor, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fboDepth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) logError("Renderer: offscreen target incomplete");
     fboWidth = w;
@@ -340,6 +351,8 @@ struct Renderer::Gpu {
     for (auto& [key, img] : images) glDeleteTextures(1, &img.id);
     images.clear();
     glDeleteProgram(lineProgram);
+    glDeleteProgram(presentProgram);
+    glDeleteVertexArrays(1, &presentVao);
     glDeleteVertexArrays(1, &lineVao);
     glDeleteBuffers(1, &lineVbo);
     for (GLuint& t : albedo) glDeleteTextures(1, &t);
@@ -353,7 +366,7 @@ struct Renderer::Gpu {
     meshes.clear();
     if (fbo) {
       glDeleteFramebuffers(1, &fbo);
-      glDeleteRenderbuffers(1, &fboColor);
+      glDeleteTextures(1, &fboColor);
       glDeleteRenderbuffers(1, &fboDepth);
     }
   }
@@ -772,9 +785,18 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
     gpu.screenStatic.apply(gpu.fbo, w, h, framebuffer, width, height, snow->alpha, snow->tint,
                            static_cast<float>(world_.time().unscaledTime));
   } else {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, scale < 1.f ? GL_LINEAR : GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(gpu.presentProgram);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, gpu.fboColor);
+    glBindVertexArray(gpu.presentVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
