@@ -655,12 +655,24 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
       glUniform3f(p->eye, eye.x, eye.y, eye.z);
     }
     const LitProgram* program = &gpu.lit;
+    // What each program last got in this pass: neighbours in the near-to-far order often share
+    // their lights, material or (merged batches) their model matrix, and an upload the driver
+    // need not see saves it revalidating the draw.
+    struct Sent {
+      bool model = false;  // the identity was sent
+      int lightCount = -1;
+      std::array<int, kMaxLights> lights{};
+      const Material* material = nullptr;
+    };
+    std::array<Sent, 2> sent{};
 
     auto draw = [&](const DrawItem& item, bool shell) {
       const LitProgram& want = item.skinned ? gpu.skinned : gpu.lit;
+      Sent& last = sent[item.skinned ? 0 : 1];
       if (program != &want) {
         program = &want;
         glUseProgram(want.id);
+        last.material = nullptr;  // the texture units are shared: the other program rebound them
       }
       const GpuMesh& gm = gpu.mesh(*item.mesh);
       if (item.skinned) {
@@ -669,10 +681,11 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
         if (gpu.joints.empty()) return;  // a skin without bones has nothing to hang on
         const auto count = static_cast<GLsizei>(std::min<std::size_t>(gpu.joints.size(), SkinnedMeshRenderer::kMaxBones));
         glUniformMatrix4fv(want.bones, count, GL_FALSE, &gpu.joints[0][0][0]);
-      } else {
+      } else if (const bool identity = item.model == Mat4(1.f); !identity || !last.model) {
         glUniformMatrix4fv(want.model, 1, GL_FALSE, &item.model[0][0]);
         glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
         glUniformMatrix3fv(want.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+        last.model = identity;
       }
       if (!shell) {
         std::array<int, kMaxLights> chosen{};
@@ -684,20 +697,28 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
         } else {
           n = static_cast<std::size_t>(nearestLights(item.bounds, chosen));
         }
-        std::array<Vec4, kMaxLights> posRange{}, color{}, spot{};
-        std::array<float, kMaxLights> inner{};
-        for (std::size_t i = 0; i < n; ++i) {
-          const LightData& l = lights[static_cast<std::size_t>(chosen[i])];
-          posRange[i] = Vec4(l.position, l.range);
-          color[i] = Vec4(l.color, 0.f);
-          spot[i] = Vec4(l.direction, l.cosOuter);
-          inner[i] = l.cosInner;
+        if (static_cast<int>(n) != last.lightCount || !std::equal(chosen.begin(), chosen.begin() + static_cast<std::ptrdiff_t>(n), last.lights.begin())) {
+          std::array<Vec4, kMaxLights> posRange{}, color{}, spot{};
+          std::array<float, kMaxLights> inner{};
+          for (std::size_t i = 0; i < n; ++i) {
+            const LightData& l = lights[static_cast<std::size_t>(chosen[i])];
+            posRange[i] = Vec4(l.position, l.range);
+            color[i] = Vec4(l.color, 0.f);
+            spot[i] = Vec4(l.direction, l.cosOuter);
+            inner[i] = l.cosInner;
+          }
+          // The shader reads only the first uLightCount slots.
+          glUniform1i(want.lightCount, static_cast<GLint>(n));
+          if (n > 0) {
+            const auto count = static_cast<GLsizei>(n);
+            glUniform4fv(want.lightPosRange, count, &posRange[0][0]);
+            glUniform4fv(want.lightColor, count, &color[0][0]);
+            glUniform4fv(want.lightSpot, count, &spot[0][0]);
+            glUniform1fv(want.lightSpotInner, count, inner.data());
+          }
+          last.lightCount = static_cast<int>(n);
+          last.lights = chosen;
         }
-        glUniform1i(want.lightCount, static_cast<GLint>(n));
-        glUniform4fv(want.lightPosRange, kMaxLights, &posRange[0][0]);
-        glUniform4fv(want.lightColor, kMaxLights, &color[0][0]);
-        glUniform4fv(want.lightSpot, kMaxLights, &spot[0][0]);
-        glUniform1fv(want.lightSpotInner, kMaxLights, inner.data());
       }
       glBindVertexArray(gm.vao);
       const auto& subs = (*item.mesh)->submeshes();
@@ -710,9 +731,11 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
           rim.setColor(m->getColor("_OutlineColor"));
           setMaterialUniforms(want, rim, gpu, false);
           glUniform1f(want.inflate, std::max(0.f, m->getFloat("_Outline")));
-        } else {
+          last.material = nullptr;
+        } else if (m != last.material) {
           setMaterialUniforms(want, *m, gpu, normalDetail);
           glUniform1f(want.inflate, 0.f);
+          last.material = m;
         }
         if (item.group >= 0) {
           const PieceGroup& g = gpu.groups[static_cast<std::size_t>(item.group)];
