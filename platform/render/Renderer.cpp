@@ -158,8 +158,22 @@ struct LightData {
 struct Renderer::Gpu {
   bool failed = false;
   LitProgram lit;
-  LitProgram skinned;
+  // The skinned program once per light loop length (1, 2, 4 ... up to the quality's): the
+  // software renderer runs every pass of the fixed loop, lit or not, so a figure with two lights
+  // on it draws with the two-pass loop, and looks the same.
+  std::vector<std::pair<int, LitProgram>> skinned;
   std::vector<Mat4> joints;  // scratch for one skinned draw
+
+  const LitProgram& skinnedFor(int lightCount) const {
+    for (const auto& [loop, p] : skinned)
+      if (loop >= lightCount) return p;
+    return skinned.back().second;
+  }
+  template <class F>
+  void eachLitProgram(F f) {
+    for (auto& entry : skinned) f(entry.second);
+    f(lit);
+  }
   struct Image {
     GLuint id = 0;
     std::weak_ptr<const PixelImage> owner;
@@ -193,11 +207,18 @@ struct Renderer::Gpu {
   // The lit programs' light loop and highlights follow the quality.
   void makePrograms(const QualitySettings& quality) {
     if (lit.id) glDeleteProgram(lit.id);
-    if (skinned.id) glDeleteProgram(skinned.id);
-    const std::string defines = "#define MAX_LIGHTS " + std::to_string(std::min(kMaxLights, quality.pixelLightCount())) +
-                                "\n#define SPECULAR " + (quality.specular() ? "1" : "0") + "\n";
-    lit.load(link(shaders::kLitVertex, shaders::kLitFragment, defines));
-    skinned.load(link(shaders::kSkinnedVertex, shaders::kLitFragment, defines));
+    for (auto& entry : skinned) glDeleteProgram(entry.second.id);
+    skinned.clear();
+    const int cap = std::min(kMaxLights, quality.pixelLightCount());
+    auto defines = [&](int loop) {
+      return "#define MAX_LIGHTS " + std::to_string(loop) + "\n#define SPECULAR " + (quality.specular() ? "1" : "0") + "\n";
+    };
+    lit.load(link(shaders::kLitVertex, shaders::kLitFragment, defines(cap)));
+    for (int loop = 1;; loop = std::min(loop * 2, cap)) {
+      skinned.emplace_back(loop, LitProgram{});
+      skinned.back().second.load(link(shaders::kSkinnedVertex, shaders::kLitFragment, defines(loop)));
+      if (loop == cap) break;
+    }
     programLevel = quality.qualityLevel();
   }
 
@@ -279,7 +300,10 @@ struct Renderer::Gpu {
 
   // A colour image comes as painted (sRGB); it goes up in linear light like the patterns. An
   // sRGB texture would keep the darks finer, but the software renderer samples it at a third
-  // of the speed, and a figure's skin fills much of a close view.
+  // of the speed, and a figure's skin fills much of a close view. No anisotropic filtering: a
+  // rounded body turns away from the eye all round its outline, where the software renderer
+  // would take up to eight samples a pixel (a third of the six enemies' frame) for detail the
+  // grazing angle hides anyway.
   GLuint image(const std::shared_ptr<const PixelImage>& img) {
     Image& g = images[img.get()];
     if (g.id && !g.owner.expired()) return g.id;
@@ -292,7 +316,7 @@ struct Renderer::Gpu {
     PixelImage linear = *img;
     for (std::size_t i = 0; i < linear.rgba.size(); ++i)
       if (i % 4 != 3) linear.rgba[i] = toLinear8[linear.rgba[i]];
-    g.id = uploadTexture(linear, textureAnisotropy, textureLodBias);
+    g.id = uploadTexture(linear, 1, textureLodBias);
     g.owner = img;
     return g.id;
   }
@@ -347,7 +371,8 @@ struct Renderer::Gpu {
   void release() {
     screenStatic.release();
     glDeleteProgram(lit.id);
-    glDeleteProgram(skinned.id);
+    for (auto& entry : skinned) glDeleteProgram(entry.second.id);
+    skinned.clear();
     for (auto& [key, img] : images) glDeleteTextures(1, &img.id);
     images.clear();
     glDeleteProgram(lineProgram);
@@ -494,14 +519,14 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
   // Meshes wind counter-clockwise about their outward normal in our left-handed world (Y up,
   // +Z forward); the flip into GL's right-handed view space turns that clockwise on screen.
   glFrontFace(GL_CW);
-  for (const LitProgram* p : {&gpu.skinned, &gpu.lit}) {
-    glUseProgram(p->id);
-    glUniform1i(p->albedo, 0);
-    glUniform1i(p->normalMap, 1);
-    glUniform3f(p->ambient, ambient.r, ambient.g, ambient.b);
-    glUniform3f(p->fogColor, fogColor.r, fogColor.g, fogColor.b);
-    glUniform4f(p->fog, settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.f : 0.f, 0.f);
-  }
+  gpu.eachLitProgram([&](const LitProgram& p) {
+    glUseProgram(p.id);
+    glUniform1i(p.albedo, 0);
+    glUniform1i(p.normalMap, 1);
+    glUniform3f(p.ambient, ambient.r, ambient.g, ambient.b);
+    glUniform3f(p.fogColor, fogColor.r, fogColor.g, fogColor.b);
+    glUniform4f(p.fog, settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.f : 0.f, 0.f);
+  });
 
   const std::vector<Camera*>& cameras = registry.cameras();
   Mat4 lastViewProjection(1.f);
@@ -649,26 +674,47 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
     std::sort(transparent.begin(), transparent.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.eyeDistance > b.eyeDistance; });
 
-    for (const LitProgram* p : {&gpu.skinned, &gpu.lit}) {
-      glUseProgram(p->id);
-      glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-      glUniform3f(p->eye, eye.x, eye.y, eye.z);
-    }
-    const LitProgram* program = &gpu.lit;
+    gpu.eachLitProgram([&](const LitProgram& p) {
+      glUseProgram(p.id);
+      glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+      glUniform3f(p.eye, eye.x, eye.y, eye.z);
+    });
+    const LitProgram* program = nullptr;  // the first draw binds its own
     // What each program last got in this pass: neighbours in the near-to-far order often share
     // their lights, material or (merged batches) their model matrix, and an upload the driver
     // need not see saves it revalidating the draw.
     struct Sent {
+      const LitProgram* program = nullptr;
       bool model = false;  // the identity was sent
       int lightCount = -1;
       std::array<int, kMaxLights> lights{};
       const Material* material = nullptr;
     };
-    std::array<Sent, 2> sent{};
+    std::array<Sent, 8> sent{};
+    auto sentTo = [&sent](const LitProgram& p) -> Sent& {
+      for (Sent& s : sent)
+        if (s.program == &p || !s.program) {
+          s.program = &p;
+          return s;
+        }
+      sent.back() = Sent{&p};  // more programs than slots: the last slot starts afresh
+      return sent.back();
+    };
 
     auto draw = [&](const DrawItem& item, bool shell) {
-      const LitProgram& want = item.skinned ? gpu.skinned : gpu.lit;
-      Sent& last = sent[item.skinned ? 0 : 1];
+      std::array<int, kMaxLights> chosen{};
+      std::size_t n = 0;
+      if (!shell) {
+        if (item.group >= 0) {
+          const PieceGroup& g = gpu.groups[static_cast<std::size_t>(item.group)];
+          chosen = g.lights;
+          n = static_cast<std::size_t>(g.lightCount);
+        } else {
+          n = static_cast<std::size_t>(nearestLights(item.bounds, chosen));
+        }
+      }
+      const LitProgram& want = item.skinned ? gpu.skinnedFor(static_cast<int>(n)) : gpu.lit;
+      Sent& last = sentTo(want);
       if (program != &want) {
         program = &want;
         glUseProgram(want.id);
@@ -688,15 +734,6 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
         last.model = identity;
       }
       if (!shell) {
-        std::array<int, kMaxLights> chosen{};
-        std::size_t n = 0;
-        if (item.group >= 0) {
-          const PieceGroup& g = gpu.groups[static_cast<std::size_t>(item.group)];
-          chosen = g.lights;
-          n = static_cast<std::size_t>(g.lightCount);
-        } else {
-          n = static_cast<std::size_t>(nearestLights(item.bounds, chosen));
-        }
         if (static_cast<int>(n) != last.lightCount || !std::equal(chosen.begin(), chosen.begin() + static_cast<std::ptrdiff_t>(n), last.lights.begin())) {
           std::array<Vec4, kMaxLights> posRange{}, color{}, spot{};
           std::array<float, kMaxLights> inner{};

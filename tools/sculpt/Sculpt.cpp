@@ -1,5 +1,6 @@
 #include "tools/sculpt/Sculpt.h"
 
+#include <meshoptimizer.h>
 #include <stb/stb_image_write.h>
 #include <tiny_gltf.h>
 
@@ -147,6 +148,33 @@ Surface mesh(const Field& f, const Vec3& lo, const Vec3& hi, float cell) {
   return s;
 }
 
+// Surface nets lay the same tiny quads over a flat back as over a knuckle, and every vertex
+// is skinned each frame it is drawn. Edges fold away wherever
+// the surface stays within `tolerance` metres of where it was; the kept vertices keep their
+// places and their normals from the field, so the shading stays smooth.
+void simplify(Surface& s, float tolerance) {
+  if (s.indices.empty() || tolerance <= 0.f) return;
+  Vec3 lo(1e9f), hi(-1e9f);
+  for (const Vec3& p : s.positions) lo = glm::min(lo, p), hi = glm::max(hi, p);
+  const float extent = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
+  if (extent <= 0.f) return;
+  std::vector<std::uint32_t> kept(s.indices.size());
+  kept.resize(meshopt_simplify(kept.data(), s.indices.data(), s.indices.size(), &s.positions[0].x, s.positions.size(),
+                               sizeof(Vec3), 0, tolerance / extent));
+  std::vector<std::uint32_t> remap(s.positions.size(), ~0u);
+  Surface out;
+  for (std::uint32_t& i : kept) {
+    if (remap[i] == ~0u) {
+      remap[i] = static_cast<std::uint32_t>(out.positions.size());
+      out.positions.push_back(s.positions[i]);
+      out.normals.push_back(s.normals[i]);
+    }
+    i = remap[i];
+  }
+  out.indices = std::move(kept);
+  s = std::move(out);
+}
+
 // --- the figure in its rest pose
 
 std::vector<Mat4> restWorld(const FigureDesign& d) {
@@ -288,6 +316,10 @@ Vec3 restPoint(const FigureDesign& d, int bone, const Vec3& local) {
   return Vec3(restWorld(d)[static_cast<std::size_t>(bone)] * Vec4(local, 1.f));
 }
 
+// How far (in grid steps) a simplified surface may stray: more lets sockets and wrinkles go
+// flat, and with them the eyes' dark rims at a few metres.
+constexpr float kSimplifyTolerance = 0.05f;
+
 std::vector<std::uint8_t> sculpt(const FigureDesign& d) {
   const std::vector<Mat4> rest = restWorld(d);
   std::vector<Mat4> restInverse;
@@ -368,6 +400,7 @@ std::vector<std::uint8_t> sculpt(const FigureDesign& d) {
     const auto g = static_cast<std::size_t>(group);
     if (lo[g].x > hi[g].x) continue;
     Surface s = mesh(field, lo[g] - Vec3(step * 3.f), hi[g] + Vec3(step * 3.f), step);
+    if (smallest <= 0.f) simplify(s, step * kSimplifyTolerance);  // eyes stay round
     std::vector<bool> covers(d.bones.size(), false);  // bones this group has shapes of its own on
     for (const PlacedShape& ps : placed)
       if (ps.s.group == group && !ps.s.carve) covers[static_cast<std::size_t>(ps.s.bone)] = true;
