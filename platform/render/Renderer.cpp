@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/CullZone.h"
 #include "platform/render/Light.h"
+#include "platform/render/LightSet.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
@@ -29,7 +30,7 @@ namespace lk {
 namespace {
 
 constexpr int kMaxLights = 8;
-constexpr int kMaxLightsCap = kMaxLights;
+static_assert(kMaxLights == LightSet::kMax);
 constexpr int kPatternCount = 6;  // SurfacePattern values
 
 // A cleared background matches fogged surfaces exactly through the shader's display curve.
@@ -135,11 +136,9 @@ struct DrawItem {
   int group = -1;  // pieces of a batch drawn in one call with the same lights (Gpu::groups)
 };
 
-// Pieces of one batch that get the same lights: their index ranges, drawn by one call.
+// Pieces of one batch whose lights fit the cap together: their index ranges, drawn by one call.
 struct PieceGroup {
-  std::array<int, kMaxLightsCap> lights{};  // by distance, as the first piece chose them
-  std::array<int, kMaxLightsCap> key{};     // the same, by index
-  int lightCount = 0;
+  LightSet set;
   std::vector<GLsizei> counts;
   std::vector<const void*> offsets;
 };
@@ -599,7 +598,8 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
     for (std::size_t ri = 0; ri < renderers.size(); ++ri)
       if (!gpu.batches.merged(ri)) add(renderers[ri], rendererZones[ri]);
     // A merged batch draws as one while every light that reaches it fits in the light cap, so
-    // each of its pieces gets the lights it would get alone; past that, each piece chooses its own.
+    // each of its pieces gets the lights it would get alone; past that, each piece chooses its own
+    // and pieces whose choices fit the cap together share a call.
     gpu.groupCount = 0;
     for (const StaticBatches::Batch& batch : gpu.batches.batches()) {
       if (!seen(batch.zone) || !testPlanesAABB(planes, batch.bounds)) {
@@ -610,7 +610,6 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
       for (const LightData& l : lights)
         if (seen(l.zone) && lightReach(l, batch.bounds) < l.range) ++reaching;
       if (reaching > lightCap) {
-        // Pieces that choose the same lights still share one call, over their own ranges.
         const int firstGroup = gpu.groupCount;
         for (std::size_t m = 0; m < batch.members.size(); ++m) {
           const BoundingBox& b = batch.memberBounds[m];
@@ -620,23 +619,13 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
           }
           ++stats_.visible;
           std::array<int, kMaxLights> chosen{};
-          const int n = nearestLights(b, chosen);
-          std::array<int, kMaxLights> key = chosen;
-          for (int i = 1; i < n; ++i)  // at most eight: an insertion sort
-            for (int j = i; j > 0 && key[static_cast<std::size_t>(j)] < key[static_cast<std::size_t>(j - 1)]; --j)
-              std::swap(key[static_cast<std::size_t>(j)], key[static_cast<std::size_t>(j - 1)]);
+          const LightSet own = LightSet::of(chosen, nearestLights(b, chosen));
           int g = firstGroup;
-          while (g < gpu.groupCount) {
-            const PieceGroup& pg = gpu.groups[static_cast<std::size_t>(g)];
-            if (pg.lightCount == n && std::equal(key.begin(), key.begin() + n, pg.key.begin())) break;
-            ++g;
-          }
+          while (g < gpu.groupCount && !gpu.groups[static_cast<std::size_t>(g)].set.join(own, lightCap)) ++g;
           if (g == gpu.groupCount) {
             if (gpu.groups.size() <= static_cast<std::size_t>(g)) gpu.groups.emplace_back();
             PieceGroup& fresh = gpu.groups[static_cast<std::size_t>(g)];
-            fresh.lights = chosen;
-            fresh.key = key;
-            fresh.lightCount = n;
+            fresh.set = own;
             fresh.counts.clear();
             fresh.offsets.clear();
             ++gpu.groupCount;
@@ -706,9 +695,9 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
       std::size_t n = 0;
       if (!shell) {
         if (item.group >= 0) {
-          const PieceGroup& g = gpu.groups[static_cast<std::size_t>(item.group)];
-          chosen = g.lights;
-          n = static_cast<std::size_t>(g.lightCount);
+          const LightSet& set = gpu.groups[static_cast<std::size_t>(item.group)].set;
+          chosen = set.lights;
+          n = static_cast<std::size_t>(set.count);
         } else {
           n = static_cast<std::size_t>(nearestLights(item.bounds, chosen));
         }
