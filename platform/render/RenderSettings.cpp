@@ -23,8 +23,10 @@ bool QualitySettings::normalDetail() const { return level_ >= 1; }
 
 bool QualitySettings::specular() const { return level_ >= 1; }
 
+// Medium draws a little over half the window's pixels: the software renderer's time is mostly
+// its pixels, and the stretch onto the window softens the far floor only slightly.
 float QualitySettings::resolutionScale() const {
-  static constexpr float kScale[kLevels] = {0.6f, 0.85f, 1.f};
+  static constexpr float kScale[kLevels] = {0.6f, 0.75f, 1.f};
   return kScale[level_];
 }
 

@@ -54,7 +54,7 @@ class QualitySettings : public Service {
   int pixelLightCount() const;     // lights per object, nearest first: 2 / 4 / 8
   bool normalDetail() const;       // surface relief from the pattern's normal map
   bool specular() const;           // the lights' highlights: from medium up
-  float resolutionScale() const;   // of the window: 0.6 / 0.85 / 1
+  float resolutionScale() const;   // of the window: 0.6 / 0.75 / 1
   int anisotropy() const;          // texture filtering: 1 / 1 / 8
   float textureLodBias() const;    // mip levels: 0 / -0.3 / 0
 
