@@ -34,7 +34,8 @@ struct RayQuery : btBroadphaseRayCallback {
       m_rayDirectionInverse[i] = d[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
       m_signs[i] = m_rayDirectionInverse[i] < 0;
     }
-    m_lambda_max = glm::length(b - a);
+    length = glm::length(b - a);
+    m_lambda_max = length;
   }
 
   bool process(const btBroadphaseProxy* proxy) override {
@@ -44,9 +45,16 @@ struct RayQuery : btBroadphaseRayCallback {
     float fraction;
     Vec3 normal;
     if (!test(*object, fraction, normal)) return true;
-    if (collectAll) hits.push_back({c, fraction, normal});
-    else if (hits.empty()) hits.push_back({c, fraction, normal});
+    if (collectAll) {
+      hits.push_back({c, fraction, normal});
+      return true;
+    }
+    if (hits.empty()) hits.push_back({c, fraction, normal});
     else if (fraction < hits[0].fraction) hits[0] = {c, fraction, normal};
+    else return true;
+    // Nothing that starts past the nearest hit can replace it (only a nearer one does). The
+    // margin keeps the box's rounding from cutting off an equal hit.
+    m_lambda_max = std::min(m_lambda_max, hits[0].fraction * length + 1e-3f * (1.f + length));
     return true;
   }
 
@@ -92,11 +100,39 @@ struct RayQuery : btBroadphaseRayCallback {
   }
 
   Vec3 from, to;
+  float length;
   unsigned mask;
   bool triggers;
   bool collectAll;
   std::vector<Hit>& hits;  // the world's, reused ray after ray
 };
+
+// Bullet's own walk of its two trees (moving, then resting), in its order, except that the
+// reach is read at every box: Bullet reads it once per tree, so a sight line through the
+// level went on testing every wall behind the first one it met.
+void walkRay(btDbvtBroadphase& broadphase, RayQuery& q, std::vector<const btDbvtNode*>& stack) {
+  const btVector3 from = toBt(q.from);
+  btVector3 bounds[2];
+  for (const btDbvt& tree : broadphase.m_sets) {
+    if (!tree.m_root) continue;
+    stack.clear();
+    stack.push_back(tree.m_root);
+    while (!stack.empty()) {
+      const btDbvtNode* node = stack.back();
+      stack.pop_back();
+      bounds[0] = node->volume.Mins();
+      bounds[1] = node->volume.Maxs();
+      btScalar tmin = 1.f;
+      if (!btRayAabb2(from, q.m_rayDirectionInverse, q.m_signs, bounds, tmin, 0.f, q.m_lambda_max)) continue;
+      if (node->isinternal()) {
+        stack.push_back(node->childs[0]);
+        stack.push_back(node->childs[1]);
+      } else {
+        q.process(static_cast<const btBroadphaseProxy*>(node->data));
+      }
+    }
+  }
+}
 
 struct SphereOverlap : btCollisionWorld::ContactResultCallback {
   SphereOverlap(const btCollisionObject* q, unsigned m, bool t) : query(q), mask(m), triggers(t) {}
@@ -478,7 +514,7 @@ void PhysicsWorld::castRay(const Vec3& origin, const Vec3& dir, float maxDistanc
   syncTransforms();
   const Vec3 to = origin + dir / len * maxDistance;
   RayQuery q(origin, to, layerMask, hitTriggers, all, rayHits_);
-  broadphase_->rayTest(toBt(origin), toBt(to), q);
+  walkRay(static_cast<btDbvtBroadphase&>(*broadphase_), q, rayStack_);
   for (const RayQuery::Hit& h : q.hits) {
     RaycastHit r;
     r.collider = h.collider;

@@ -46,6 +46,7 @@ class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 struct btOverlapFilterCallback;
 class btCollisionObject;
+struct btDbvtNode;
 
 namespace lk {
 
@@ -204,6 +205,7 @@ class PhysicsWorld : public Service {
   std::vector<PairKey> stays_, leaving_;
   std::vector<RayCandidate> rayHits_;
   std::vector<RaycastHit> rayResults_;
+  std::vector<const btDbvtNode*> rayStack_;
   std::size_t builtSinceBalance_ = 0;
   int balanceIn_ = 0;  // steps until Bullet's tree is rebalanced
 };
