@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/Log.h"
 #include "platform/debug/DebugDraw.h"
@@ -208,10 +209,45 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   // Only awake objects get their bounds recomputed each step; plain colliders sleep and are
   // updated when they move.
   dynamics_->setForceUpdateAllAabbs(false);
+  dispatcher_->setNearCallback(&PhysicsWorld::nearCallback);
   filter_ = std::make_unique<LayerFilter>(*this);
   dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world.addStageHook(Stage::FixedStep, [this](float dt) { step(dt); });
   world.addStageHook(Stage::Draw, [this](float) { drawOverlays(); });
+}
+
+// A pair with a trigger whose two sides stand where they stood at the step before keeps the
+// contacts Bullet found then (the same poses give the same answer): a hunter's volume at rest
+// inside a room's volume cost a penetration depth every step. Solid pairs always run, for the
+// solver.
+void PhysicsWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  Collider* a = colliderOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+  Collider* b = colliderOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+  // Both poses are noted first: each side's history must see every step it is met in.
+  const bool still = a && b && standsStill(*a) & standsStill(*b);
+  if (still && pair.m_algorithm && (a->builtTrigger_ || b->builtTrigger_)) return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+bool PhysicsWorld::standsStill(Collider& c) {
+  const btCollisionObject* o = c.collisionObject();
+  if (!o || !c.physics_) return false;
+  const std::uint64_t step = c.physics_->contactStep_;
+  if (c.poseStep_ != step) {
+    const btTransform& t = o->getWorldTransform();
+    c.posePrev_ = c.poseNow_;
+    for (int r = 0; r < 3; ++r) {
+      c.poseNow_[static_cast<std::size_t>(r * 4)] = t.getBasis()[r].x();
+      c.poseNow_[static_cast<std::size_t>(r * 4 + 1)] = t.getBasis()[r].y();
+      c.poseNow_[static_cast<std::size_t>(r * 4 + 2)] = t.getBasis()[r].z();
+      c.poseNow_[static_cast<std::size_t>(r * 4 + 3)] = t.getOrigin()[r];
+    }
+    // Met at the step before too, or its history has a gap it may have moved in.
+    const bool consecutive = c.poseStep_ + 1 == step;
+    c.poseStep_ = step;
+    if (!consecutive) c.posePrev_[0] = std::numeric_limits<float>::quiet_NaN();
+  }
+  return c.posePrev_ == c.poseNow_;
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -47,6 +47,8 @@ class btDiscreteDynamicsWorld;
 struct btOverlapFilterCallback;
 class btCollisionObject;
 struct btDbvtNode;
+struct btBroadphasePair;
+struct btDispatcherInfo;
 
 namespace lk {
 
@@ -174,6 +176,8 @@ class PhysicsWorld : public Service {
 
   void castRay(const Vec3& origin, const Vec3& dir, float maxDistance, unsigned layerMask, bool hitTriggers, bool all,
                std::vector<RaycastHit>& out);
+  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+  static bool standsStill(Collider& c);
   void collectContacts();
   void dispatchEnterStayExit();
   void dropPairsOf(Collider& c);

@@ -336,6 +336,40 @@ TEST(PhysicsTrigger, ATriggerReportsEnterOnceStayWhileInsideAndExitOnce) {
   }
 }
 
+// A pair at rest is not looked at again until a side moves: then it must be. The volume is
+// turned a quarter of a right angle so that its bounds still hold the ball after the ball
+// left the box itself (the pair stays in Bullet's broadphase and only the narrow phase tells).
+TEST(PhysicsTrigger, APairAtRestStillHearsEitherSideMoveOutAndBackIn) {
+  for (bool volumeMoves : {false, true}) {
+    SCOPED_TRACE(volumeMoves ? "the volume moves" : "the body moves");
+    World w;
+    Object& volume = box(w, "Volume", {0, 0, 0}, {2, 2, 2}, true);
+    volume.transform().setRotation(glm::angleAxis(glm::radians(45.f), kUp));
+    Journal& vj = volume.add<Journal>();
+    Object& body = w.create("Body");
+    body.add<SphereCollider>().radius = 0.25f;
+    body.add<Rigidbody>().isKinematic = true;
+    // Out past the box's edge, inside its bounds: the corner of the bounds the box misses.
+    auto place = [&](bool inside) {
+      const Vec3 offset = inside ? Vec3(0.f) : Vec3(1.f, 0.f, 1.f);
+      if (volumeMoves) volume.transform().setPosition(-offset);
+      else body.transform().setPosition(offset);
+    };
+    place(true);
+    run(w, 10);
+    EXPECT_EQ(vj.count("enter Body"), 1);
+    EXPECT_EQ(vj.count("exit Body"), 0);
+    place(false);
+    run(w, 10);
+    EXPECT_EQ(vj.count("exit Body"), 1);
+    EXPECT_EQ(vj.count("enter Body"), 1);
+    place(true);
+    run(w, 10);
+    EXPECT_EQ(vj.count("enter Body"), 2);
+    EXPECT_EQ(vj.count("exit Body"), 1);
+  }
+}
+
 // Triggers are told apart by their shapes' true outlines, margins and all: a ball, a capsule
 // or a box resting on the volume's top face enters; one a few centimetres above it does not.
 TEST(PhysicsTrigger, ABodyTouchingTheVolumesFaceEntersAndOneJustAboveItDoesNot) {
