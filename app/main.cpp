@@ -96,8 +96,10 @@ int benchFrames(lk::World& world, const lk::Options& o) {
     world.step(1.f / 60.f);
     stats.end();
   }
-  std::printf("load %.1f ms (process start to first frame; the scene built at %.1f ms; main thread CPU %.1f ms)\n", load,
-              built, loadCpu);
+  std::printf(
+      "load %.1f ms (process start to first frame; the scene built at %.1f ms; main thread CPU %.1f ms; goal: <= 60 ms "
+      "with a warm cache, <= 150 ms cold)\n",
+      load, built, loadCpu);
   stats.print(stdout);
   if (const auto* nav = world.findService<lk::NavMesh>()) std::printf("navmesh tiles rebuilt in play: %d\n", nav->tilesRebuilt());
   return 0;
