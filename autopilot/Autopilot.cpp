@@ -348,7 +348,14 @@ bool Run::evade() {
   calmUntil_ = world_.time().time + 8.0;
   if (!best) return true;
   Object& door = best->object();
-  if (!pilot_.walkTo(best->OutLockPos->transform().position(), 0.6f, door.parent()->name())) return false;
+  if (!pilot_.walkTo(best->OutLockPos->transform().position(), 0.6f, door.parent()->name())) {
+    // Cut off on the way (a door that will not open): another locker next time.
+    if (captured_ || bitten_ || pilot_.why().rfind("walk to", 0) != 0) return false;
+    say(pilot_.why() + ": not that locker");
+    spoiled_.insert(best);
+    pilot_.reset();
+    return true;
+  }
   if (!pilot_.aim(door, "the locker") || !pilot_.use("the locker")) return false;
   if (!pilot_.waitFor([&] { return best->Hiding; }, 2.0)) return fail("the locker at " + door.path() + " did not take the player in");
   ++hides_;

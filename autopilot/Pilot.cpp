@@ -552,6 +552,17 @@ bool Pilot::rideTo(int floor) {
   // the player steps back and in again.
   bool sent = false;
   for (int tries = 0; tries < 3 && !sent; ++tries) {
+    // The cabin stands elsewhere (the player woke on another floor): called with the button
+    // beside the doors, whose indicator shows where it is.
+    Object* calls[] = {elevator->ElevatorButton1.get(), elevator->ElevatorButton2.get(), elevator->ElevatorButton3.get()};
+    if (elevator->currentFloorTeller2 != from && calls[from - 1]) {
+      Object& call = *calls[from - 1];
+      out_ << "  call the cabin from floor " << elevator->currentFloorTeller2 << "\n";
+      if (!walkTo(call, "the elevator's call button") || !aim(call, "the call button") || !use("the call button"))
+        return false;
+      if (!waitFor([&] { return elevator->currentFloorTeller2 == from; }, 20.0))
+        return fail(why_.empty() ? "the cabin did not come to floor " + std::to_string(from) : why_);
+    }
     if (!walkTo(spot->transform().position(), 0.8f, "the elevator on floor " + std::to_string(from))) return false;
     if (!look(cabin->transform().position())) return false;
     if (!walkStraight(1.5, cabin->transform().position())) return false;
