@@ -845,6 +845,7 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
     glBindVertexArray(gpu.presentVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);  // never left bound while the next frame draws into it
     glEnable(GL_DEPTH_TEST);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
