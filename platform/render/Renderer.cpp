@@ -20,6 +20,7 @@
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/ScreenStatic.h"
+#include "platform/render/ScreenTexture.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/StaticBatches.h"
@@ -226,7 +227,7 @@ struct Renderer::Gpu {
     const int anisotropy = quality.anisotropy();
     lineProgram = link(shaders::kLineVertex, shaders::kLineFragment);
     lineViewProjection = glGetUniformLocation(lineProgram, "uViewProjection");
-    presentProgram = link(shaders::kPresentVertex, shaders::kPresentFragment);
+    presentProgram = link(shaders::kScreenTriangleVertex, shaders::kPresentFragment);
     glUseProgram(presentProgram);
     glUniform1i(glGetUniformLocation(presentProgram, "uPicture"), 0);
     glUseProgram(0);
@@ -350,12 +351,7 @@ struct Renderer::Gpu {
       glGenTextures(1, &fboColor);
       glGenRenderbuffers(1, &fboDepth);
     }
-    glBindTexture(GL_TEXTURE_2D, fboColor);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    allocateScreenTexture(fboColor, w, h, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, fboDepth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
@@ -845,6 +841,7 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
     glBindVertexArray(gpu.presentVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);  // never left bound while the next frame draws into it
     glEnable(GL_DEPTH_TEST);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);

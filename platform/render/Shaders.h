@@ -167,9 +167,10 @@ void main() {
 }
 )";
 
-// The finished picture stretched onto the target: one triangle over the screen, made from the
-// vertex index. The software renderer draws this several times faster than a scaled blit.
-inline constexpr const char* kPresentVertex = R"(
+// One triangle over the whole screen, made from the vertex index (no buffers): the finished
+// picture stretched onto the target (the software renderer draws this several times faster
+// than a scaled blit) and the static pass.
+inline constexpr const char* kScreenTriangleVertex = R"(
 out vec2 vUv;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
