@@ -107,13 +107,13 @@ class Run {
   bool reachable(const Object& o) const;
   // --- when hunted
   EnemyModel* hunter() const;
+  bool hunterNear(const Vec3& at, float reach) const;
   bool inView(const EnemyModel& e) const;
   // A hunter that can hunt now: not down, not dormant; the Child is not one (blind outside
   // its area, it only bites).
   static bool awake(const EnemyModel& e);
   // Nothing solid between the two points (walls, shut doors; not bodies or trigger volumes).
   bool clearLine(const Vec3& from, const Vec3& to) const;
-  bool hunterNear(const Vec3& at, float reach) const;
   bool evade();
   // Back the way the player came, out of a calm hunter's view, until it has walked on.
   bool duck(EnemyModel& e);
@@ -237,6 +237,16 @@ EnemyModel* Run::hunter() const {
   return best;
 }
 
+// Any hunter awake on the floor of `at` within `reach` metres, chasing or not.
+bool Run::hunterNear(const Vec3& at, float reach) const {
+  for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>()) {
+    if (!awake(*e)) continue;
+    const Vec3 p = e->object().transform().position();
+    if (std::abs(p.y - at.y) < 3.f && glm::length(p - at) < reach) return true;
+  }
+  return false;
+}
+
 bool Run::awake(const EnemyModel& e) {
   if (dynamic_cast<const ChildModel*>(&e) || e.Stunning || e.ResetingAI || !e.isActiveAndEnabled()) return false;
   const auto* nos = dynamic_cast<const NosferatuModel*>(&e);
@@ -249,15 +259,6 @@ bool Run::inView(const EnemyModel& e) const {
     if (!sees->Visible) continue;
     for (Object* o = sees->target.get(); o; o = o->parent())
       if (o == &e.object()) return true;
-  }
-  return false;
-}
-
-// Any hunter on the floor of `at` within `reach` metres, chasing or not.
-bool Run::hunterNear(const Vec3& at, float reach) const {
-  for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>()) {
-    const Vec3 p = e->object().transform().position();
-    if (std::abs(p.y - at.y) < 3.f && glm::length(p - at) < reach) return true;
   }
   return false;
 }
@@ -919,14 +920,25 @@ bool Run::timedGame() {
   while (!pm->Ending) {
     if (!timed->GeneratorFixed) {
       if (!button) return fail("the generator is broken and its button is nowhere");
-      // The countdown waits for the repair: out of the corner only once no hunter is about.
-      if (mc->InCol && (hunter() || hunterNear(pilot_.playerPosition(), 12.f))) {
+      // The countdown waits for the repair: out of the corner only once no hunter is about,
+      // and back into it when one comes on the way.
+      if (mc->InCol && (hunter() || hunterNear(pilot_.playerPosition(), 25.f))) {
         if (!pilot_.holdAt(corner->transform().position(), 0.5f, 1.0)) return false;
         continue;
       }
       say("mend the generator");
-      if (!useOn(*button, "the generator's button")) return false;
-      if (!pilot_.waitFor([&] { return timed->GeneratorFixed; }, 2.0)) return fail("the generator did not take the repair");
+      calmUntil_ = 0;
+      hunted_ = false;
+      const bool mended = useOn(*button, "the generator's button") &&
+                          pilot_.waitFor([&] { return timed->GeneratorFixed; }, 2.0);
+      calmUntil_ = 1e18;
+      if (!mended && hunted_ && !captured_) {
+        say("a hunter comes: back to the corner");
+        pilot_.reset();
+        hunted_ = false;
+        continue;
+      }
+      if (!mended) return fail(pilot_.why().empty() ? "the generator did not take the repair" : pilot_.why());
       continue;
     }
     if (timed->TenMinsDone) {
