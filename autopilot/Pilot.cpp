@@ -456,6 +456,19 @@ bool Pilot::rideTo(int floor) {
   Object* p = player();
   Elevator* elevator = p ? p->get<Elevator>() : nullptr;
   if (!elevator) return fail("the player carries no elevator panel");
+  // The elevator stays where it was left (a capture wakes the player on floor 1 without it):
+  // behind shut doors the panel never opens, so it is called here first.
+  if (elevator->currentFloorTeller2 != from) {
+    static const char* kCalls[] = {"ElevatorButtonFirstFloor", "ElevatorButtonSecondFloor", "ElevatorButtonThirdFloor"};
+    Object* call = world_.find(kCalls[from - 1]);
+    const std::string what = "the elevator's call button on floor " + std::to_string(from);
+    if (!call) return fail(what + " is not there");
+    if (!walkTo(*call, what) || !aim(*call, what) || !use(what)) return false;
+    if (!waitFor([&] { return elevator->currentFloorTeller2 == from; }, 5.0))
+      return fail("the elevator did not come to floor " + std::to_string(from) + " when called");
+    if (!wait(1.5)) return false;  // the doors slide open
+    if (!walkTo(spot->transform().position(), 0.8f, "the elevator on floor " + std::to_string(from))) return false;
+  }
   // The cabin's doors open on a call; the last step in is walked with the keys or the stick.
   if (!look(cabin->transform().position())) return false;
   if (!walkStraight(1.5, cabin->transform().position())) return false;
