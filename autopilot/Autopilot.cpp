@@ -173,8 +173,10 @@ bool Run::evade() {
   float bestLength = 1e9f;
   EnemyModel* chasing = hunter();
   const Vec3 them = chasing ? chasing->object().transform().position() : Vec3(1e6f);
+  // The Timed mode's ray takes only its own tag: its lockers do not take the player in.
+  const char* usable = keys::TimedMode.get() != 0 ? "TimedInteractable" : "Interactable";
   for (LockersManager* l : world_.findObjectsOfType<LockersManager>()) {
-    if (l->object().name() != "LockerDoorOpen" || !l->OutLockPos) continue;
+    if (l->object().name() != "LockerDoorOpen" || !l->OutLockPos || !l->object().compareTag(usable)) continue;
     const Vec3 out = l->OutLockPos->transform().position();
     if (std::abs(out.y - here.y) > 3.f) continue;
     // Not toward the hunter: a locker it reaches first is a trap; with none other, the one
