@@ -171,11 +171,18 @@ CommandResult walktoCommand(ScenarioContext& ctx, const std::vector<std::string>
     const Vec3 goal = targetRef->transform().position();
     const bool targetResting = lastGoal && glm::length(goal - *lastGoal) < kAtRest;
     lastGoal = goal;
-    if (arrived(here, goal) && !targetResting && frame == 0) {
-      ctx.runFrames(1);  // one frame more tells whether it moves
-      continue;
+    if (world.time().time - started > kGiveUpAfter) {
+      if (arrived(here, goal))
+        return CommandResult::failed("walkto " + args[1] + ": it is still moving after 120 s");
+      return CommandResult::failed("walkto " + args[1] + ": still " + fmt(flatDistance(here, goal)) +
+                                   " m away after 120 s");
     }
-    if (arrived(here, goal) && targetResting) {
+    if (arrived(here, goal)) {
+      // There, and it moves: stand and watch it (walking on would push what it rests against).
+      if (!targetResting) {
+        ctx.runFrames(1);
+        continue;
+      }
       // The body may still be settling (pushed off a wall it brushed, stepping down): what a
       // following `face` aims from is where it comes to rest.
       for (int f = 0; f < kSettleFrames && bodyRef; ++f) {
@@ -184,12 +191,6 @@ CommandResult walktoCommand(ScenarioContext& ctx, const std::vector<std::string>
         if (!bodyRef || glm::length(body.transform().position() - before) < kAtRest) break;
       }
       return CommandResult::ok();
-    }
-    if (world.time().time - started > kGiveUpAfter) {
-      if (arrived(here, goal))
-        return CommandResult::failed("walkto " + args[1] + ": it is still moving after 120 s");
-      return CommandResult::failed("walkto " + args[1] + ": still " + fmt(flatDistance(here, goal)) +
-                                   " m away after 120 s");
     }
     if (world.time().time - planned >= kReplanEvery) {
       planned = world.time().time;
