@@ -73,6 +73,7 @@ class ThrowawayDataDir {
 };
 
 const auto processStart = std::chrono::steady_clock::now();
+const double processStartCpu = lk::FrameStats::threadCpuMicroseconds();
 
 double millisecondsSince(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
@@ -86,13 +87,19 @@ int benchFrames(lk::World& world, const lk::Options& o) {
   const double built = millisecondsSince(processStart);
   world.step(1.f / 60.f);
   const double load = millisecondsSince(processStart);
+  // Beside the wall time: what the main thread itself spent; the rest it waited for workers
+  // or, on a busy machine, for a core.
+  const double loadCpu = (lk::FrameStats::threadCpuMicroseconds() - processStartCpu) / 1000.0;
   lk::FrameStats stats(o.benchFrames);
   for (int i = 0; i < o.benchFrames; ++i) {
     stats.begin();
     world.step(1.f / 60.f);
     stats.end();
   }
-  std::printf("load %.1f ms (process start to first frame; the scene built at %.1f ms)\n", load, built);
+  std::printf(
+      "load %.1f ms (process start to first frame; the scene built at %.1f ms; main thread CPU %.1f ms; goal: <= 60 ms "
+      "with a warm cache, <= 150 ms cold)\n",
+      load, built, loadCpu);
   stats.print(stdout);
   if (const auto* nav = world.findService<lk::NavMesh>()) std::printf("navmesh tiles rebuilt in play: %d\n", nav->tilesRebuilt());
   return 0;

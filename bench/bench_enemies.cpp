@@ -59,6 +59,7 @@ void DorvahFrame_Chasing(benchmark::State& state) {
   }
   if (!g.dorvah->chasing) state.SkipWithError("she stopped chasing");
   state.counters["mean_path_m"] = benchmark::Counter(path, benchmark::Counter::kAvgIterations);
+  state.SetLabel("goal: 80 us a frame");
 }
 BENCHMARK(DorvahFrame_Chasing)->Unit(benchmark::kMicrosecond);
 

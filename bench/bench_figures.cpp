@@ -1,11 +1,16 @@
 // Six enemies in one 1280x720 frame (on the software renderer under Xvfb, the reference
 // machine), in a bare room and in the facility: the sculpted, skinned figures against the box
 // figures they replaced, which the game still builds when a figure's file cannot be read.
-// The goal: the facility's frame within 20 % of the boxes'.
+// The goal: the facility's frame within 20 % of the boxes'. Run with
+// --benchmark_repetitions=5 for medians over runs.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "enemies/brain/FigureKit.h"
 #include "enemies/child/ChildFigure.h"
@@ -68,25 +73,22 @@ void buildLineUp(lk::World& world) {
   lineUp(world, Vec3(0.f), kForward);
 }
 
-void BM_SixEnemiesFrame(benchmark::State& state) {
-  const bool sculpted = state.range(0) != 0;
+// One world of the six, built as the game builds it: with the figures' files, or (`boxes`)
+// without them, when the game falls back on the box figures.
+struct LineUpWorld {
+  lk::World world;
+  lk::Renderer* renderer = nullptr;
   std::string error;
-  auto gl = lk::OffscreenGl::create(kWidth, kHeight, &error);
-  if (!gl) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  {
-    lk::World world;
-    // The box figures are what the game builds without the files.
-    if (!sculpted) world.service<lk::FigureLibrary>().folder = "/nonexistent-lockdown-figures";
-    if (state.range(1)) {
+
+  LineUpWorld(bool boxes, bool facility) {
+    if (boxes) world.service<lk::FigureLibrary>().folder = "/nonexistent-lockdown-figures";
+    if (facility) {
       // The facility from the wake-up point, the six in the corridor ahead.
       lk::buildGameScene(world);
       world.step(1.f / 60.f);
       lk::Camera* cam = lk::Camera::main(world);
       if (!cam) {
-        state.SkipWithError("the game scene has no main camera");
+        error = "the game scene has no main camera";
         return;
       }
       lineUpBefore(world, *cam);
@@ -94,19 +96,85 @@ void BM_SixEnemiesFrame(benchmark::State& state) {
       buildLineUp(world);
     }
     world.step(1.f / 60.f);
-    lk::Renderer& renderer = world.service<lk::Renderer>();
-    renderer.render(kWidth, kHeight);  // first frame builds programs, textures and meshes
-    glFinish();
-    for (auto _ : state) {
-      world.step(1.f / 60.f);
-      renderer.render(kWidth, kHeight);
-      glFinish();
-    }
-    state.counters["draws"] = renderer.lastStats().drawCalls;
-    renderer.releaseGpu();
+    renderer = &world.service<lk::Renderer>();
+    frame();  // the first frame builds programs, textures and meshes
   }
-  state.SetLabel(sculpted ? "goal: within 20 % of the boxes" : "old: box figures");
+  ~LineUpWorld() {
+    if (renderer) renderer->releaseGpu();
+  }
+
+  void frame() {
+    world.step(1.f / 60.f);
+    renderer->render(kWidth, kHeight);
+    glFinish();
+  }
+};
+
+double seconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
-BENCHMARK(BM_SixEnemiesFrame)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"sculpted", "facility"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0.;
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+// The same frame both ways, turn about in one loop, so the shared machine's load falls on both
+// alike. Reported: each frame's median (ms, wall clock) and the sculpted one's excess over the
+// boxes (%), beside the goal; "work" is the CPU time of all threads (the software renderer's
+// too), which a loaded machine disturbs less than the wall clock.
+void BM_SixEnemiesFrame(benchmark::State& state) {
+  const bool facility = state.range(0) != 0;
+  std::string error;
+  auto gl = lk::OffscreenGl::create(kWidth, kHeight, &error);
+  if (!gl) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  LineUpWorld boxes(true, facility), figures(false, facility);
+  if (!boxes.error.empty() || !figures.error.empty()) {
+    state.SkipWithError((boxes.error + figures.error).c_str());
+    return;
+  }
+  std::vector<double> wall[2], work[2], mainT[2];
+  LineUpWorld* pair[2] = {&boxes, &figures};
+  bool flip = false;
+  for (auto _ : state) {
+    double total = 0.;
+    for (int k = 0; k < 2; ++k) {
+      const int which = flip ? 1 - k : k;
+      const double w0 = seconds(CLOCK_MONOTONIC), c0 = seconds(CLOCK_PROCESS_CPUTIME_ID), t0 = seconds(CLOCK_THREAD_CPUTIME_ID);
+      pair[which]->frame();
+      const double w = seconds(CLOCK_MONOTONIC) - w0;
+      work[which].push_back((seconds(CLOCK_PROCESS_CPUTIME_ID) - c0) * 1e3);
+      wall[which].push_back(w * 1e3);
+      mainT[which].push_back((seconds(CLOCK_THREAD_CPUTIME_ID) - t0) * 1e3);
+      total += w;
+    }
+    flip = !flip;
+    state.SetIterationTime(total);
+  }
+  const double boxMs = median(wall[0]), figureMs = median(wall[1]);
+  state.counters["boxes_ms"] = boxMs;
+  state.counters["figures_ms"] = figureMs;
+  state.counters["over_%"] = boxMs > 0. ? (figureMs / boxMs - 1.) * 100. : 0.;
+  const double boxWork = median(work[0]), figureWork = median(work[1]);
+  state.counters["work_over_%"] = boxWork > 0. ? (figureWork / boxWork - 1.) * 100. : 0.;
+  // The calling thread alone: what the software renderer cannot spread over its threads.
+  state.counters["main_boxes_ms"] = median(mainT[0]);
+  state.counters["main_figures_ms"] = median(mainT[1]);
+  state.counters["draws"] = figures.renderer->lastStats().drawCalls;
+  double load = 0.;
+  if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf", &load) != 1) load = 0.;
+    std::fclose(f);
+  }
+  state.counters["load"] = load;
+  state.SetLabel("goal: over_% <= 20");
+}
+BENCHMARK(BM_SixEnemiesFrame)->Arg(0)->Arg(1)->ArgName("facility")->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.);
 
 }  // namespace

@@ -2,6 +2,8 @@
 // y 0, 5 and 10, each a corridor with rooms on both sides and doorways into the corridor.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 
 #include "platform/core/Log.h"
@@ -186,14 +188,21 @@ void BM_ChasingAgentsFrame(benchmark::State& state) {
     agents.push_back(&o.add<NavMeshAgent>());
   }
   float t = 0;
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     t += 1.f / 60.f;
     const Vec3 player(50.f + 40.f * std::sin(t * 0.3f), 0.f, 30.f);
     for (NavMeshAgent* a : agents) a->setDestination(player);
     w.step(1.f / 60.f);
   }
+  const double frameUs = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+                         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["per_agent_us"] =
       benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  // The 6 run first: the 60 are told as a multiple of them, the figure the goal is about.
+  static double sixUs = 0;
+  if (count == 6) sixUs = frameUs;
+  else if (sixUs > 0) state.counters["times_6"] = frameUs / sixUs;
   state.SetLabel("goal: 60 agents cost at most 10 times 6");
 }
 BENCHMARK(BM_ChasingAgentsFrame)->Arg(6)->Arg(60)->Unit(benchmark::kMicrosecond);

@@ -94,8 +94,9 @@ void LockersManager::Update() {
   DistanceToPellira = distanceTo(here, YsmeraMom);
   DistanceToNos = distanceTo(here, Nos);
 
-  const MovementController* player = Player ? Player->get<MovementController>() : nullptr;
-  if (player && player->PC && Hiding && CanToggle) {
+  // The flags first: every locker runs this each frame, the player's lookup is a search.
+  const MovementController* player = Hiding && CanToggle && Player ? Player->get<MovementController>() : nullptr;
+  if (player && player->PC) {
     if (const Input* input = world().findService<Input>(); input && input->getKeyUp(Key::E)) {
       CanToggle = false;
       FadeLocker();

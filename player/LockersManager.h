@@ -19,7 +19,7 @@ class EnemyModel;
 class EnemySight;
 class Fading;
 
-class LockersManager : public Behaviour<LockersManager> {
+class LockersManager final : public Behaviour<LockersManager> {
  public:
   static constexpr float kSwitchSeconds = 0.9f;  // the quick fade's black
 

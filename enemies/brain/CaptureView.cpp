@@ -1,5 +1,8 @@
 #include "enemies/brain/CaptureView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Inspector.h"
@@ -35,6 +38,14 @@ void CaptureView::inspect(Inspector& in) {
   // Metres from the lens to the enemy's head: the lunge brings it from about 0.7 to 0.4.
   float faceDistance = face ? distance(face->transform().position(), transform().position()) : 0.f;
   in.field("faceDistance", faceDistance);
+  // Degrees from the torch's axis to the head: within the beam's bright core the face reads.
+  float faceOffBeam = 180.f;
+  if (const Light* l = torch.get(); l && face) {
+    const Vec3 to = face->transform().position() - l->transform().position();
+    if (glm::length(to) > 0.f)
+      faceOffBeam = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(to), l->transform().forward()), -1.f, 1.f)));
+  }
+  in.field("faceOffBeam", faceOffBeam);
 }
 
 }  // namespace lk

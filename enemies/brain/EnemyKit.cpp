@@ -164,8 +164,9 @@ CaptureRig buildCaptureRig(World& world, Object& root, const std::string& prefix
   AudioSource& sting = cam.object().add<AudioSource>(world.service<AudioMixer>().clip("JumpscareSting"));
   sting.playOnAwake = false;
   sting.spatialBlend = 0.f;  // in the player's ears
-  // The caught player's torch, still in his hand, lights the face that fills the view.
-  Light& torch = addSpotLight(world, &cam.object(), "CaptureTorch", Vec3(0.12f, -0.15f, 0.f), eulerDegrees(-6.f, -4.f, 0.f),
+  // The caught player's torch, still in his hand, lights the face that fills the view: from
+  // below the lens it is tipped up and in, so the lunging head meets the beam's core.
+  Light& torch = addSpotLight(world, &cam.object(), "CaptureTorch", Vec3(0.12f, -0.15f, 0.f), eulerDegrees(-18.f, -14.f, 0.f),
                               Vec4(1.f, 0.93f, 0.8f, 1.f), 1.6f, 6.f, 70.f);
   torch.setEnabled(false);
   CaptureView& view = cam.object().add<CaptureView>();

@@ -31,8 +31,9 @@ void DoorBase::setColliders(bool on) {
 }
 
 void DoorBase::setObstacles(bool on) {
-  for (Object* leaf : leaves())
-    if (auto* o = leaf ? leaf->get<NavMeshObstacle>() : nullptr) o->setEnabled(on);
+  const std::array<Object*, 2> both = leaves();
+  for (std::size_t i = 0; i < both.size(); ++i)
+    if (NavMeshObstacle* o = obstacles_[i].of(both[i])) o->setEnabled(on);
 }
 
 bool DoorBase::enemyDown(int enemy) const {

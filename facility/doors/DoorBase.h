@@ -9,6 +9,7 @@
 
 #include "facility/doors/Door.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Object.h"
 
 namespace lk {
 
@@ -16,6 +17,7 @@ class Animator;
 class AudioSource;
 class DaysManager;
 class KnockDownModel;
+class NavMeshObstacle;
 
 class DoorBase : public Door {
  public:
@@ -67,6 +69,7 @@ class DoorBase : public Door {
   Sequence Shut();
   bool enemyDown(int enemy) const;
 
+  std::array<CachedGet<NavMeshObstacle>, 2> obstacles_;  // switched every frame
 };
 
 }  // namespace lk

@@ -258,22 +258,26 @@ class FloorGrid {
     for (int i = 0; i < 4; ++i)
       if (open(c + kDc[i], r + kDr[i])) goals.emplace_back(c + kDc[i], r + kDr[i]);
     if (goals.size() <= 1) return !goals.empty();
+    // Breadth first from one of them, done once all are reached: the way round a piece is
+    // nearly always a few cells long, and the whole floor's flood per candidate was the cost.
     std::vector<bool> seen(static_cast<std::size_t>(cells()), false);
-    std::vector<std::pair<int, int>> stack{goals.front()};
+    auto isGoal = [&](int x, int y) {
+      return std::find(goals.begin(), goals.end(), std::pair<int, int>(x, y)) != goals.end();
+    };
+    std::vector<std::pair<int, int>> queue{goals.front()};
     seen[idx(goals.front().first, goals.front().second)] = true;
-    while (!stack.empty()) {
-      auto [x, y] = stack.back();
-      stack.pop_back();
+    std::size_t reached = 1;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+      const auto [x, y] = queue[head];
       for (int i = 0; i < 4; ++i) {
         int nx = x + kDc[i], ny = y + kDr[i];
         if (!open(nx, ny) || seen[idx(nx, ny)]) continue;
         seen[idx(nx, ny)] = true;
-        stack.emplace_back(nx, ny);
+        if (isGoal(nx, ny) && ++reached == goals.size()) return true;
+        queue.emplace_back(nx, ny);
       }
     }
-    for (const auto& [x, y] : goals)
-      if (!seen[idx(x, y)]) return false;
-    return true;
+    return false;
   }
 
  private:

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -14,6 +16,14 @@
 namespace lk {
 
 class World;
+
+// A component as T, or null. For a final T the exact type decides, far cheaper than a
+// dynamic_cast's walk when the object's other components are tried one by one.
+template <typename T>
+T* componentCast(Component* c) {
+  if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+  else return dynamic_cast<T*>(c);
+}
 
 class Object {
  public:
@@ -71,7 +81,7 @@ class Object {
   T* get() const {
     for (const auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = componentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <typename T>
@@ -79,7 +89,7 @@ class Object {
     std::vector<T*> out;
     for (const auto& c : components_)
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = componentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   // Calls f(T&) on each of this object's T, in order, without getAll's copy: components that
@@ -90,7 +100,7 @@ class Object {
     for (std::size_t i = 0; i < count; ++i) {
       Component* c = components_[i].get();
       if (!c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c)) f(*t);
+        if (auto* t = componentCast<T>(c)) f(*t);
     }
   }
   // This object's first T, else its descendants' (depth first).
@@ -137,6 +147,26 @@ class Object {
   bool destroyPending_ = false;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+};
+
+// An object's first T, remembered: what get<T>() finds, without its search (a dynamic_cast
+// per component) while that component lives on the same object. For per-frame reads.
+template <typename T>
+class CachedGet {
+ public:
+  T* of(const Object* o) {
+    if (!o) return nullptr;
+    if (found_ && o->id() == id_ && o->hasComponent(serial_)) return found_;
+    id_ = o->id();
+    found_ = o->get<T>();
+    serial_ = found_ ? found_->serial() : 0;
+    return found_;
+  }
+
+ private:
+  ObjectId id_{};
+  std::uint64_t serial_ = 0;
+  T* found_ = nullptr;
 };
 
 // Layer names to indices; up to 32 layers, "Default" is 0.

@@ -57,7 +57,7 @@ class World {
     std::vector<T*> out;
     for (Object* o : objects_)
       if (!o->destroyPending_ && (includeInactive || o->activeInHierarchy()))
-        for (T* t : o->getAll<T>()) out.push_back(t);
+        o->forEach<T>([&](T& t) { out.push_back(&t); });
     return out;
   }
   // Every object in creation order, inactive ones too.

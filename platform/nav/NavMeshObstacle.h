@@ -14,7 +14,7 @@
 
 namespace lk {
 
-class NavMeshObstacle : public Behaviour<NavMeshObstacle> {
+class NavMeshObstacle final : public Behaviour<NavMeshObstacle> {
  public:
   NavMeshObstacle() = default;
   NavMeshObstacle(const NavMeshObstacle& other);

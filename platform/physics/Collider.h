@@ -4,6 +4,8 @@
 // colliders on that object (and colliders on child objects) just follow the transform.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -88,6 +90,9 @@ class Collider : public Component, public TransformListener {
   bool registered_ = false;
   bool queued_ = false;  // in the physics world's list of colliders to sync
   bool listedMoving_ = false;  // in its list of bodies and controllers, checked every step
+  // Its pose (Bullet's basis and origin) at the last two steps whose narrow phase met it.
+  std::uint64_t poseStep_ = ~std::uint64_t(0);
+  std::array<float, 12> posePrev_{}, poseNow_{};
 };
 
 class BoxCollider : public Behaviour<BoxCollider, Collider> {

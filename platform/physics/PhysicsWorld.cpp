@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/Log.h"
 #include "platform/debug/DebugDraw.h"
@@ -34,7 +35,8 @@ struct RayQuery : btBroadphaseRayCallback {
       m_rayDirectionInverse[i] = d[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
       m_signs[i] = m_rayDirectionInverse[i] < 0;
     }
-    m_lambda_max = glm::length(b - a);
+    length = glm::length(b - a);
+    m_lambda_max = length;
   }
 
   bool process(const btBroadphaseProxy* proxy) override {
@@ -44,9 +46,16 @@ struct RayQuery : btBroadphaseRayCallback {
     float fraction;
     Vec3 normal;
     if (!test(*object, fraction, normal)) return true;
-    if (collectAll) hits.push_back({c, fraction, normal});
-    else if (hits.empty()) hits.push_back({c, fraction, normal});
+    if (collectAll) {
+      hits.push_back({c, fraction, normal});
+      return true;
+    }
+    if (hits.empty()) hits.push_back({c, fraction, normal});
     else if (fraction < hits[0].fraction) hits[0] = {c, fraction, normal};
+    else return true;
+    // Nothing that starts past the nearest hit can replace it (only a nearer one does). The
+    // margin keeps the box's rounding from cutting off an equal hit.
+    m_lambda_max = std::min(m_lambda_max, hits[0].fraction * length + 1e-3f * (1.f + length));
     return true;
   }
 
@@ -92,11 +101,39 @@ struct RayQuery : btBroadphaseRayCallback {
   }
 
   Vec3 from, to;
+  float length;
   unsigned mask;
   bool triggers;
   bool collectAll;
   std::vector<Hit>& hits;  // the world's, reused ray after ray
 };
+
+// Bullet's own walk of its two trees (moving, then resting), in its order, except that the
+// reach is read at every box: Bullet reads it once per tree, so a sight line through the
+// level went on testing every wall behind the first one it met.
+void walkRay(btDbvtBroadphase& broadphase, RayQuery& q, std::vector<const btDbvtNode*>& stack) {
+  const btVector3 from = toBt(q.from);
+  btVector3 bounds[2];
+  for (const btDbvt& tree : broadphase.m_sets) {
+    if (!tree.m_root) continue;
+    stack.clear();
+    stack.push_back(tree.m_root);
+    while (!stack.empty()) {
+      const btDbvtNode* node = stack.back();
+      stack.pop_back();
+      bounds[0] = node->volume.Mins();
+      bounds[1] = node->volume.Maxs();
+      btScalar tmin = 1.f;
+      if (!btRayAabb2(from, q.m_rayDirectionInverse, q.m_signs, bounds, tmin, 0.f, q.m_lambda_max)) continue;
+      if (node->isinternal()) {
+        stack.push_back(node->childs[0]);
+        stack.push_back(node->childs[1]);
+      } else {
+        q.process(static_cast<const btBroadphaseProxy*>(node->data));
+      }
+    }
+  }
+}
 
 struct SphereOverlap : btCollisionWorld::ContactResultCallback {
   SphereOverlap(const btCollisionObject* q, unsigned m, bool t) : query(q), mask(m), triggers(t) {}
@@ -172,10 +209,45 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   // Only awake objects get their bounds recomputed each step; plain colliders sleep and are
   // updated when they move.
   dynamics_->setForceUpdateAllAabbs(false);
+  dispatcher_->setNearCallback(&PhysicsWorld::nearCallback);
   filter_ = std::make_unique<LayerFilter>(*this);
   dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world.addStageHook(Stage::FixedStep, [this](float dt) { step(dt); });
   world.addStageHook(Stage::Draw, [this](float) { drawOverlays(); });
+}
+
+// A pair with a trigger whose two sides stand where they stood at the step before keeps the
+// contacts Bullet found then (the same poses give the same answer): a hunter's volume at rest
+// inside a room's volume cost a penetration depth every step. Solid pairs always run, for the
+// solver.
+void PhysicsWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  Collider* a = colliderOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+  Collider* b = colliderOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+  // Both poses are noted first: each side's history must see every step it is met in.
+  const bool still = a && b && standsStill(*a) & standsStill(*b);
+  if (still && pair.m_algorithm && (a->builtTrigger_ || b->builtTrigger_)) return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+bool PhysicsWorld::standsStill(Collider& c) {
+  const btCollisionObject* o = c.collisionObject();
+  if (!o || !c.physics_) return false;
+  const std::uint64_t step = c.physics_->contactStep_;
+  if (c.poseStep_ != step) {
+    const btTransform& t = o->getWorldTransform();
+    c.posePrev_ = c.poseNow_;
+    for (int r = 0; r < 3; ++r) {
+      c.poseNow_[static_cast<std::size_t>(r * 4)] = t.getBasis()[r].x();
+      c.poseNow_[static_cast<std::size_t>(r * 4 + 1)] = t.getBasis()[r].y();
+      c.poseNow_[static_cast<std::size_t>(r * 4 + 2)] = t.getBasis()[r].z();
+      c.poseNow_[static_cast<std::size_t>(r * 4 + 3)] = t.getOrigin()[r];
+    }
+    // Met at the step before too, or its history has a gap it may have moved in.
+    const bool consecutive = c.poseStep_ + 1 == step;
+    c.poseStep_ = step;
+    if (!consecutive) c.posePrev_[0] = std::numeric_limits<float>::quiet_NaN();
+  }
+  return c.posePrev_ == c.poseNow_;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -478,7 +550,7 @@ void PhysicsWorld::castRay(const Vec3& origin, const Vec3& dir, float maxDistanc
   syncTransforms();
   const Vec3 to = origin + dir / len * maxDistance;
   RayQuery q(origin, to, layerMask, hitTriggers, all, rayHits_);
-  broadphase_->rayTest(toBt(origin), toBt(to), q);
+  walkRay(static_cast<btDbvtBroadphase&>(*broadphase_), q, rayStack_);
   for (const RayQuery::Hit& h : q.hits) {
     RaycastHit r;
     r.collider = h.collider;

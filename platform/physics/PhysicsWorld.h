@@ -46,6 +46,9 @@ class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 struct btOverlapFilterCallback;
 class btCollisionObject;
+struct btDbvtNode;
+struct btBroadphasePair;
+struct btDispatcherInfo;
 
 namespace lk {
 
@@ -173,6 +176,8 @@ class PhysicsWorld : public Service {
 
   void castRay(const Vec3& origin, const Vec3& dir, float maxDistance, unsigned layerMask, bool hitTriggers, bool all,
                std::vector<RaycastHit>& out);
+  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+  static bool standsStill(Collider& c);
   void collectContacts();
   void dispatchEnterStayExit();
   void dropPairsOf(Collider& c);
@@ -204,6 +209,7 @@ class PhysicsWorld : public Service {
   std::vector<PairKey> stays_, leaving_;
   std::vector<RayCandidate> rayHits_;
   std::vector<RaycastHit> rayResults_;
+  std::vector<const btDbvtNode*> rayStack_;
   std::size_t builtSinceBalance_ = 0;
   int balanceIn_ = 0;  // steps until Bullet's tree is rebalanced
 };

@@ -7,6 +7,7 @@
 namespace lk {
 
 void LampFlicker::Start() {
+  light_ = Ref<Light>();  // a copy's own light, not its original's
   Vec3 p = transform().position();
   state_ = static_cast<std::uint32_t>(p.x * 73.f + p.y * 199.f + p.z * 331.f) | 1u;
 }
@@ -17,7 +18,9 @@ float LampFlicker::next(float lo, float hi) {
 }
 
 void LampFlicker::Update() {
-  Light* l = object().getInChildren<Light>();
+  // A fixture holds one light: found again only when it went away or out of the hierarchy.
+  Light* l = light_.get();
+  if (!l || !l->object().activeInHierarchy()) light_ = l = object().getInChildren<Light>();
   if (!l) return;
   if (base_ == 0.f) base_ = l->intensity;
   timer_ -= world().time().deltaTime;

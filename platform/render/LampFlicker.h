@@ -6,8 +6,11 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 
 namespace lk {
+
+class Light;
 
 class LampFlicker : public Behaviour<LampFlicker> {
  public:
@@ -16,6 +19,7 @@ class LampFlicker : public Behaviour<LampFlicker> {
 
  private:
   float next(float lo, float hi);
+  Ref<Light> light_;
   float base_ = 0.f;
   float timer_ = 0.f;
   bool on_ = true;

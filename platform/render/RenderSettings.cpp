@@ -23,14 +23,23 @@ bool QualitySettings::normalDetail() const { return level_ >= 1; }
 
 bool QualitySettings::specular() const { return level_ >= 1; }
 
+// Medium draws a little over half the window's pixels: the software renderer's time is mostly
+// its pixels, and the stretch onto the window softens the far floor only slightly.
 float QualitySettings::resolutionScale() const {
-  static constexpr float kScale[kLevels] = {0.6f, 0.85f, 1.f};
+  static constexpr float kScale[kLevels] = {0.6f, 0.75f, 1.f};
   return kScale[level_];
 }
 
+// The software renderer pays about as much for two anisotropic taps as for all the rest of a
+// pixel; medium samples once, a little sharper, and keeps the floor's detail nearly as well.
 int QualitySettings::anisotropy() const {
-  static constexpr int kAniso[kLevels] = {1, 2, 8};
+  static constexpr int kAniso[kLevels] = {1, 1, 8};
   return kAniso[level_];
+}
+
+float QualitySettings::textureLodBias() const {
+  static constexpr float kBias[kLevels] = {0.f, -0.3f, 0.f};
+  return kBias[level_];
 }
 
 }  // namespace lk

@@ -54,8 +54,9 @@ class QualitySettings : public Service {
   int pixelLightCount() const;     // lights per object, nearest first: 2 / 4 / 8
   bool normalDetail() const;       // surface relief from the pattern's normal map
   bool specular() const;           // the lights' highlights: from medium up
-  float resolutionScale() const;   // of the window: 0.6 / 0.85 / 1
-  int anisotropy() const;          // texture filtering: 1 / 2 / 8
+  float resolutionScale() const;   // of the window: 0.6 / 0.75 / 1
+  int anisotropy() const;          // texture filtering: 1 / 1 / 8
+  float textureLodBias() const;    // mip levels: 0 / -0.3 / 0
 
   // Frames per second the window aims for; <= 0 means as fast as vsync allows.
   int targetFrameRate = -1;

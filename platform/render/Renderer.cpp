@@ -15,10 +15,12 @@
 #include "platform/render/Camera.h"
 #include "platform/render/CullZone.h"
 #include "platform/render/Light.h"
+#include "platform/render/LightSet.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/ScreenStatic.h"
+#include "platform/render/ScreenTexture.h"
 #include "platform/render/Shaders.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/StaticBatches.h"
@@ -29,7 +31,7 @@ namespace lk {
 namespace {
 
 constexpr int kMaxLights = 8;
-constexpr int kMaxLightsCap = kMaxLights;
+static_assert(kMaxLights == LightSet::kMax);
 constexpr int kPatternCount = 6;  // SurfacePattern values
 
 // A cleared background matches fogged surfaces exactly through the shader's display curve.
@@ -69,7 +71,7 @@ GLuint link(const char* vs, const char* fs, const std::string& defines = {}) {
   return p;
 }
 
-GLuint uploadTexture(const PixelImage& img, int anisotropy, GLint format = GL_RGBA8) {
+GLuint uploadTexture(const PixelImage& img, int anisotropy, float lodBias, GLint format = GL_RGBA8) {
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
@@ -79,6 +81,7 @@ GLuint uploadTexture(const PixelImage& img, int anisotropy, GLint format = GL_RG
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, lodBias);
   if (anisotropy > 1 && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(anisotropy));
   return t;
@@ -134,11 +137,9 @@ struct DrawItem {
   int group = -1;  // pieces of a batch drawn in one call with the same lights (Gpu::groups)
 };
 
-// Pieces of one batch that get the same lights: their index ranges, drawn by one call.
+// Pieces of one batch whose lights fit the cap together: their index ranges, drawn by one call.
 struct PieceGroup {
-  std::array<int, kMaxLightsCap> lights{};  // by distance, as the first piece chose them
-  std::array<int, kMaxLightsCap> key{};     // the same, by index
-  int lightCount = 0;
+  LightSet set;
   std::vector<GLsizei> counts;
   std::vector<const void*> offsets;
 };
@@ -157,8 +158,22 @@ struct LightData {
 struct Renderer::Gpu {
   bool failed = false;
   LitProgram lit;
-  LitProgram skinned;
+  // The skinned program once per light loop length (1, 2, 4 ... up to the quality's): the
+  // software renderer runs every pass of the fixed loop, lit or not, so a figure with two lights
+  // on it draws with the two-pass loop, and looks the same.
+  std::vector<std::pair<int, LitProgram>> skinned;
   std::vector<Mat4> joints;  // scratch for one skinned draw
+
+  const LitProgram& skinnedFor(int lightCount) const {
+    for (const auto& [loop, p] : skinned)
+      if (loop >= lightCount) return p;
+    return skinned.back().second;
+  }
+  template <class F>
+  void eachLitProgram(F f) {
+    for (auto& entry : skinned) f(entry.second);
+    f(lit);
+  }
   struct Image {
     GLuint id = 0;
     std::weak_ptr<const PixelImage> owner;
@@ -170,8 +185,10 @@ struct Renderer::Gpu {
   std::array<GLuint, kPatternCount> albedo{};
   std::array<GLuint, kPatternCount> normal{};
   int textureAnisotropy = 0;
+  float textureLodBias = 0.f;
   std::unordered_map<std::uint64_t, GpuMesh> meshes;
-  GLuint fbo = 0, fboColor = 0, fboDepth = 0;
+  GLuint fbo = 0, fboColor = 0, fboDepth = 0;  // fboColor is a texture, sampled by the present pass
+  GLuint presentProgram = 0, presentVao = 0;
   int fboWidth = 0, fboHeight = 0;
   StaticPass screenStatic;
   std::uint64_t frame = 0;
@@ -190,11 +207,18 @@ struct Renderer::Gpu {
   // The lit programs' light loop and highlights follow the quality.
   void makePrograms(const QualitySettings& quality) {
     if (lit.id) glDeleteProgram(lit.id);
-    if (skinned.id) glDeleteProgram(skinned.id);
-    const std::string defines = "#define MAX_LIGHTS " + std::to_string(std::min(kMaxLights, quality.pixelLightCount())) +
-                                "\n#define SPECULAR " + (quality.specular() ? "1" : "0") + "\n";
-    lit.load(link(shaders::kLitVertex, shaders::kLitFragment, defines));
-    skinned.load(link(shaders::kSkinnedVertex, shaders::kLitFragment, defines));
+    for (auto& entry : skinned) glDeleteProgram(entry.second.id);
+    skinned.clear();
+    const int cap = std::min(kMaxLights, quality.pixelLightCount());
+    auto defines = [&](int loop) {
+      return "#define MAX_LIGHTS " + std::to_string(loop) + "\n#define SPECULAR " + (quality.specular() ? "1" : "0") + "\n";
+    };
+    lit.load(link(shaders::kLitVertex, shaders::kLitFragment, defines(cap)));
+    for (int loop = 1;; loop = std::min(loop * 2, cap)) {
+      skinned.emplace_back(loop, LitProgram{});
+      skinned.back().second.load(link(shaders::kSkinnedVertex, shaders::kLitFragment, defines(loop)));
+      if (loop == cap) break;
+    }
     programLevel = quality.qualityLevel();
   }
 
@@ -203,6 +227,11 @@ struct Renderer::Gpu {
     const int anisotropy = quality.anisotropy();
     lineProgram = link(shaders::kLineVertex, shaders::kLineFragment);
     lineViewProjection = glGetUniformLocation(lineProgram, "uViewProjection");
+    presentProgram = link(shaders::kScreenTriangleVertex, shaders::kPresentFragment);
+    glUseProgram(presentProgram);
+    glUniform1i(glGetUniformLocation(presentProgram, "uPicture"), 0);
+    glUseProgram(0);
+    glGenVertexArrays(1, &presentVao);
     glGenVertexArrays(1, &lineVao);
     glGenBuffers(1, &lineVbo);
     glBindVertexArray(lineVao);
@@ -212,23 +241,24 @@ struct Renderer::Gpu {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
-    makeTextures(anisotropy);
+    makeTextures(anisotropy, quality.textureLodBias());
   }
 
-  void makeTextures(int anisotropy) {
+  void makeTextures(int anisotropy, float lodBias) {
     for (GLuint& t : albedo) glDeleteTextures(1, &t), t = 0;
     for (GLuint& t : normal) glDeleteTextures(1, &t), t = 0;
     // Plain surfaces: white colour and a flat normal.
     PixelImage white{1, 1, {255, 255, 255, 255}};
     PixelImage flat{1, 1, {128, 128, 255, 160}};
-    albedo[0] = uploadTexture(white, 1);
-    normal[0] = uploadTexture(flat, 1);
+    albedo[0] = uploadTexture(white, 1, 0.f);
+    normal[0] = uploadTexture(flat, 1, 0.f);
     for (int p = 1; p < kPatternCount; ++p) {
       SurfaceImages s = generateSurface(static_cast<SurfacePattern>(p));
-      albedo[static_cast<std::size_t>(p)] = uploadTexture(s.albedo, anisotropy);
-      normal[static_cast<std::size_t>(p)] = uploadTexture(s.normal, anisotropy);
+      albedo[static_cast<std::size_t>(p)] = uploadTexture(s.albedo, anisotropy, lodBias);
+      normal[static_cast<std::size_t>(p)] = uploadTexture(s.normal, anisotropy, lodBias);
     }
     textureAnisotropy = anisotropy;
+    textureLodBias = lodBias;
   }
 
   const GpuMesh& mesh(const std::shared_ptr<Mesh>& m) {
@@ -270,7 +300,10 @@ struct Renderer::Gpu {
 
   // A colour image comes as painted (sRGB); it goes up in linear light like the patterns. An
   // sRGB texture would keep the darks finer, but the software renderer samples it at a third
-  // of the speed, and a figure's skin fills much of a close view.
+  // of the speed, and a figure's skin fills much of a close view. No anisotropic filtering: a
+  // rounded body turns away from the eye all round its outline, where the software renderer
+  // would take up to eight samples a pixel (a third of the six enemies' frame) for detail the
+  // grazing angle hides anyway.
   GLuint image(const std::shared_ptr<const PixelImage>& img) {
     Image& g = images[img.get()];
     if (g.id && !g.owner.expired()) return g.id;
@@ -283,7 +316,7 @@ struct Renderer::Gpu {
     PixelImage linear = *img;
     for (std::size_t i = 0; i < linear.rgba.size(); ++i)
       if (i % 4 != 3) linear.rgba[i] = toLinear8[linear.rgba[i]];
-    g.id = uploadTexture(linear, textureAnisotropy);
+    g.id = uploadTexture(linear, 1, textureLodBias);
     g.owner = img;
     return g.id;
   }
@@ -315,15 +348,15 @@ struct Renderer::Gpu {
     if (fbo && w == fboWidth && h == fboHeight) return;
     if (!fbo) {
       glGenFramebuffers(1, &fbo);
-      glGenRenderbuffers(1, &fboColor);
+      glGenTextures(1, &fboColor);
       glGenRenderbuffers(1, &fboDepth);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, fboColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    allocateScreenTexture(fboColor, w, h, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, fboDepth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fboColor);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fboColor, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fboDepth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) logError("Renderer: offscreen target incomplete");
     fboWidth = w;
@@ -333,10 +366,13 @@ struct Renderer::Gpu {
   void release() {
     screenStatic.release();
     glDeleteProgram(lit.id);
-    glDeleteProgram(skinned.id);
+    for (auto& entry : skinned) glDeleteProgram(entry.second.id);
+    skinned.clear();
     for (auto& [key, img] : images) glDeleteTextures(1, &img.id);
     images.clear();
     glDeleteProgram(lineProgram);
+    glDeleteProgram(presentProgram);
+    glDeleteVertexArrays(1, &presentVao);
     glDeleteVertexArrays(1, &lineVao);
     glDeleteBuffers(1, &lineVbo);
     for (GLuint& t : albedo) glDeleteTextures(1, &t);
@@ -350,7 +386,7 @@ struct Renderer::Gpu {
     meshes.clear();
     if (fbo) {
       glDeleteFramebuffers(1, &fbo);
-      glDeleteRenderbuffers(1, &fboColor);
+      glDeleteTextures(1, &fboColor);
       glDeleteRenderbuffers(1, &fboDepth);
     }
   }
@@ -420,7 +456,8 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
   }
   Gpu& gpu = *gpu_;
   if (gpu.programLevel != quality.qualityLevel()) gpu.makePrograms(quality);
-  if (gpu.textureAnisotropy != quality.anisotropy()) gpu.makeTextures(quality.anisotropy());
+  if (gpu.textureAnisotropy != quality.anisotropy() || gpu.textureLodBias != quality.textureLodBias())
+    gpu.makeTextures(quality.anisotropy(), quality.textureLodBias());
   if (++gpu.frame % 300 == 0) gpu.sweepMeshes();
 
   // The scene is drawn at the quality's resolution, then stretched onto the target.
@@ -477,14 +514,14 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
   // Meshes wind counter-clockwise about their outward normal in our left-handed world (Y up,
   // +Z forward); the flip into GL's right-handed view space turns that clockwise on screen.
   glFrontFace(GL_CW);
-  for (const LitProgram* p : {&gpu.skinned, &gpu.lit}) {
-    glUseProgram(p->id);
-    glUniform1i(p->albedo, 0);
-    glUniform1i(p->normalMap, 1);
-    glUniform3f(p->ambient, ambient.r, ambient.g, ambient.b);
-    glUniform3f(p->fogColor, fogColor.r, fogColor.g, fogColor.b);
-    glUniform4f(p->fog, settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.f : 0.f, 0.f);
-  }
+  gpu.eachLitProgram([&](const LitProgram& p) {
+    glUseProgram(p.id);
+    glUniform1i(p.albedo, 0);
+    glUniform1i(p.normalMap, 1);
+    glUniform3f(p.ambient, ambient.r, ambient.g, ambient.b);
+    glUniform3f(p.fogColor, fogColor.r, fogColor.g, fogColor.b);
+    glUniform4f(p.fog, settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.f : 0.f, 0.f);
+  });
 
   const std::vector<Camera*>& cameras = registry.cameras();
   Mat4 lastViewProjection(1.f);
@@ -557,7 +594,8 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
     for (std::size_t ri = 0; ri < renderers.size(); ++ri)
       if (!gpu.batches.merged(ri)) add(renderers[ri], rendererZones[ri]);
     // A merged batch draws as one while every light that reaches it fits in the light cap, so
-    // each of its pieces gets the lights it would get alone; past that, each piece chooses its own.
+    // each of its pieces gets the lights it would get alone; past that, each piece chooses its own
+    // and pieces whose choices fit the cap together share a call.
     gpu.groupCount = 0;
     for (const StaticBatches::Batch& batch : gpu.batches.batches()) {
       if (!seen(batch.zone) || !testPlanesAABB(planes, batch.bounds)) {
@@ -568,7 +606,6 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
       for (const LightData& l : lights)
         if (seen(l.zone) && lightReach(l, batch.bounds) < l.range) ++reaching;
       if (reaching > lightCap) {
-        // Pieces that choose the same lights still share one call, over their own ranges.
         const int firstGroup = gpu.groupCount;
         for (std::size_t m = 0; m < batch.members.size(); ++m) {
           const BoundingBox& b = batch.memberBounds[m];
@@ -578,23 +615,13 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
           }
           ++stats_.visible;
           std::array<int, kMaxLights> chosen{};
-          const int n = nearestLights(b, chosen);
-          std::array<int, kMaxLights> key = chosen;
-          for (int i = 1; i < n; ++i)  // at most eight: an insertion sort
-            for (int j = i; j > 0 && key[static_cast<std::size_t>(j)] < key[static_cast<std::size_t>(j - 1)]; --j)
-              std::swap(key[static_cast<std::size_t>(j)], key[static_cast<std::size_t>(j - 1)]);
+          const LightSet own = LightSet::of(chosen, nearestLights(b, chosen));
           int g = firstGroup;
-          while (g < gpu.groupCount) {
-            const PieceGroup& pg = gpu.groups[static_cast<std::size_t>(g)];
-            if (pg.lightCount == n && std::equal(key.begin(), key.begin() + n, pg.key.begin())) break;
-            ++g;
-          }
+          while (g < gpu.groupCount && !gpu.groups[static_cast<std::size_t>(g)].set.join(own, lightCap)) ++g;
           if (g == gpu.groupCount) {
             if (gpu.groups.size() <= static_cast<std::size_t>(g)) gpu.groups.emplace_back();
             PieceGroup& fresh = gpu.groups[static_cast<std::size_t>(g)];
-            fresh.lights = chosen;
-            fresh.key = key;
-            fresh.lightCount = n;
+            fresh.set = own;
             fresh.counts.clear();
             fresh.offsets.clear();
             ++gpu.groupCount;
@@ -632,18 +659,51 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
     std::sort(transparent.begin(), transparent.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.eyeDistance > b.eyeDistance; });
 
-    for (const LitProgram* p : {&gpu.skinned, &gpu.lit}) {
-      glUseProgram(p->id);
-      glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-      glUniform3f(p->eye, eye.x, eye.y, eye.z);
-    }
-    const LitProgram* program = &gpu.lit;
+    gpu.eachLitProgram([&](const LitProgram& p) {
+      glUseProgram(p.id);
+      glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+      glUniform3f(p.eye, eye.x, eye.y, eye.z);
+    });
+    const LitProgram* program = nullptr;  // the first draw binds its own
+    // What each program last got in this pass: neighbours in the near-to-far order often share
+    // their lights, material or (merged batches) their model matrix, and an upload the driver
+    // need not see saves it revalidating the draw.
+    struct Sent {
+      const LitProgram* program = nullptr;
+      bool model = false;  // the identity was sent
+      int lightCount = -1;
+      std::array<int, kMaxLights> lights{};
+      const Material* material = nullptr;
+    };
+    std::array<Sent, 8> sent{};
+    auto sentTo = [&sent](const LitProgram& p) -> Sent& {
+      for (Sent& s : sent)
+        if (s.program == &p || !s.program) {
+          s.program = &p;
+          return s;
+        }
+      sent.back() = Sent{&p};  // more programs than slots: the last slot starts afresh
+      return sent.back();
+    };
 
     auto draw = [&](const DrawItem& item, bool shell) {
-      const LitProgram& want = item.skinned ? gpu.skinned : gpu.lit;
+      std::array<int, kMaxLights> chosen{};
+      std::size_t n = 0;
+      if (!shell) {
+        if (item.group >= 0) {
+          const LightSet& set = gpu.groups[static_cast<std::size_t>(item.group)].set;
+          chosen = set.lights;
+          n = static_cast<std::size_t>(set.count);
+        } else {
+          n = static_cast<std::size_t>(nearestLights(item.bounds, chosen));
+        }
+      }
+      const LitProgram& want = item.skinned ? gpu.skinnedFor(static_cast<int>(n)) : gpu.lit;
+      Sent& last = sentTo(want);
       if (program != &want) {
         program = &want;
         glUseProgram(want.id);
+        last.material = nullptr;  // the texture units are shared: the other program rebound them
       }
       const GpuMesh& gm = gpu.mesh(*item.mesh);
       if (item.skinned) {
@@ -652,35 +712,35 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
         if (gpu.joints.empty()) return;  // a skin without bones has nothing to hang on
         const auto count = static_cast<GLsizei>(std::min<std::size_t>(gpu.joints.size(), SkinnedMeshRenderer::kMaxBones));
         glUniformMatrix4fv(want.bones, count, GL_FALSE, &gpu.joints[0][0][0]);
-      } else {
+      } else if (const bool identity = item.model == Mat4(1.f); !identity || !last.model) {
         glUniformMatrix4fv(want.model, 1, GL_FALSE, &item.model[0][0]);
         glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
         glUniformMatrix3fv(want.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+        last.model = identity;
       }
       if (!shell) {
-        std::array<int, kMaxLights> chosen{};
-        std::size_t n = 0;
-        if (item.group >= 0) {
-          const PieceGroup& g = gpu.groups[static_cast<std::size_t>(item.group)];
-          chosen = g.lights;
-          n = static_cast<std::size_t>(g.lightCount);
-        } else {
-          n = static_cast<std::size_t>(nearestLights(item.bounds, chosen));
+        if (static_cast<int>(n) != last.lightCount || !std::equal(chosen.begin(), chosen.begin() + static_cast<std::ptrdiff_t>(n), last.lights.begin())) {
+          std::array<Vec4, kMaxLights> posRange{}, color{}, spot{};
+          std::array<float, kMaxLights> inner{};
+          for (std::size_t i = 0; i < n; ++i) {
+            const LightData& l = lights[static_cast<std::size_t>(chosen[i])];
+            posRange[i] = Vec4(l.position, l.range);
+            color[i] = Vec4(l.color, 0.f);
+            spot[i] = Vec4(l.direction, l.cosOuter);
+            inner[i] = l.cosInner;
+          }
+          // The shader reads only the first uLightCount slots.
+          glUniform1i(want.lightCount, static_cast<GLint>(n));
+          if (n > 0) {
+            const auto count = static_cast<GLsizei>(n);
+            glUniform4fv(want.lightPosRange, count, &posRange[0][0]);
+            glUniform4fv(want.lightColor, count, &color[0][0]);
+            glUniform4fv(want.lightSpot, count, &spot[0][0]);
+            glUniform1fv(want.lightSpotInner, count, inner.data());
+          }
+          last.lightCount = static_cast<int>(n);
+          last.lights = chosen;
         }
-        std::array<Vec4, kMaxLights> posRange{}, color{}, spot{};
-        std::array<float, kMaxLights> inner{};
-        for (std::size_t i = 0; i < n; ++i) {
-          const LightData& l = lights[static_cast<std::size_t>(chosen[i])];
-          posRange[i] = Vec4(l.position, l.range);
-          color[i] = Vec4(l.color, 0.f);
-          spot[i] = Vec4(l.direction, l.cosOuter);
-          inner[i] = l.cosInner;
-        }
-        glUniform1i(want.lightCount, static_cast<GLint>(n));
-        glUniform4fv(want.lightPosRange, kMaxLights, &posRange[0][0]);
-        glUniform4fv(want.lightColor, kMaxLights, &color[0][0]);
-        glUniform4fv(want.lightSpot, kMaxLights, &spot[0][0]);
-        glUniform1fv(want.lightSpotInner, kMaxLights, inner.data());
       }
       glBindVertexArray(gm.vao);
       const auto& subs = (*item.mesh)->submeshes();
@@ -693,9 +753,11 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
           rim.setColor(m->getColor("_OutlineColor"));
           setMaterialUniforms(want, rim, gpu, false);
           glUniform1f(want.inflate, std::max(0.f, m->getFloat("_Outline")));
-        } else {
+          last.material = nullptr;
+        } else if (m != last.material) {
           setMaterialUniforms(want, *m, gpu, normalDetail);
           glUniform1f(want.inflate, 0.f);
+          last.material = m;
         }
         if (item.group >= 0) {
           const PieceGroup& g = gpu.groups[static_cast<std::size_t>(item.group)];
@@ -768,9 +830,19 @@ void Renderer::render(int width, int height, unsigned framebuffer) {
     gpu.screenStatic.apply(gpu.fbo, w, h, framebuffer, width, height, snow->alpha, snow->tint,
                            static_cast<float>(world_.time().unscaledTime));
   } else {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, scale < 1.f ? GL_LINEAR : GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(gpu.presentProgram);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, gpu.fboColor);
+    glBindVertexArray(gpu.presentVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);  // never left bound while the next frame draws into it
+    glEnable(GL_DEPTH_TEST);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);

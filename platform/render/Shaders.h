@@ -167,6 +167,26 @@ void main() {
 }
 )";
 
+// One triangle over the whole screen, made from the vertex index (no buffers): the finished
+// picture stretched onto the target (the software renderer draws this several times faster
+// than a scaled blit) and the static pass.
+inline constexpr const char* kScreenTriangleVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kPresentFragment = R"(
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uPicture, vUv).rgb, 1.0); }
+)";
+
 inline constexpr const char* kLineVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;

@@ -3,20 +3,11 @@
 #include <epoxy/gl.h>
 
 #include "platform/core/Log.h"
+#include "platform/render/ScreenTexture.h"
 #include "platform/render/Shaders.h"
 
 namespace lk {
 namespace {
-
-// One triangle over the whole screen, made from the vertex index: no buffers.
-constexpr const char* kVertex = R"(
-out vec2 vUv;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
 
 constexpr const char* kFragment = R"(
 precision highp float;
@@ -84,7 +75,8 @@ unsigned compile(GLenum type, const char* body) {
 }  // namespace
 
 void StaticPass::init() {
-  const GLuint v = compile(GL_VERTEX_SHADER, kVertex), f = compile(GL_FRAGMENT_SHADER, kFragment);
+  const GLuint v = compile(GL_VERTEX_SHADER, shaders::kScreenTriangleVertex);
+  const GLuint f = compile(GL_FRAGMENT_SHADER, kFragment);
   program_ = glCreateProgram();
   glAttachShader(program_, v);
   glAttachShader(program_, f);
@@ -110,12 +102,7 @@ void StaticPass::init() {
 
 void StaticPass::ensureCopy(int w, int h) {
   if (w == copyWidth_ && h == copyHeight_) return;
-  glBindTexture(GL_TEXTURE_2D, copyTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  allocateScreenTexture(copyTexture_, w, h, GL_MIRRORED_REPEAT, GL_REPEAT);
   glBindFramebuffer(GL_FRAMEBUFFER, copyFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copyTexture_, 0);
   copyWidth_ = w;

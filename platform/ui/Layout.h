@@ -36,7 +36,7 @@ class Canvas : public Behaviour<Canvas> {
 // Anchors and pivot are fractions of the parent's rectangle (0,0 top-left, 1,1 bottom-right).
 // The rectangle's size is the anchors' span plus `sizeDelta`; its pivot sits `anchoredPosition`
 // away from the anchors' point at the pivot fraction. An object without one fills its parent.
-class RectTransform : public Behaviour<RectTransform> {
+class RectTransform final : public Behaviour<RectTransform> {
  public:
   RectTransform() = default;
   // A fixed-size box whose anchor and pivot are both `anchor` (e.g. {0.5, 1} bottom centre).
@@ -61,7 +61,7 @@ class RectTransform : public Behaviour<RectTransform> {
 
 // Alpha, interactable and blocksRaycasts multiply down the hierarchy: a child of a group at
 // alpha 0.5 with its own 0.5 shows at 0.25; a non-interactable group locks every control below.
-class CanvasGroup : public Behaviour<CanvasGroup> {
+class CanvasGroup final : public Behaviour<CanvasGroup> {
  public:
   CanvasGroup() = default;
   explicit CanvasGroup(float a, bool interact = true, bool blocks = true)

@@ -357,10 +357,12 @@ MaterialDesign pupils() {
   return m;
 }
 
-MaterialDesign eyes(Vec3 glow) {
+// `white`: the eyeball under the torch; a coloured glow needs it tinted alike, or the torch's
+// white swamps the hue (a red glow read as pale peach).
+MaterialDesign eyes(Vec3 glow, Vec4 white = Vec4(1.f, 0.95f, 0.85f, 1.f)) {
   MaterialDesign m;
   m.name = "Eyes";
-  m.color = Vec4(1.f, 0.95f, 0.85f, 1.f);
+  m.color = white;
   m.emission = glow;
   m.roughness = 0.05f;  // a wet glint that catches the torch
   m.finestFeature = 0.03f;
@@ -582,7 +584,8 @@ FigureDesign nosferatu() {
   r.p.forearm = 0.44f;
   r.p.finger = 0.2f;
   r.p.arm = 0.036f;
-  r.p.eyeGlow = Vec3(3.f, 0.3f, 0.15f);
+  // Blood red: the tone curve lifts any green in the glow toward orange, so there is next to none.
+  r.p.eyeGlow = Vec3(3.2f, 0.05f, 0.03f);
   r.build();
   for (int side : {-1, 1}) {
     const float s = static_cast<float>(side);
@@ -599,7 +602,7 @@ FigureDesign nosferatu() {
   }
   d.detail = clothAndCreases(0.2f, 0.08f, 41, 0.7f);
   d.materials = {mat("Skin", Vec4(0.62f, 0.62f, 0.58f, 1.f), 0.45f, deadSkin(Vec4(0.85f, 0.85f, 0.8f, 1.f), Vec4(0.25f, 0.3f, 0.45f, 1.f), 7, 0.86f, r.mouthOnSkin())),
-                 eyes(r.p.eyeGlow), mat("Hair", Vec4(0.02f, 0.02f, 0.02f, 1.f), 0.5f),
+                 eyes(r.p.eyeGlow, Vec4(0.7f, 0.06f, 0.04f, 1.f)), mat("Hair", Vec4(0.02f, 0.02f, 0.02f, 1.f), 0.5f),
                  mat("Coat", Vec4(0.04f, 0.035f, 0.04f, 1.f), 0.85f, tornCloth(Vec4(0.6f, 0.55f, 0.6f, 1.f), Vec4(0.2f, 0.02f, 0.02f, 1.f), 8))};
   d.clips = {idle(r.p, 2.f), stride(r.p, "walk", 1.5f, 18.f, 6.f, 22.f, 3.f, true), stride(r.p, "sprint", 0.7f, 36.f, 12.f, 32.f, 5.f, true, 0.03f),
              stun(r.p), lunge(r.p, 0.14f, -120.f)};

@@ -1,5 +1,6 @@
 #include "tools/sculpt/Sculpt.h"
 
+#include <meshoptimizer.h>
 #include <stb/stb_image_write.h>
 #include <tiny_gltf.h>
 
@@ -147,6 +148,54 @@ Surface mesh(const Field& f, const Vec3& lo, const Vec3& hi, float cell) {
   return s;
 }
 
+// Surface nets lay the same tiny quads over a flat back as over a knuckle, and every vertex
+// is skinned each frame it is drawn. Edges fold away wherever
+// the surface stays within `tolerance` metres of where it was; the kept vertices keep their
+// places and their normals from the field, so the shading stays smooth.
+void simplify(Surface& s, float tolerance) {
+  if (s.indices.empty() || tolerance <= 0.f) return;
+  Vec3 lo(1e9f), hi(-1e9f);
+  for (const Vec3& p : s.positions) lo = glm::min(lo, p), hi = glm::max(hi, p);
+  const float extent = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
+  if (extent <= 0.f) return;
+  std::vector<std::uint32_t> kept(s.indices.size());
+  kept.resize(meshopt_simplify(kept.data(), s.indices.data(), s.indices.size(), &s.positions[0].x, s.positions.size(),
+                               sizeof(Vec3), 0, tolerance / extent));
+  std::vector<std::uint32_t> remap(s.positions.size(), ~0u);
+  Surface out;
+  for (std::uint32_t& i : kept) {
+    if (remap[i] == ~0u) {
+      remap[i] = static_cast<std::uint32_t>(out.positions.size());
+      out.positions.push_back(s.positions[i]);
+      out.normals.push_back(s.normals[i]);
+    }
+    i = remap[i];
+  }
+  out.indices = std::move(kept);
+  s = std::move(out);
+}
+
+// Torn holes and a ragged hem leave crumbs: islands of a few triangles cut off from the cloth,
+// which the weights then hang on whichever bone is nearest (a hand), so they float beside the
+// body when it moves. Islands under `share` of the surface's triangles go.
+void dropCrumbs(Surface& s, float share) {
+  std::vector<std::uint32_t> parent(s.positions.size());
+  for (std::uint32_t i = 0; i < parent.size(); ++i) parent[i] = i;
+  auto root = [&](std::uint32_t i) {
+    while (parent[i] != i) i = parent[i] = parent[parent[i]];
+    return i;
+  };
+  for (std::size_t t = 0; t + 2 < s.indices.size(); t += 3)
+    for (int k = 1; k < 3; ++k) parent[root(s.indices[t + k])] = root(s.indices[t]);
+  std::map<std::uint32_t, std::size_t> triangles;
+  for (std::size_t t = 0; t + 2 < s.indices.size(); t += 3) ++triangles[root(s.indices[t])];
+  const auto least = static_cast<std::size_t>(share * static_cast<float>(s.indices.size() / 3));
+  std::vector<std::uint32_t> kept;
+  for (std::size_t t = 0; t + 2 < s.indices.size(); t += 3)
+    if (triangles[root(s.indices[t])] >= least) kept.insert(kept.end(), s.indices.begin() + t, s.indices.begin() + t + 3);
+  s.indices = std::move(kept);  // the crumbs' vertices go with the next compaction
+}
+
 // --- the figure in its rest pose
 
 std::vector<Mat4> restWorld(const FigureDesign& d) {
@@ -288,6 +337,14 @@ Vec3 restPoint(const FigureDesign& d, int bone, const Vec3& local) {
   return Vec3(restWorld(d)[static_cast<std::size_t>(bone)] * Vec4(local, 1.f));
 }
 
+// How far (in grid steps) a simplified surface may stray: more lets sockets and wrinkles go
+// flat, and with them the eyes' dark rims at a few metres.
+constexpr float kSimplifyTolerance = 0.05f;
+constexpr float kFarEyeSwell = 1.5f;
+constexpr float kFarTolerance = 0.25f;
+constexpr float kFarEyeTolerance = 0.25f;  // of an eye's step: a millimetre or so, a pixel at 4.5 m is 7
+constexpr float kCrumbShare = 0.03f;  // of a cloth's or hair's triangles
+
 std::vector<std::uint8_t> sculpt(const FigureDesign& d) {
   const std::vector<Mat4> rest = restWorld(d);
   std::vector<Mat4> restInverse;
@@ -357,17 +414,46 @@ std::vector<std::uint8_t> sculpt(const FigureDesign& d) {
 
   // One primitive per group: meshed, weighted to the bones near it, mapped round the figure.
   // Twice: the close mesh, and a coarse one ("_LOD1") for beyond a few metres.
-  for (const float cell : {d.cell, d.cell * 1.6f}) {
+  for (const bool far : {false, true}) {
   gl::Mesh glMesh;
-  glMesh.name = cell == d.cell ? d.name : d.name + "_LOD1";
+  glMesh.name = far ? d.name + "_LOD1" : d.name;
+  // Far off an eye is about a pixel, and a pixel's centre misses it as often as not: the far
+  // mesh's glowing eyes swell, so the glow still shows at 10 m, and the small parts on them (the
+  // pupils) ride out on their surface.
+  std::vector<PlacedShape> farShapes = placed;
+  auto small = [&](const Shape& sh, bool glowing) {
+    const auto g = static_cast<std::size_t>(sh.group);
+    if (sh.carve || sh.kind != Shape::Kind::Ellipsoid || g >= d.materials.size() || d.materials[g].finestFeature <= 0.f) return false;
+    return (glm::length(d.materials[g].emission) > 0.f) == glowing;
+  };
+  for (PlacedShape& on : farShapes) {
+    if (!small(on.s, false)) continue;
+    const PlacedShape* eye = nullptr;
+    for (const PlacedShape& e : placed)
+      if (small(e.s, true) && e.s.bone == on.s.bone && (!eye || glm::length(e.s.a - on.s.a) < glm::length(eye->s.a - on.s.a))) eye = &e;
+    if (eye && glm::length(on.s.a - eye->s.a) > 0.f)
+      on.s.a += glm::normalize(on.s.a - eye->s.a) * eye->s.radii.x * (kFarEyeSwell - 1.f);
+  }
+  for (PlacedShape& ps : farShapes)
+    if (small(ps.s, true)) ps.s.radii *= kFarEyeSwell;
   for (int group = 0; group < static_cast<int>(d.materials.size()); ++group) {
-    Field field{placed, group, d.detail};
+    Field field{far ? farShapes : placed, group, d.detail};
+    // Far off, the clothes and hair are meshed coarser; the body keeps the close grid, where
+    // its ankles and fingers are thinner than a coarse cell (they came apart), and is only
+    // simplified harder.
+    const float cell = far && group > 0 ? d.cell * 1.6f : d.cell;
     // Small parts (the eyes) keep their shape at every distance: never coarser than a fifth of them.
     const float smallest = d.materials[static_cast<std::size_t>(group)].finestFeature;
     const float step = smallest > 0.f ? std::min(cell, smallest * 0.2f) : cell;
     const auto g = static_cast<std::size_t>(group);
     if (lo[g].x > hi[g].x) continue;
     Surface s = mesh(field, lo[g] - Vec3(step * 3.f), hi[g] + Vec3(step * 3.f), step);
+    if (smallest <= 0.f) {
+      if (group > 0) dropCrumbs(s, kCrumbShare);  // the body's own small parts (fangs, ears) stay
+      simplify(s, step * (far && group == 0 ? kFarTolerance : kSimplifyTolerance));
+    } else if (far) {
+      simplify(s, step * kFarEyeTolerance);  // close up the eyes stay round
+    }
     std::vector<bool> covers(d.bones.size(), false);  // bones this group has shapes of its own on
     for (const PlacedShape& ps : placed)
       if (ps.s.group == group && !ps.s.carve) covers[static_cast<std::size_t>(ps.s.bone)] = true;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <fstream>
 #include <iterator>
 
@@ -61,6 +63,68 @@ TEST(EnemyFigureFiles, EachFileReadsBackWithItsClipsAndStandsInItsBindPose) {
     for (std::size_t i = 0; i < verts.size(); ++i)
       worst = std::max(worst, glm::distance(skinPoint(verts[i].position, weights[i], joints), verts[i].position));
     EXPECT_LT(worst, 1e-3f) << d.name << ": the inverse binds disagree with the skeleton";
+  }
+}
+
+// Triangles per connected piece of one submesh (corners at one place are one corner: the
+// seam's copies join their originals).
+std::vector<std::size_t> pieces(const Mesh& mesh, const Submesh& sub) {
+  std::map<std::array<float, 3>, std::size_t> corner;
+  std::vector<std::size_t> parent;
+  auto root = [&](std::size_t i) {
+    while (parent[i] != i) i = parent[i] = parent[parent[i]];
+    return i;
+  };
+  auto at = [&](std::uint32_t v) {
+    const Vec3& p = mesh.vertices()[v].position;
+    auto [it, fresh] = corner.emplace(std::array<float, 3>{p.x, p.y, p.z}, parent.size());
+    if (fresh) parent.push_back(parent.size());
+    return it->second;
+  };
+  const auto& idx = mesh.indices();
+  std::vector<std::size_t> first;
+  for (std::size_t t = sub.firstIndex; t + 2 < sub.firstIndex + sub.indexCount; t += 3) {
+    const std::size_t a = at(idx[t]), b = at(idx[t + 1]), c = at(idx[t + 2]);
+    parent[root(b)] = root(a);
+    parent[root(c)] = root(a);
+    first.push_back(a);
+  }
+  std::map<std::size_t, std::size_t> count;
+  for (std::size_t a : first) ++count[root(a)];
+  std::vector<std::size_t> out;
+  for (const auto& [r, n] : count) out.push_back(n);
+  return out;
+}
+
+TEST(EnemyFigureFiles, NoCrumbOfClothOrHairHangsLooseBesideAFigure) {
+  for (const sculpt::FigureDesign& d : sculpt::enemyFigures()) {
+    FigureLoad f = loadFigure(figureAssetPath(d.name).string());
+    ASSERT_TRUE(f.asset) << f.error;
+    const FigureAsset::Part& part = f.asset->parts.at(0);
+    for (const Mesh* mesh : {part.mesh.get(), part.farMesh.get()}) {
+      ASSERT_TRUE(mesh);
+      for (std::size_t s = 0; s < mesh->submeshes().size() && s < part.materials.size(); ++s) {
+        const std::string& name = f.asset->materialNames.at(static_cast<std::size_t>(part.materials[s]));
+        if (name == "Skin" || name == "Eyes" || name == "Pupils") continue;
+        const std::vector<std::size_t> n = pieces(*mesh, mesh->submeshes()[s]);
+        std::size_t total = 0;
+        for (std::size_t k : n) total += k;
+        for (std::size_t k : n) EXPECT_GE(k * 100, total * 3) << d.name << " " << name << ": a loose piece of " << k << " of " << total << " triangles";
+      }
+    }
+  }
+}
+
+TEST(EnemyFigureFiles, TheFarBodyHoldsTogetherAsTheNearOneDoes) {
+  // Thin ankles and fingers came apart on a coarse grid: feet and fingertips stood off alone.
+  for (const sculpt::FigureDesign& d : sculpt::enemyFigures()) {
+    FigureLoad f = loadFigure(figureAssetPath(d.name).string());
+    ASSERT_TRUE(f.asset) << f.error;
+    const FigureAsset::Part& part = f.asset->parts.at(0);
+    ASSERT_TRUE(part.farMesh);
+    ASSERT_EQ(f.asset->materialNames.at(static_cast<std::size_t>(part.materials.at(0))), "Skin");
+    EXPECT_LE(pieces(*part.farMesh, part.farMesh->submeshes().at(0)).size(), pieces(*part.mesh, part.mesh->submeshes().at(0)).size())
+        << d.name;
   }
 }
 

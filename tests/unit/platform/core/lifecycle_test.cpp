@@ -125,6 +125,42 @@ TEST(Find, IgnoresInactiveObjectsAndKeepsCreationOrder) {
   EXPECT_EQ(w.findPath("Box/handler#3"), nullptr);
 }
 
+class Badge final : public Behaviour<Badge> {
+ public:
+  explicit Badge(int n = 0) : number(n) {}
+  int number;
+};
+class Sign : public Behaviour<Sign> {};
+class ExitSign : public Behaviour<ExitSign, Sign> {};
+
+// A final type is matched by its exact type and a remembered lookup skips the search: both
+// must still find what a search finds, as components come and go.
+TEST(Find, ComponentLookupsFindTheFirstLiveOneOfTheirTypeAsComponentsComeAndGo) {
+  World w;
+  Object& o = w.create("Holder");
+  o.add<Recorder>();
+  o.add<ExitSign>();
+  Badge& first = o.add<Badge>(1);
+  Badge& second = o.add<Badge>(2);
+  EXPECT_EQ(o.get<Sign>(), o.get<ExitSign>()) << "a base type finds its subclass";
+  EXPECT_EQ(o.get<Badge>(), &first);
+  EXPECT_EQ(o.getAll<Badge>().size(), 2u);
+  CachedGet<Badge> cached;
+  EXPECT_EQ(cached.of(&o), &first);
+  EXPECT_EQ(cached.of(&o), &first);
+  w.destroy(first);
+  EXPECT_EQ(cached.of(&o), &first) << "it goes at the end of the frame";
+  w.step(1.f / 60.f);
+  EXPECT_EQ(o.get<Badge>(), &second);
+  EXPECT_EQ(cached.of(&o), &second);
+  Object& other = w.create("Other");
+  EXPECT_EQ(cached.of(&other), nullptr);
+  Badge& late = other.add<Badge>(3);
+  EXPECT_EQ(cached.of(&other), &late) << "a component added after a miss is found";
+  EXPECT_EQ(cached.of(&o), &second) << "another object is looked up anew";
+  EXPECT_EQ(cached.of(nullptr), nullptr);
+}
+
 TEST(Templates, CopiesAreNamedCloneAndRemapInnerReferences) {
   World w;
   Object& tpl = w.create("Crowbar");

@@ -143,6 +143,42 @@ TEST_F(PhysicsRays, RaycastAllListsEveryColliderNearestFirst) {
   EXPECT_EQ(hits[2].object->name(), "Wall");
 }
 
+// Moving colliders are walked before resting ones: a far moving hit must not hide a nearer
+// resting one, nor a near one skipped by the mask stop the ray.
+TEST(PhysicsRayOrder, AmongManyRestingAndMovingCollidersTheRayStopsAtTheNearestItMayHit) {
+  World w;
+  PhysicsWorld& physics = w.service<PhysicsWorld>();
+  for (int i = 1; i <= 40; ++i) box(w, "Post" + std::to_string(i), {0, 0, 2.f * i}, {0.5f, 0.5f, 0.5f}).setLayer("Wall");
+  for (float z : {7.f, 41.f}) {
+    Object& m = box(w, z < 10.f ? "NearMover" : "FarMover", {0, 0, z}, {0.5f, 0.5f, 0.5f});
+    m.add<Rigidbody>().isKinematic = true;
+  }
+  run(w, 2);
+  const unsigned all = kAllLayers, noWall = ~Layers::mask({"Wall"});
+  struct Case {
+    const char* what;
+    float from, dir;
+    unsigned mask;
+    const char* expected;
+    float z;
+  } cases[] = {
+      {"forward from the start: the first post", 0.f, 1.f, all, "Post1", 1.75f},
+      {"from between posts: the near mover", 6.5f, 1.f, all, "NearMover", 6.75f},
+      {"past the near mover: the post behind it", 7.5f, 1.f, all, "Post4", 7.75f},
+      {"backwards from the end: the last post", 85.f, -1.f, all, "Post40", 80.25f},
+      {"backwards from beside the far mover", 41.5f, -1.f, all, "FarMover", 41.25f},
+      {"posts masked out: the near mover", 0.f, 1.f, noWall, "NearMover", 6.75f},
+      {"posts masked out, past the near mover: the far one", 8.f, 1.f, noWall, "FarMover", 40.75f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto hit = physics.raycast({0, 0, c.from}, {0, 0, c.dir}, 100.f, c.mask);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->object->name(), c.expected);
+    EXPECT_NEAR(hit->point.z, c.z, 1e-3f);
+  }
+}
+
 TEST_F(PhysicsRays, ADisabledOrInactiveColliderIsNotHitUntilItReturns) {
   const unsigned noTrig = ~Layers::mask({"trig"});
   Object* crate = w.find("Crate");
@@ -297,6 +333,40 @@ TEST(PhysicsTrigger, ATriggerReportsEnterOnceStayWhileInsideAndExitOnce) {
     EXPECT_EQ(vj.count("enter Body"), 1);
     auto exit = std::find(vj.events.begin(), vj.events.end(), "exit Body");
     EXPECT_EQ(std::count(exit, vj.events.end(), "stay Body"), 0) << "no stay after the exit";
+  }
+}
+
+// A pair at rest is not looked at again until a side moves: then it must be. The volume is
+// turned a quarter of a right angle so that its bounds still hold the ball after the ball
+// left the box itself (the pair stays in Bullet's broadphase and only the narrow phase tells).
+TEST(PhysicsTrigger, APairAtRestStillHearsEitherSideMoveOutAndBackIn) {
+  for (bool volumeMoves : {false, true}) {
+    SCOPED_TRACE(volumeMoves ? "the volume moves" : "the body moves");
+    World w;
+    Object& volume = box(w, "Volume", {0, 0, 0}, {2, 2, 2}, true);
+    volume.transform().setRotation(glm::angleAxis(glm::radians(45.f), kUp));
+    Journal& vj = volume.add<Journal>();
+    Object& body = w.create("Body");
+    body.add<SphereCollider>().radius = 0.25f;
+    body.add<Rigidbody>().isKinematic = true;
+    // Out past the box's edge, inside its bounds: the corner of the bounds the box misses.
+    auto place = [&](bool inside) {
+      const Vec3 offset = inside ? Vec3(0.f) : Vec3(1.f, 0.f, 1.f);
+      if (volumeMoves) volume.transform().setPosition(-offset);
+      else body.transform().setPosition(offset);
+    };
+    place(true);
+    run(w, 10);
+    EXPECT_EQ(vj.count("enter Body"), 1);
+    EXPECT_EQ(vj.count("exit Body"), 0);
+    place(false);
+    run(w, 10);
+    EXPECT_EQ(vj.count("exit Body"), 1);
+    EXPECT_EQ(vj.count("enter Body"), 1);
+    place(true);
+    run(w, 10);
+    EXPECT_EQ(vj.count("enter Body"), 2);
+    EXPECT_EQ(vj.count("exit Body"), 1);
   }
 }
 
