@@ -496,7 +496,10 @@ bool Run::doStep(const std::string& flag, const std::string& needs) {
     if (!goTo(*o, target)) return false;
     if (flagDone(flag)) break;
     if (flag == "ChairMoved" || flag == "BrokenLockerMoved") {
-      if (!pilot_.aim(*o, target) || !pilot_.holdUse(3.5, target)) return false;
+      // At its middle, as a person pushes it: the origin is on the floor, and what slides away
+      // from a view aimed at its foot leaves the floor under the aim.
+      Object* middle = o->child("Model");
+      if (!pilot_.aim(middle ? *middle : *o, target) || !pilot_.holdUse(3.5, target)) return false;
     } else if (flag == "ControlRoomUnlocked") {
       if (!pilot_.look(o->transform().position()) || !pilot_.pressRemote(target)) return false;
     } else if (!pilot_.aim(*o, target) || !pilot_.use(target)) {
