@@ -316,10 +316,14 @@ bool Run::evade() {
   const float chase = std::max(chasing->chaseSpeed, 0.5f);
   LockersManager* best = nullptr;
   float bestCost = 1e9f;
+  // The Timed mode's ray takes only its own tag: its lockers do not take the player in.
+  const char* usable = keys::TimedMode.get() != 0 ? "TimedInteractable" : "Interactable";
   for (LockersManager* l : world_.findObjectsOfType<LockersManager>()) {
     // The ambulance's door hides too, but it stands in the garage, the hunters' way out.
     const Object* holder = l->object().parent();
-    if (l->object().name() != "LockerDoorOpen" || !l->OutLockPos || !holder || !holder->name().starts_with("Locker")) continue;
+    if (l->object().name() != "LockerDoorOpen" || !l->OutLockPos || !holder || !holder->name().starts_with("Locker") ||
+        !l->object().compareTag(usable))
+      continue;
     const Vec3 out = l->OutLockPos->transform().position();
     if (std::abs(out.y - here.y) > 3.f) continue;
     NavPath way;
@@ -875,7 +879,10 @@ bool Run::doStep(const std::string& flag, const std::string& needs) {
     if (!goTo(*o, target)) return false;
     if (flagDone(flag)) break;
     if (flag == "ChairMoved" || flag == "BrokenLockerMoved") {
-      if (!pilot_.aim(*o, target) || !pilot_.holdUse(3.5, target)) return false;
+      // At its middle, as a person pushes it: the origin is on the floor, and what slides away
+      // from a view aimed at its foot leaves the floor under the aim.
+      Object* middle = o->child("Model");
+      if (!pilot_.aim(middle ? *middle : *o, target) || !pilot_.holdUse(3.5, target)) return false;
     } else if (flag == "ControlRoomUnlocked") {
       if (!pilot_.look(o->transform().position()) || !pilot_.pressRemote(target)) return false;
     } else if (!pilot_.aim(*o, target) || !pilot_.use(target)) {

@@ -31,6 +31,7 @@ constexpr ClipCaption kClipCaptions[] = {
     {"Moan", "Moaning"},
     {"ChildGiggle", "A child giggles"},
     {"GhostScare", "Ghostly shriek"},
+    {"JumpscareSting", "A piercing screech"},
     {"Strike", "A heavy blow"},
     {"Bite", "Biting"},
     {"DoorOpen", "Door opens"},

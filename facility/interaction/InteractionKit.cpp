@@ -219,15 +219,19 @@ int fitFacilityInteractables(World& world, Interact& interact) {
     const Vec3 p = t.localPosition();
     const Vec3 s = t.localScale();
     if (o->name() == "BrokenLocker") {
-      // Pushed along the wall by its own width over the bar's three seconds.
+      // Pushed away from the player, straight back down the corridor over the bar's three
+      // seconds until the door beside it is clear: it stays under the aim the whole way.
       holdObstacle(*o, "OpenBrokenLocker",
-                   AnimationClip::move("", p, p + t.localRotation() * Vec3(2.f, 0.f, 0.f), 3.f));
+                   AnimationClip::move("", p, p + t.localRotation() * Vec3(0.f, 0.f, -1.4f), 3.f));
       interact.Locker = o;
       // It fills the corridor: the mesh is cut where it stands, and opens once it is pushed aside.
+      // The cell behind it is out of reach while it stands, so the cut takes that too: no island
+      // of mesh is left there for a walk to the locker to aim at.
       if (auto* box = o->get<BoxCollider>()) {
+        constexpr float kBehind = 2.f;  // metres, a cell
         auto& cut = o->add<NavMeshObstacle>();
-        cut.center = box->center;
-        cut.size = box->size;
+        cut.center = box->center - Vec3(0.f, 0.f, kBehind * 0.5f);
+        cut.size = box->size + Vec3(0.f, 0.f, kBehind);
       }
     } else if (o->name() == "MovingChair") {
       holdObstacle(*o, "ChairMove", AnimationClip::resize("", s, Vec3(s.x, s.y * 0.12f, s.z), 3.f));

@@ -124,7 +124,7 @@ const Prop kProps[] = {
     {"ElevatorDoor3", {3.8f, 2.4f, 0.1f}, MaterialKind::Metal, true},
     {"FixGeneratorButton", {0.3f, 0.3f, 0.1f}, MaterialKind::Metal},
     {"MovingChair", {3.8f, 1.0f, 0.5f}, MaterialKind::Metal, true, true, false, false, false, Prop::Look::Chairs},
-    {"BrokenLocker", {2.0f, 1.0f, 0.6f}, MaterialKind::Metal, true},
+    {"BrokenLocker", {2.0f, 2.0f, 0.6f}, MaterialKind::Metal, true},  // a bank of two, across the corridor
     {"Train", {3.0f, 0.2f, 60.f}, MaterialKind::Metal, true},  // the car's floor, level with the platform
     {"TrainDoors1", {2.0f, 2.2f, 0.1f}, MaterialKind::Metal, false, false},
     {"TrainDoors2", {2.0f, 2.2f, 0.1f}, MaterialKind::Metal, false, false},

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/core/Object.h"
@@ -161,11 +162,27 @@ CommandResult walktoCommand(ScenarioContext& ctx, const std::vector<std::string>
   double planned = started;
   // Scaled time may crawl (a pause); real frames are bounded too.
   const int frameCap = static_cast<int>(kGiveUpAfter / ctx.frameSeconds) * 100;
+  // Where the target stood a frame ago: a target on the move (a door swinging, a cabin
+  // gliding, an enemy) is not arrived at until it comes to rest by the body.
+  std::optional<Vec3> lastGoal;
   for (int frame = 0; frame < frameCap; ++frame) {
     if (!bodyRef || !targetRef) return CommandResult::failed("walkto " + args[1] + ": Player or target destroyed");
     const Vec3 here = body.transform().position();
     const Vec3 goal = targetRef->transform().position();
+    const bool targetResting = lastGoal && glm::length(goal - *lastGoal) < kAtRest;
+    lastGoal = goal;
+    if (world.time().time - started > kGiveUpAfter) {
+      if (arrived(here, goal))
+        return CommandResult::failed("walkto " + args[1] + ": it is still moving after 120 s");
+      return CommandResult::failed("walkto " + args[1] + ": still " + fmt(flatDistance(here, goal)) +
+                                   " m away after 120 s");
+    }
     if (arrived(here, goal)) {
+      // There, and it moves: stand and watch it (walking on would push what it rests against).
+      if (!targetResting) {
+        ctx.runFrames(1);
+        continue;
+      }
       // The body may still be settling (pushed off a wall it brushed, stepping down): what a
       // following `face` aims from is where it comes to rest.
       for (int f = 0; f < kSettleFrames && bodyRef; ++f) {
@@ -175,9 +192,6 @@ CommandResult walktoCommand(ScenarioContext& ctx, const std::vector<std::string>
       }
       return CommandResult::ok();
     }
-    if (world.time().time - started > kGiveUpAfter)
-      return CommandResult::failed("walkto " + args[1] + ": still " + fmt(flatDistance(here, goal)) +
-                                   " m away after 120 s");
     if (world.time().time - planned >= kReplanEvery) {
       planned = world.time().time;
       if (CommandResult r = plan(); r.status != CommandResult::Status::Ok) return r;

@@ -19,13 +19,15 @@ void Camera::inspect(Inspector& in) {
 }
 
 Camera* Camera::main(World& world) {
+  // The registry holds exactly the live cameras: no search of the scene. The first by creation
+  // wins, one tagged "MainCamera" before any other.
+  Camera* tagged = nullptr;
   Camera* first = nullptr;
-  for (Camera* c : world.findObjectsOfType<Camera>()) {
-    if (!c->enabled()) continue;
-    if (c->object().compareTag("MainCamera")) return c;
-    if (!first) first = c;
+  for (Camera* c : world.service<RenderRegistry>().cameras()) {
+    if (!first || c->serial() < first->serial()) first = c;
+    if (c->object().compareTag("MainCamera") && (!tagged || c->serial() < tagged->serial())) tagged = c;
   }
-  return first;
+  return tagged ? tagged : first;
 }
 
 void Camera::OnEnable() { registerLive(this); }

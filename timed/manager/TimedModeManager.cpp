@@ -100,8 +100,9 @@ void TimedModeManager::UpdateTimer(float dt) {
 }
 
 void TimedModeManager::OnTimerEnd() {
+  // The end phase is applied on every frame of it; its line is written once, as it begins.
+  if (!TenMinsDone) logInfo("Timer has ended!");
   TenMinsDone = true;
-  logInfo("Timer has ended!");
   if (timerText) timerText->color = kRed;
   for (const ObjectRef* o : {&HeadToExitText, &EscapeTrigger, &MainDoorIndicator}) setActive(*o, true);
   if (Puzzles && Puzzles->TimedModeIndicator) Puzzles->TimedModeIndicator->setColor("_EmissionColor", kGreen);

@@ -14,9 +14,18 @@
 namespace lk {
 namespace {
 
-// Floor 2's south corridor (row 14) east of the locker, and its cell in front of the records door.
+// Floor 2's south corridor (row 14) east of the locker, and the mouth of the records door
+// (the locker stands across it).
 const Vec3 kEastOfLocker{33.f, 5.f, 29.f};
-const Vec3 kAtRecordsDoor{27.f, 5.f, 29.f};
+const Vec3 kAtRecordsDoor{27.f, 5.f, 29.5f};
+
+// How far short of `to` the best walk from `from` ends (metres, on the level).
+float endsShortBy(NavMesh& nav, const Vec3& from, const Vec3& to) {
+  NavPath path;
+  if (!nav.calculatePath(from, to, path) || path.corners.empty()) return 1e9f;
+  const Vec3 end = path.corners.back();
+  return glm::length(Vec2(end.x - to.x, end.z - to.z));
+}
 
 TEST(BrokenLocker, TheNavmeshIsCutWhereItStandsAndOpensWhenItIsPushedAside) {
   Log::setEcho(false);
@@ -30,15 +39,12 @@ TEST(BrokenLocker, TheNavmeshIsCutWhereItStandsAndOpensWhenItIsPushedAside) {
     Object* locker = w.findPath("Facility/Floor2/SouthCorridor/BrokenLocker");
     ASSERT_NE(locker, nullptr);
     NavMesh& nav = w.service<NavMesh>();
-    NavPath path;
-    ASSERT_TRUE(nav.calculatePath(kEastOfLocker, kAtRecordsDoor, path));
-    EXPECT_EQ(path.status, NavPath::Partial) << "a path runs through the locker";
+    EXPECT_GT(endsShortBy(nav, kEastOfLocker, kAtRecordsDoor), 0.5f) << "a path runs through the locker";
 
-    // Where its slide ends: into the wall beside the corridor.
-    locker->transform().setPosition(locker->transform().position() + Vec3(0.f, 0.f, -2.f));
+    // Where its slide ends: further down the corridor, past the records door.
+    locker->transform().setPosition(locker->transform().position() + Vec3(-1.4f, 0.f, 0.f));
     run(w, 1.f);
-    ASSERT_TRUE(nav.calculatePath(kEastOfLocker, kAtRecordsDoor, path));
-    EXPECT_EQ(path.status, NavPath::Complete);
+    EXPECT_LT(endsShortBy(nav, kEastOfLocker, kAtRecordsDoor), 0.1f);
   }
   Log::setEcho(true);
 }

@@ -325,6 +325,29 @@ TEST(NavCommands, WalktoEndsWithTheBodyAtRestSoThatAFaceAimsFromWhereItStands) {
   EXPECT_EQ(s.player.transform().position(), at);
 }
 
+// Carries its object along +x, 3 cm a frame, for a second: a target still on the move.
+class Slide : public Behaviour<Slide> {
+ public:
+  void Update() override {
+    if (frames <= 0) return;
+    object().transform().translate(Vec3(0.03f, 0.f, 0.f));
+    --frames;
+  }
+  int frames = 60;
+};
+
+TEST(NavCommands, WalktoWaitsForAMovingTargetToComeToRestAndEndsByIt) {
+  Stage s;
+  s.mesh.build(twoRooms(8.f, 10.f));
+  s.player.transform().setPosition(Vec3(12, 0, 2));
+  Object& target = s.w.create("Target");
+  target.transform().setPosition(Vec3(13, 0, 2));  // within reach already, but leaving
+  Slide& slide = target.add<Slide>();
+  ASSERT_EQ(s.run({"walkto", "Target"}).status, CommandResult::Status::Ok);
+  EXPECT_EQ(slide.frames, 0) << "the walk ended while the target still moved";
+  EXPECT_LE(flat(s.player.transform().position(), target.transform().position()), 1.5f);
+}
+
 TEST(NavCommands, FailuresSayWhatIsWrong) {
   Stage s;
   s.w.create("Target").transform().setPosition(Vec3(15, 0, 5));

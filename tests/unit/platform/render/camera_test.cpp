@@ -146,6 +146,11 @@ TEST(RenderCameraLookup, MainPrefersTheTaggedCameraAndAllAreOrderedByDepth) {
   EXPECT_EQ(all[1], &overlay);
   b.setActive(false);
   EXPECT_EQ(Camera::main(world), &overlay) << "without the tagged one, the first enabled camera";
+  c.setTag("MainCamera");
+  EXPECT_EQ(Camera::main(world), &overlay) << "a switched-off camera is never the main one, tagged or not";
+  Object& d = world.create("Later");
+  d.add<Camera>().depth = -9.f;
+  EXPECT_EQ(Camera::main(world), &overlay) << "the first by creation, whatever the depths";
 }
 
 TEST(RenderBounds, ATurnedAndScaledBoxStillHoldsItsCorners) {

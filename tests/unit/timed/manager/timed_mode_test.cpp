@@ -3,6 +3,8 @@
 // game where none of it runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "enemies/brain/EnemyModel.h"
 #include "enemies/music/ChaseMusicModel.h"
 #include "enemies/ysmera/YsmeraModel.h"
@@ -135,6 +137,17 @@ TEST_F(TimedFixture, TheLastTwoMinutesOpenTheExitAndTurnTheCountdownRed) {
     EXPECT_TRUE((*o)->activeSelf());
   EXPECT_EQ(tm->timerText->color, Vec4(1.f, 0.f, 0.f, 1.f));
   EXPECT_TRUE(tm->Chase->FadeOutAll);
+}
+
+TEST_F(TimedFixture, TheEndPhaseIsLoggedOnceNotOnEveryFrameOfIt) {
+  build(true, 121.f);
+  Log::clear();
+  run(world, 3.f);
+  ASSERT_TRUE(tm->TenMinsDone);
+  const auto& lines = Log::lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const LogLine& l) { return l.text.find("Timer has ended!") != std::string::npos; }),
+            1);
 }
 
 // The rule is read at the repair: a repair with 130 s or more left breaks again 90 to 180 s
