@@ -14,6 +14,7 @@
 #include "app/Windowed.h"
 #include "autopilot/Autopilot.h"
 #include "facility/interaction/Interact.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/Captions.h"
 #include "platform/core/Log.h"
@@ -131,6 +132,8 @@ int finishRecording(const lk::Options& o, int rc) {
 int runHeadless(lk::World& world, const lk::Options& o) {
   // Nobody hears a headless game: its sounds run (positions, ends) without being mixed.
   world.service<lk::AudioMixer>().keepMix = false;
+  // Nor are the long music loops made: they play silent, their positions running.
+  lk::ClipLibrary::shared().setHeard(false);
   if (o.benchFrames > 0) return benchFrames(world, o);
   if (!o.replay.empty()) {
     lk::ReplayFile replay;

@@ -41,6 +41,12 @@ AudioClipPtr ClipLibrary::make(const std::string& name, Entry& e) {
     clip->sampleRate = e.format.sampleRate;
     clip->channels = e.format.channels;
     clip->knownFrames = e.format.frames;
+    if (!heard_) {
+      clip->ready = neverReady_;
+      e.unmade = true;
+      e.clip = clip;
+      return e.clip;
+    }
   }
   // The task's state outlives its run inside the clip's `ready`: it holds the clip weakly.
   std::packaged_task<void()> job([this, weak = std::weak_ptr<AudioClip>(clip), recipe = e.recipe] {
@@ -90,9 +96,14 @@ void ClipLibrary::finish() {
   {
     std::lock_guard lock(mutex_);
     for (const auto& [name, e] : entries_)
-      if (e.clip) clips.push_back(e.clip);
+      if (e.clip && !e.unmade) clips.push_back(e.clip);
   }
   for (const AudioClipPtr& c : clips) c->wait();
+}
+
+void ClipLibrary::setHeard(bool heard) {
+  std::lock_guard lock(mutex_);
+  heard_ = heard;
 }
 
 double ClipLibrary::synthesisSeconds() const {
@@ -130,6 +141,7 @@ void ClipLibrary::add(AudioClipPtr clip) {
   std::string name = clip->name;
   Entry& e = entries_[name];
   e.recipe = nullptr;
+  e.unmade = false;
   e.clip = std::move(clip);
 }
 
@@ -140,6 +152,7 @@ void ClipLibrary::addRecipe(std::string name, Recipe recipe, bool lazy, ClipForm
   e.lazy = lazy;
   e.format = format.frames > 0 && format.sampleRate > 0 && format.channels > 0 ? format : ClipFormat{};
   e.clip = nullptr;
+  e.unmade = false;
 }
 
 void ClipLibrary::synthesiseEager() {

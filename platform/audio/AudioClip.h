@@ -90,6 +90,10 @@ class ClipLibrary {
   // Starts making the named clips: a scene that will play the music loops asks for them as
   // it starts to load.
   void prepare(std::initializer_list<std::string_view> names);
+  // Off (a headless run, where no mix is ever made): a clip whose length is known beforehand
+  // is never made; it plays silent with its position running, as it does while being made.
+  // Set before the clips are first asked for.
+  void setHeard(bool heard);
   // Waits until every clip started so far is made.
   void finish();
   // Thread seconds spent making clips so far (reported by the bench).
@@ -101,6 +105,7 @@ class ClipLibrary {
     bool lazy = false;
     ClipFormat format;
     AudioClipPtr clip;
+    bool unmade = false;  // handed out silent, never made (not heard)
   };
   AudioClipPtr make(const std::string& name, Entry& e);
   void work();
@@ -113,6 +118,10 @@ class ClipLibrary {
   std::deque<std::packaged_task<void()>> jobs_;
   std::vector<std::thread> workers_;
   bool stopping_ = false;
+  bool heard_ = true;
+  // The `ready` of the clips never made: never fulfilled, so they never report samples.
+  std::promise<void> never_;
+  std::shared_future<void> neverReady_ = never_.get_future().share();
   double synthesisSeconds_ = 0;
 };
 

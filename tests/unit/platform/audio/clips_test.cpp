@@ -2,6 +2,7 @@
 // them recognisable. Set LOCKDOWN_AUDIO_DUMP=<folder> to also write every clip as a WAV file
 // (to listen to, or to measure with other tools); nothing is written otherwise.
 #include <algorithm>
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -332,6 +333,57 @@ TEST(AudioClips, AClipOfStatedLengthPlaysSilentAtOnceUntilItIsMade) {
   w.step(1.f / 60.f);
   EXPECT_GT(peak(), 0.4f) << "it sounds once made";
   EXPECT_EQ(early.time(), ready.time());
+}
+
+// A library nobody hears (the headless game) never makes a clip whose length it knows: it
+// plays silent with its position running as a made one's; a clip of unknown length is still
+// made, its length being what the game reads.
+TEST(AudioClips, AnUnheardLibraryMakesOnlyTheClipsWhoseLengthItNeeds) {
+  ClipLibrary lib;
+  lib.setHeard(false);
+  std::atomic<int> loopsMade{0};
+  constexpr std::size_t kFrames = 44100;
+  lib.addRecipe("Loop", [&loopsMade] {
+    ++loopsMade;
+    AudioClip c;
+    c.channels = 2;
+    c.samples.assign(2 * kFrames, 0.5f);
+    return c;
+  }, true, ClipFormat{44100, 2, kFrames});
+  lib.addRecipe("Shot", [] {
+    AudioClip c;
+    c.samples.assign(4410, 0.5f);
+    return c;
+  }, false);
+  lib.synthesiseEager();
+  AudioClipPtr loop = lib.clip("Loop");
+  lib.prepare({"Loop"});
+  lib.finish();
+  EXPECT_EQ(loopsMade, 0);
+  EXPECT_FALSE(loop->hasSamples());
+  EXPECT_EQ(loop->frames(), kFrames);
+  AudioClipPtr shot = lib.clip("Shot");
+  EXPECT_TRUE(shot->hasSamples());
+  EXPECT_EQ(shot->frames(), 4410u);
+
+  World w;
+  w.service<AudioMixer>().keepMix = false;
+  auto made = std::make_shared<AudioClip>();
+  made->channels = 2;
+  made->samples.assign(2 * kFrames, 0.5f);
+  auto speaker = [&](const char* name, AudioClipPtr clip) -> AudioSource& {
+    auto& s = w.create(name).add<AudioSource>(std::move(clip));
+    s.playOnAwake = false;
+    s.loop = true;
+    s.play();
+    return s;
+  };
+  AudioSource& silent = speaker("Silent", loop);
+  AudioSource& ready = speaker("Ready", made);
+  for (int i = 0; i < 90; ++i) w.step(1.f / 60.f);
+  EXPECT_TRUE(silent.isPlaying());
+  EXPECT_GT(silent.time(), 0.f);
+  EXPECT_EQ(silent.time(), ready.time());
 }
 
 }  // namespace
