@@ -30,7 +30,7 @@ void EnemyEyes::See() {
   const bool standing = !movement_ || movement_->Standing;
   seeRange = standing ? 2000.f : 3000.f;
   if (!target || !myTransform) return;
-  const SightLine line = testSightLine(world(), cam.get(), *myTransform, *target, LayerMask, seeRange);
+  const SightLine line = testSightLine(world(), cam.get(), *myTransform, *target, LayerMask, seeRange, !Visible);
   switch (line.result) {
     case SightLine::NoHit:
     case SightLine::TargetBeyond:

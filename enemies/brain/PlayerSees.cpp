@@ -17,7 +17,7 @@ void PlayerSees::Update() { See(); }
 
 void PlayerSees::See() {
   if (!target || !myTransform) return;
-  const SightLine line = testSightLine(world(), cam.get(), *myTransform, *target, LayerMask, seeRange);
+  const SightLine line = testSightLine(world(), cam.get(), *myTransform, *target, LayerMask, seeRange, !Visible);
   if (line.result == SightLine::OtherTag) Visible = false;
   if (line.result == SightLine::TargetInRange) Visible = line.inView && !(Days && Days->InProgress);
 }

@@ -9,7 +9,7 @@
 namespace lk {
 
 SightLine testSightLine(World& world, const Camera* cam, const Object& eye, const Object& target,
-                        unsigned layerMask, float squaredRange) {
+                        unsigned layerMask, float squaredRange, bool onlyInView) {
   SightLine out;
   const Vec3 from = eye.transform().position();
   const Vec3 to = target.transform().position();
@@ -17,7 +17,12 @@ SightLine testSightLine(World& world, const Camera* cam, const Object& eye, cons
     const Vec3 v = cam->worldToViewportPoint(to);
     out.inView = v.x > 0.f && v.x < 1.f && v.y > 0.f && v.y < 1.f && v.z > 0.f;
   }
-  const auto hit = world.service<PhysicsWorld>().linecast(from, to, layerMask, false);
+  PhysicsWorld& physics = world.service<PhysicsWorld>();
+  if (onlyInView && !out.inView) {
+    physics.syncTransforms();
+    return out;
+  }
+  const auto hit = physics.linecast(from, to, layerMask, false);
   if (!hit || !hit->object) return out;
   if (hit->object->tag() != target.tag()) {
     out.result = SightLine::OtherTag;

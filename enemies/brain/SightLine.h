@@ -22,8 +22,10 @@ struct SightLine {
 };
 
 // `squaredRange` in square metres. Trigger volumes never block the line (the player's own body
-// volume would otherwise hide the player from everyone).
+// volume would otherwise hide the player from everyone). `onlyInView`: the caller's answer can
+// change only for a target in view (it is not seen now), so a target out of view gets NoHit
+// without the cast; the physics is synced as the cast would have synced it.
 SightLine testSightLine(World& world, const Camera* cam, const Object& eye, const Object& target,
-                        unsigned layerMask, float squaredRange);
+                        unsigned layerMask, float squaredRange, bool onlyInView = false);
 
 }  // namespace lk

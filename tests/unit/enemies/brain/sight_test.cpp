@@ -4,6 +4,7 @@
 
 #include "enemies/brain/EnemyEyes.h"
 #include "enemies/brain/PlayerSees.h"
+#include "enemies/brain/SightLine.h"
 #include "tests/unit/enemies/enemies_fixtures.h"
 #include "platform/render/Camera.h"
 
@@ -180,6 +181,36 @@ TEST(PlayerSees, ThePlayerSeesAnEnemyInViewWithin31Metres) {
   EXPECT_TRUE(seesAt(-30.f, true)) << "and a sighting beyond the range is kept";
   r.days->InProgress = true;
   EXPECT_FALSE(seesAt(0.f, true));
+}
+
+// Asked only for a target in view, the test casts no line for one out of view (NoHit, as if
+// nothing were met); for one in view it answers as the full test does.
+TEST(SightLine, OnlyInViewAnswersAsTheFullTestForATargetInView) {
+  SightRoom<DorvahEyes> r;
+  Object& eye = *r.world.find("Eye");
+  const Camera* cam = eye.get<Camera>();
+  Object& crate = r.world.create("Crate");
+  crate.add<BoxCollider>().size = Vec3(40.f, 3.f, 0.5f);
+  struct Case {
+    const char* what;
+    float z, x;
+    bool blocked;
+  };
+  const Case cases[] = {
+      {"in view, clear", 10.f, 0.f, false},     {"in view, blocked", 10.f, 0.f, true},
+      {"behind, clear", -10.f, 0.f, false},     {"behind, blocked", -10.f, 0.f, true},
+      {"to the side, blocked", 10.f, 30.f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    r.standAt(c.z, c.x);
+    crate.transform().setPosition(Vec3(0.f, c.blocked ? 1.f : -20.f, c.z / 2.f));
+    const SightLine full = testSightLine(r.world, cam, eye, *r.player, r.eyes->LayerMask, 2000.f);
+    const SightLine lazy = testSightLine(r.world, cam, eye, *r.player, r.eyes->LayerMask, 2000.f, true);
+    EXPECT_EQ(lazy.inView, full.inView);
+    EXPECT_EQ(full.result, c.blocked ? SightLine::OtherTag : SightLine::TargetInRange);
+    EXPECT_EQ(lazy.result, full.inView ? full.result : SightLine::NoHit);
+  }
 }
 
 }  // namespace
