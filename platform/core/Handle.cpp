@@ -26,7 +26,7 @@ void ComponentRefBase::reset(Component* component) {
 
 Component* ComponentRefBase::getComponent() const {
   Object* o = object_.get();
-  if (!o || !o->hasComponent(serial_)) return nullptr;
+  if (!o || !o->hasComponent(ptr_, serial_)) return nullptr;
   return ptr_;
 }
 

@@ -67,9 +67,10 @@ Component* Object::getByTypeName(std::string_view type) const {
   return nullptr;
 }
 
-bool Object::hasComponent(std::uint64_t serial) const {
-  for (const auto& c : components_)
-    if (c->serial_ == serial) return !c->destroyed_;
+bool Object::hasComponent(const Component* c, std::uint64_t serial) const {
+  // Addresses first: no component is read but the one sought.
+  for (const auto& mine : components_)
+    if (mine.get() == c) return c->serial_ == serial && !c->destroyed_;
   return false;
 }
 

@@ -127,7 +127,9 @@ class Object {
   // By type name, as scenarios and the console name components.
   Component* getByTypeName(std::string_view type) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-  bool hasComponent(std::uint64_t serial) const;
+  // `c` is still on this object as the component of that serial (`c` may dangle: it is only
+  // compared, never read, until found).
+  bool hasComponent(const Component* c, std::uint64_t serial) const;
 
  private:
   friend class World;
@@ -156,9 +158,10 @@ class CachedGet {
  public:
   T* of(const Object* o) {
     if (!o) return nullptr;
-    if (found_ && o->id() == id_ && o->hasComponent(serial_)) return found_;
+    if (found_ && o->id() == id_ && o->hasComponent(component_, serial_)) return found_;
     id_ = o->id();
     found_ = o->get<T>();
+    component_ = found_;
     serial_ = found_ ? found_->serial() : 0;
     return found_;
   }
@@ -167,6 +170,7 @@ class CachedGet {
   ObjectId id_{};
   std::uint64_t serial_ = 0;
   T* found_ = nullptr;
+  const Component* component_ = nullptr;
 };
 
 // Layer names to indices; up to 32 layers, "Default" is 0.

@@ -161,6 +161,26 @@ TEST(Find, ComponentLookupsFindTheFirstLiveOneOfTheirTypeAsComponentsComeAndGo) 
   EXPECT_EQ(cached.of(nullptr), nullptr);
 }
 
+// A reference is to the component, not to its address: a new component that the allocator
+// puts where a gone one was is not the old one, for a reference or a remembered lookup.
+TEST(Find, AReferenceToAGoneComponentStaysEmptyWhenItsAddressIsTakenAgain) {
+  World w;
+  Object& o = w.create("Holder");
+  Badge& gone = o.add<Badge>(1);
+  const void* address = &gone;
+  Ref<Badge> ref(gone);
+  CachedGet<Badge> cached;
+  EXPECT_EQ(cached.of(&o), &gone);
+  w.destroy(gone);
+  w.step(kFrame);
+  EXPECT_FALSE(ref);
+  bool reused = false;
+  for (int i = 0; i < 16 && !reused; ++i) reused = &o.add<Badge>(2 + i) == address;
+  EXPECT_FALSE(ref) << (reused ? "a new component at its address" : "");
+  EXPECT_EQ(cached.of(&o), o.get<Badge>());
+  EXPECT_EQ(o.get<Badge>()->number, 2);
+}
+
 TEST(Templates, CopiesAreNamedCloneAndRemapInnerReferences) {
   World w;
   Object& tpl = w.create("Crowbar");
