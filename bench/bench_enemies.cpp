@@ -59,7 +59,9 @@ void DorvahFrame_Chasing(benchmark::State& state) {
   }
   if (!g.dorvah->chasing) state.SkipWithError("she stopped chasing");
   state.counters["mean_path_m"] = benchmark::Counter(path, benchmark::Counter::kAvgIterations);
-  state.SetLabel("goal: 80 us a frame");
+  // Game seconds played a second of the main thread's time.
+  state.counters["game_s_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
+  state.SetLabel("goal: 80 us a frame, 200 game seconds a second");
 }
 BENCHMARK(DorvahFrame_Chasing)->Unit(benchmark::kMicrosecond);
 
