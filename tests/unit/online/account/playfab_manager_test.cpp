@@ -144,20 +144,29 @@ TEST(PlayerAccount, RightsComeFromTheReadOnlyDataNeverFromThePlayersOwn) {
 }
 
 TEST(PlayerAccount, TheCloudsCompletionsShowTheBadgesAndTheLocalOnesAreUploaded) {
-  OnlineMenu m;
+  // The flags' read and the completions' upload leave together and the title may take them in
+  // either order: with the upload refused, the read alone decides the badges.
   {
-    auto lock = m.title.lock();
-    m.me().set("RovedorCompleted", "1");
-    m.me().set("HardCompleted", "0");
+    OnlineMenu m;
+    {
+      auto lock = m.title.lock();
+      m.me().set("RovedorCompleted", "1");
+      m.me().set("HardCompleted", "0");
+    }
+    m.title.fault("UpdateUserData", fake::Fault::Refuse);
+    keys::EasyCompleted.set(1);
+    keys::HardCompleted.set(1);
+    m.visit();
+    EXPECT_TRUE(m.showing("RovedorBadge"));
+    EXPECT_FALSE(m.showing("HardBadge")) << "the cloud's 0 clears the badge the local key showed";
+    EXPECT_EQ(keys::RovedorCompleted.get(), 0) << "the cloud's flags are not stored locally";
   }
+  OnlineMenu m;
   keys::EasyCompleted.set(1);
-  keys::HardCompleted.set(1);
   m.visit();
-  EXPECT_TRUE(m.showing("RovedorBadge"));
-  EXPECT_FALSE(m.showing("HardBadge")) << "the cloud's 0 clears the badge the local key showed";
-  EXPECT_EQ(keys::RovedorCompleted.get(), 0) << "the cloud's flags are not stored locally";
   auto lock = m.title.lock();
   EXPECT_EQ(m.me().get("EasyCompleted"), "1");
+  EXPECT_EQ(m.me().get("HardCompleted"), "") << "only the keys that read 1 are sent";
   EXPECT_TRUE(m.logged("Completed difficulties updated in title data."));
 }
 
