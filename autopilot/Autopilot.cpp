@@ -31,6 +31,7 @@
 #include "platform/ui/Ui.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "player/LockersManager.h"
 #include "player/MovementController.h"
@@ -122,6 +123,10 @@ class Run {
   std::optional<Vec3> gatherPoint(const EnemyModel& e) const;
   // The same hunter at the same step again and again: the hiding does not help there.
   bool repeating(const EnemyModel& e);
+  // A hunter standing at, or bound for, the elevator's doors on `floor`.
+  EnemyModel* atElevator(int floor) const;
+  // Before a ride: waits where the player stands until no hunter waits at either end of it.
+  bool clearRide(int floor);
   // --- each frame
   bool watch();
   // An advertisement's card covers the screen until its close button is pressed.
@@ -279,6 +284,38 @@ std::optional<Vec3> Run::gatherPoint(const EnemyModel& e) const {
     if (Object* first = group ? group->child("Path1") : nullptr) return first->transform().position();
   }
   return std::nullopt;
+}
+
+EnemyModel* Run::atElevator(int floor) const {
+  const Object* spot = world_.find("ElevatorCancelSpot" + std::to_string(floor));
+  if (!spot) return nullptr;
+  const Vec3 doors = spot->transform().position();
+  auto flat = [](const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); };
+  for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>()) {
+    if (e == prey_ || !awake(*e)) continue;
+    const Vec3 at = e->object().transform().position();
+    if (std::abs(at.y - doors.y) >= 3.f) continue;
+    const NavMeshAgent* agent = e->ai.get();
+    const bool bound = agent && agent->isActiveAndEnabled() && flat(agent->destination(), doors) < 10.f;
+    if (flat(at, doors) < 14.f || (bound && flat(at, doors) < 30.f)) return e;
+  }
+  return nullptr;
+}
+
+bool Run::clearRide(int floor) {
+  const int from = pilot_.playerFloor();
+  if (from == floor) return true;
+  auto busy = [&] { return atElevator(from) ? atElevator(from) : atElevator(floor); };
+  EnemyModel* e = busy();
+  if (!e) return true;
+  const int where = Pilot::floorOf(e->object().transform().position().y);
+  say(e->object().name() + " is by the elevator on floor " + std::to_string(where) + ": wait for it to walk on");
+  // Long enough for a patrol to move on; after that the ride is taken anyway.
+  if (!pilot_.waitFor([&] { return !busy(); }, 60.0)) {
+    if (!pilot_.why().empty()) return false;
+    say("still by the elevator after 60 s: ride anyway");
+  }
+  return true;
 }
 
 bool Run::repeating(const EnemyModel& e) {
@@ -704,7 +741,7 @@ bool Run::reachable(const Object& o) const {
 
 bool Run::goTo(Object& target, const std::string& what) {
   const int floor = Pilot::floorOf(target.transform().position().y);
-  if (!pilot_.rideTo(floor)) return false;
+  if (!clearRide(floor) || !pilot_.rideTo(floor)) return false;
   return pilot_.walkTo(target, what);
 }
 
