@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "autopilot/Cover.h"
 #include "autopilot/Pilot.h"
 #include "enemies/brain/EnemyModel.h"
 #include "enemies/brain/PlayerSees.h"
@@ -372,6 +373,7 @@ bool Run::evade() {
     const float margin = theirs / chase - (*length / run + 1.5f) - 2.5f;
     // With no locker safe by that reckoning, the nearest one away from the hunter.
     float cost = *length;
+    if (cutOff(way.corners, them, run, chase)) cost += 3e4f;
     if (margin < 2.f) cost += 1e4f;
     if (glm::length(out - them) < glm::length(out - here) + 2.f) cost += 2e4f - glm::length(out - them);
     for (const Vec3& g : gathers)
@@ -385,6 +387,9 @@ bool Run::evade() {
   const std::string who = chasing->object().name();
   char where[64];
   std::snprintf(where, sizeof where, " at (%.0f, %.0f) on floor %d", them.x, them.z, Pilot::floorOf(them.y));
+  // Every way to cover runs into the chaser: away from it the way the player came instead.
+  if (best && bestCost >= 3e4f && (chasing->chasing || chasing->DetectPlayerLocation) && duck(*chasing)) return true;
+  if (!pilot_.why().empty()) return false;
   if (repeating(*chasing)) {
     // Hiding has not shaken it off here: give it time to walk off elsewhere, then once more.
     if (cycles_[step_ + "/" + who] > 20)
@@ -424,14 +429,15 @@ bool Run::duck(EnemyModel& e) {
     }
   if (!back) return false;
   calmUntil_ = world_.time().time + 4.0;
-  say(e.object().name() + " comes" + where + ": back out of its view");
+  say(e.object().name() + (e.chasing ? " chases" : " comes") + where + ": back out of its view");
   // Cover that cannot be reached soon (a cabin shut behind the player) is no cover.
   if (!pilot_.walkTo(*back, 1.f, "cover", 8.0)) {
     if (captured_ || bitten_) return false;
     pilot_.reset();
   }
-  // Watching the way it came from, as a player peeks round the corner.
-  if (!pilot_.look(e.object().transform().position() + Vec3(0.f, 1.5f, 0.f))) {
+  // Watching the way it came from, as a player peeks round the corner; a chaser is not
+  // watched but outrun.
+  if (!e.chasing && !pilot_.look(e.object().transform().position() + Vec3(0.f, 1.5f, 0.f))) {
     if (captured_ || bitten_) return false;
     pilot_.reset();
   }
