@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "autopilot/Cover.h"
 #include "autopilot/Pilot.h"
 #include "enemies/brain/EnemyModel.h"
 #include "enemies/brain/PlayerSees.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/Ui.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "player/LockersManager.h"
 #include "player/MovementController.h"
@@ -145,6 +147,10 @@ class Run {
   std::optional<Vec3> gatherPoint(const EnemyModel& e) const;
   // The same hunter at the same step again and again: the hiding does not help there.
   bool repeating(const EnemyModel& e);
+  // A hunter standing at, or bound for, the elevator's doors on `floor`.
+  EnemyModel* atElevator(int floor) const;
+  // Before a ride: waits where the player stands until no hunter waits at either end of it.
+  bool clearRide(int floor);
   // --- each frame
   bool watch();
   // An advertisement's card covers the screen until its close button is pressed.
@@ -295,6 +301,38 @@ std::optional<Vec3> Run::gatherPoint(const EnemyModel& e) const {
   return std::nullopt;
 }
 
+EnemyModel* Run::atElevator(int floor) const {
+  const Object* spot = world_.find("ElevatorCancelSpot" + std::to_string(floor));
+  if (!spot) return nullptr;
+  const Vec3 doors = spot->transform().position();
+  auto flat = [](const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); };
+  for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>()) {
+    if (e == prey_ || !awake(*e)) continue;
+    const Vec3 at = e->object().transform().position();
+    if (std::abs(at.y - doors.y) >= 3.f) continue;
+    const NavMeshAgent* agent = e->ai.get();
+    const bool bound = agent && agent->isActiveAndEnabled() && flat(agent->destination(), doors) < 10.f;
+    if (flat(at, doors) < 14.f || (bound && flat(at, doors) < 30.f)) return e;
+  }
+  return nullptr;
+}
+
+bool Run::clearRide(int floor) {
+  const int from = pilot_.playerFloor();
+  if (from == floor) return true;
+  auto busy = [&] { return atElevator(from) ? atElevator(from) : atElevator(floor); };
+  EnemyModel* e = busy();
+  if (!e) return true;
+  const int where = Pilot::floorOf(e->object().transform().position().y);
+  say(e->object().name() + " is by the elevator on floor " + std::to_string(where) + ": wait for it to walk on");
+  // Long enough for a patrol to move on; after that the ride is taken anyway.
+  if (!pilot_.waitFor([&] { return !busy(); }, 60.0)) {
+    if (!pilot_.why().empty()) return false;
+    say("still by the elevator after 60 s: ride anyway");
+  }
+  return true;
+}
+
 bool Run::repeating(const EnemyModel& e) {
   return ++cycles_[step_ + "/" + e.object().name()] > 3;
 }
@@ -349,6 +387,7 @@ bool Run::evade() {
     const float margin = theirs / chase - (*length / run + 1.5f) - 2.5f;
     // With no locker safe by that reckoning, the nearest one away from the hunter.
     float cost = *length;
+    if (cutOff(way.corners, them, run, chase)) cost += 3e4f;
     if (margin < 2.f) cost += 1e4f;
     if (glm::length(out - them) < glm::length(out - here) + 2.f) cost += 2e4f - glm::length(out - them);
     for (const Vec3& g : gathers)
@@ -362,6 +401,9 @@ bool Run::evade() {
   const std::string who = chasing->object().name();
   char where[64];
   std::snprintf(where, sizeof where, " at (%.0f, %.0f) on floor %d", them.x, them.z, Pilot::floorOf(them.y));
+  // Every way to cover runs into the chaser: away from it the way the player came instead.
+  if (best && bestCost >= 3e4f && (chasing->chasing || chasing->DetectPlayerLocation) && duck(*chasing)) return true;
+  if (!pilot_.why().empty()) return false;
   if (repeating(*chasing)) {
     // Hiding has not shaken it off here: give it time to walk off elsewhere, then once more.
     if (cycles_[step_ + "/" + who] > 20)
@@ -401,14 +443,15 @@ bool Run::duck(EnemyModel& e) {
     }
   if (!back) return false;
   calmUntil_ = world_.time().time + 4.0;
-  say(e.object().name() + " comes" + where + ": back out of its view");
+  say(e.object().name() + (e.chasing ? " chases" : " comes") + where + ": back out of its view");
   // Cover that cannot be reached soon (a cabin shut behind the player) is no cover.
   if (!pilot_.walkTo(*back, 1.f, "cover", 8.0)) {
     if (captured_ || bitten_) return false;
     pilot_.reset();
   }
-  // Watching the way it came from, as a player peeks round the corner.
-  if (!pilot_.look(e.object().transform().position() + Vec3(0.f, 1.5f, 0.f))) {
+  // Watching the way it came from, as a player peeks round the corner; a chaser is not
+  // watched but outrun.
+  if (!e.chasing && !pilot_.look(e.object().transform().position() + Vec3(0.f, 1.5f, 0.f))) {
     if (captured_ || bitten_) return false;
     pilot_.reset();
   }
@@ -718,7 +761,7 @@ bool Run::reachable(const Object& o) const {
 
 bool Run::goTo(Object& target, const std::string& what) {
   const int floor = Pilot::floorOf(target.transform().position().y);
-  if (!pilot_.rideTo(floor)) return false;
+  if (!clearRide(floor) || !pilot_.rideTo(floor)) return false;
   return pilot_.walkTo(target, what);
 }
 
