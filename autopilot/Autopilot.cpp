@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "autopilot/Cover.h"
 #include "autopilot/Pilot.h"
 #include "enemies/brain/EnemyModel.h"
 #include "enemies/brain/PlayerSees.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/Ui.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "player/LockersManager.h"
 #include "player/MovementController.h"
@@ -92,6 +94,30 @@ class Run {
   bool toSecondStage();
   bool ambulance();
   bool timedGame();
+  // --- the Timed mode's trips
+  struct Threat {
+    const EnemyModel* e;
+    Vec3 at;
+    float speed;   // its fastest
+    bool hunting;  // chases or tracks the player
+    bool noise;    // runs to a noise
+    float after;   // seconds before it is at `at` (where a noise calls it)
+  };
+  enum class Trip { Arrived, Cornered, Stopped, Failed };
+  std::vector<Threat> threats(int floor) const;
+  // The player's smallest lead in seconds over any hunter along `way`: how much sooner he is at
+  // each of its points than a hunter could be within reach of it. Points in the `safe` corner
+  // do not count.
+  // Calm hunters count only within `calmReach` metres of a point: they do not know where the
+  // player goes.
+  float lead(const std::vector<Vec3>& way, const std::optional<Vec3>& safe, float calmReach = 14.f) const;
+  std::vector<Vec3> wayTo(const Vec3& from, const Vec3& to) const;
+  // The hunters on the floor of `from`: how far, and what they do.
+  std::string threatText(const Vec3& from) const;
+  // Walks to `goal` while the way stays clear; otherwise to the corner or away. Stopped when
+  // `giveUp` holds.
+  Trip timedTrip(const Vec3& goal, float within, const std::string& what, const Vec3& corner,
+                 const std::function<bool()>& giveUp);
   // --- the parts of a step
   bool hold(Item item);
   bool goTo(Object& target, const std::string& what);
@@ -107,7 +133,6 @@ class Run {
   bool reachable(const Object& o) const;
   // --- when hunted
   EnemyModel* hunter() const;
-  bool hunterNear(const Vec3& at, float reach) const;
   bool inView(const EnemyModel& e) const;
   // A hunter that can hunt now: not down, not dormant; the Child is not one (blind outside
   // its area, it only bites).
@@ -122,6 +147,10 @@ class Run {
   std::optional<Vec3> gatherPoint(const EnemyModel& e) const;
   // The same hunter at the same step again and again: the hiding does not help there.
   bool repeating(const EnemyModel& e);
+  // A hunter standing at, or bound for, the elevator's doors on `floor`.
+  EnemyModel* atElevator(int floor) const;
+  // Before a ride: waits where the player stands until no hunter waits at either end of it.
+  bool clearRide(int floor);
   // --- each frame
   bool watch();
   // An advertisement's card covers the screen until its close button is pressed.
@@ -154,6 +183,7 @@ class Run {
   std::function<bool()> sighted_;  // stops a walk once it holds
   bool spotted_ = false;
   std::deque<Vec3> trail_;  // where the player walked lately, newest last
+  std::vector<Vec3> spots_;  // places to run to when cut off (the Timed mode)
   double trailAt_ = 0;
 };
 
@@ -237,16 +267,6 @@ EnemyModel* Run::hunter() const {
   return best;
 }
 
-// Any hunter awake on the floor of `at` within `reach` metres, chasing or not.
-bool Run::hunterNear(const Vec3& at, float reach) const {
-  for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>()) {
-    if (!awake(*e)) continue;
-    const Vec3 p = e->object().transform().position();
-    if (std::abs(p.y - at.y) < 3.f && glm::length(p - at) < reach) return true;
-  }
-  return false;
-}
-
 bool Run::awake(const EnemyModel& e) {
   if (dynamic_cast<const ChildModel*>(&e) || e.Stunning || e.ResetingAI || !e.isActiveAndEnabled()) return false;
   const auto* nos = dynamic_cast<const NosferatuModel*>(&e);
@@ -279,6 +299,38 @@ std::optional<Vec3> Run::gatherPoint(const EnemyModel& e) const {
     if (Object* first = group ? group->child("Path1") : nullptr) return first->transform().position();
   }
   return std::nullopt;
+}
+
+EnemyModel* Run::atElevator(int floor) const {
+  const Object* spot = world_.find("ElevatorCancelSpot" + std::to_string(floor));
+  if (!spot) return nullptr;
+  const Vec3 doors = spot->transform().position();
+  auto flat = [](const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); };
+  for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>()) {
+    if (e == prey_ || !awake(*e)) continue;
+    const Vec3 at = e->object().transform().position();
+    if (std::abs(at.y - doors.y) >= 3.f) continue;
+    const NavMeshAgent* agent = e->ai.get();
+    const bool bound = agent && agent->isActiveAndEnabled() && flat(agent->destination(), doors) < 10.f;
+    if (flat(at, doors) < 14.f || (bound && flat(at, doors) < 30.f)) return e;
+  }
+  return nullptr;
+}
+
+bool Run::clearRide(int floor) {
+  const int from = pilot_.playerFloor();
+  if (from == floor) return true;
+  auto busy = [&] { return atElevator(from) ? atElevator(from) : atElevator(floor); };
+  EnemyModel* e = busy();
+  if (!e) return true;
+  const int where = Pilot::floorOf(e->object().transform().position().y);
+  say(e->object().name() + " is by the elevator on floor " + std::to_string(where) + ": wait for it to walk on");
+  // Long enough for a patrol to move on; after that the ride is taken anyway.
+  if (!pilot_.waitFor([&] { return !busy(); }, 60.0)) {
+    if (!pilot_.why().empty()) return false;
+    say("still by the elevator after 60 s: ride anyway");
+  }
+  return true;
 }
 
 bool Run::repeating(const EnemyModel& e) {
@@ -335,6 +387,7 @@ bool Run::evade() {
     const float margin = theirs / chase - (*length / run + 1.5f) - 2.5f;
     // With no locker safe by that reckoning, the nearest one away from the hunter.
     float cost = *length;
+    if (cutOff(way.corners, them, run, chase)) cost += 3e4f;
     if (margin < 2.f) cost += 1e4f;
     if (glm::length(out - them) < glm::length(out - here) + 2.f) cost += 2e4f - glm::length(out - them);
     for (const Vec3& g : gathers)
@@ -348,6 +401,9 @@ bool Run::evade() {
   const std::string who = chasing->object().name();
   char where[64];
   std::snprintf(where, sizeof where, " at (%.0f, %.0f) on floor %d", them.x, them.z, Pilot::floorOf(them.y));
+  // Every way to cover runs into the chaser: away from it the way the player came instead.
+  if (best && bestCost >= 3e4f && (chasing->chasing || chasing->DetectPlayerLocation) && duck(*chasing)) return true;
+  if (!pilot_.why().empty()) return false;
   if (repeating(*chasing)) {
     // Hiding has not shaken it off here: give it time to walk off elsewhere, then once more.
     if (cycles_[step_ + "/" + who] > 20)
@@ -387,14 +443,15 @@ bool Run::duck(EnemyModel& e) {
     }
   if (!back) return false;
   calmUntil_ = world_.time().time + 4.0;
-  say(e.object().name() + " comes" + where + ": back out of its view");
+  say(e.object().name() + (e.chasing ? " chases" : " comes") + where + ": back out of its view");
   // Cover that cannot be reached soon (a cabin shut behind the player) is no cover.
   if (!pilot_.walkTo(*back, 1.f, "cover", 8.0)) {
     if (captured_ || bitten_) return false;
     pilot_.reset();
   }
-  // Watching the way it came from, as a player peeks round the corner.
-  if (!pilot_.look(e.object().transform().position() + Vec3(0.f, 1.5f, 0.f))) {
+  // Watching the way it came from, as a player peeks round the corner; a chaser is not
+  // watched but outrun.
+  if (!e.chasing && !pilot_.look(e.object().transform().position() + Vec3(0.f, 1.5f, 0.f))) {
     if (captured_ || bitten_) return false;
     pilot_.reset();
   }
@@ -704,7 +761,7 @@ bool Run::reachable(const Object& o) const {
 
 bool Run::goTo(Object& target, const std::string& what) {
   const int floor = Pilot::floorOf(target.transform().position().y);
-  if (!pilot_.rideTo(floor)) return false;
+  if (!clearRide(floor) || !pilot_.rideTo(floor)) return false;
   return pilot_.walkTo(target, what);
 }
 
@@ -897,24 +954,179 @@ bool Run::doStep(const std::string& flag, const std::string& needs) {
 }
 
 // The Timed mode: the facility stands solved and every hunter is out, with no locker to hide
-// in and no day to lose. The player waits out the countdown in a "CP" corner, where no hunter
-// can take him, leaves it only to mend the generator whenever it breaks, and once the exit
-// opens in the last two minutes runs out through it.
+// in and no day to lose. The "CP" corner on the generator's floor is the one place where no
+// hunter can take the player: he waits out the countdown there, leaves it to mend the
+// generator whenever it breaks and, once the exit opens in the last two minutes, runs out
+// through it. Every trip is weighed as it goes: the player keeps to a way only while he gets
+// to each of its points well before any hunter could, and otherwise turns to the corner or
+// to whatever place keeps him farthest ahead of them.
+std::vector<Run::Threat> Run::threats(int floor) const {
+  std::vector<Threat> out;
+  for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>()) {
+    if (!awake(*e)) continue;
+    const Vec3 at = e->object().transform().position();
+    if (Pilot::floorOf(at.y) != floor) continue;
+    // One that runs to a noise goes there, not after the player: it counts as a calm one does.
+    const bool hunting = e->chasing || e->DetectPlayerLocation;
+    const float speed = std::max({e->chaseSpeed, e->walkSpeed, 0.5f});
+    out.push_back({e, at, speed, hunting, e->goitem, 0.f});
+    // It will stand at the noise soon, and look about there.
+    Object* noise = e->goitem ? world_.find("ItemLastSeen") : nullptr;
+    NavMesh* mesh = world_.findService<NavMesh>();
+    if (noise && mesh) {
+      const Vec3 there = noise->transform().position();
+      const float way = mesh->pathLength(at, there).value_or(glm::length(there - at));
+      out.push_back({e, there, speed, false, true, way / speed});
+    }
+  }
+  return out;
+}
+
+float Run::lead(const std::vector<Vec3>& way, const std::optional<Vec3>& safe, float calmReach) const {
+  NavMesh* mesh = world_.findService<NavMesh>();
+  const MovementController* mc = world_.findObjectOfType<MovementController>();
+  const float mine = mc && mc->RunSpeed > 0.f ? mc->RunSpeed : 5.f;
+  if (way.empty() || !mesh) return 1e9f;
+  const std::vector<Threat> near = threats(Pilot::floorOf(way.front().y));
+  float worst = 1e9f;
+  float walked = 0.f;
+  auto test = [&](const Vec3& p) {
+    if (safe && glm::length(Vec2(p.x - safe->x, p.z - safe->z)) < 1.2f) return;
+    for (const Threat& t : near) {
+      const float straight = glm::length(t.at - p);
+      // A calm hunter far off does not know where the player goes.
+      // One running to a noise may see the player on its way there from farther off.
+      // And where the player will be only in a while, a calm one will have walked on.
+      float reach = t.hunting ? 1e9f : t.noise && calmReach > 0.f ? calmReach + 6.f : calmReach;
+      if (!t.hunting && walked > (t.noise ? 40.f : 20.f)) reach = 0.f;
+      if (straight > reach) continue;
+      const float theirs = mesh->pathLength(t.at, p).value_or(straight * 1.4f);
+      if (theirs > reach) continue;
+      // It takes the player within about 3 m.
+      worst = std::min(worst, t.after + std::max(0.f, theirs - 3.f) / t.speed - walked / mine);
+    }
+  };
+  test(way.front());
+  for (std::size_t i = 1; i < way.size(); ++i) {
+    const Vec3 a = way[i - 1], b = way[i];
+    const float length = glm::length(b - a);
+    const int steps = std::max(1, static_cast<int>(std::ceil(length / 2.f)));
+    for (int k = 1; k <= steps; ++k) {
+      walked += length / static_cast<float>(steps);
+      test(a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps)));
+    }
+  }
+  return worst;
+}
+
+std::string Run::threatText(const Vec3& from) const {
+  std::string who;
+  for (const Threat& t : threats(Pilot::floorOf(from.y))) {
+    if (t.after > 0.f) continue;
+    char text[128];
+    std::snprintf(text, sizeof text, "%s%s %.0f m%s", who.empty() ? "" : ", ", t.e->object().name().c_str(),
+                  glm::length(t.at - from), t.hunting ? " hunting" : t.noise ? " at a noise" : "");
+    who += text;
+  }
+  return who.empty() ? "nobody" : who;
+}
+
+std::vector<Vec3> Run::wayTo(const Vec3& from, const Vec3& to) const {
+  NavMesh* mesh = world_.findService<NavMesh>();
+  NavPath way;
+  if (!mesh || !mesh->calculatePath(from, to, way) || way.corners.empty()) return {};
+  return way.corners;
+}
+
+Run::Trip Run::timedTrip(const Vec3& goal, float within, const std::string& what, const Vec3& corner,
+                         const std::function<bool()>& giveUp) {
+  const MovementController* mc = world_.findObjectOfType<MovementController>();
+  constexpr float kMargin = 0.5f;  // seconds ahead of every hunter
+  Vec3 detour(1e9f);  // the place run to when cut off, kept unless another is clearly better
+  std::string said;
+  while (true) {
+    const Vec3 here = pilot_.playerPosition();
+    if (glm::length(Vec2(here.x - goal.x, here.z - goal.z)) <= within) {
+      pilot_.halt();
+      return Trip::Arrived;
+    }
+    if (giveUp && giveUp()) {
+      pilot_.halt();
+      return Trip::Stopped;
+    }
+    std::vector<Vec3> way = wayTo(here, goal);
+    if (way.empty()) {
+      fail("walk to " + what + ": no path");
+      return Trip::Failed;
+    }
+    Vec3 next = goal;
+    float nextWithin = within;
+    const float ahead = lead(way, std::nullopt, 10.f);
+    const bool inCorner = mc && mc->InCol;
+    if (ahead < kMargin) {
+      // Cut off: the corner if the player gets in first, else the place that keeps him farthest ahead.
+      const float toCorner = inCorner ? 1e9f : lead(wayTo(here, corner), corner, 10.f);
+      if (toCorner >= kMargin || inCorner) {
+        if (said != "corner") say(what + ": " + threatText(here) + " in the way, back to the safe corner");
+        said = "corner";
+        if (inCorner) {
+          pilot_.halt();
+          return Trip::Cornered;
+        }
+        next = corner;
+        nextWithin = 0.4f;
+      } else {
+        float best = -1e9f;
+        std::optional<Vec3> pick;
+        for (const Vec3& spot : spots_) {
+          if (glm::length(spot - here) < 3.f) continue;
+          float l = lead(wayTo(here, spot), std::nullopt, 10.f);
+          if (glm::length(detour - spot) < 0.1f) l += 0.5f;
+          if (l > best) {
+            best = l;
+            pick = spot;
+          }
+        }
+        if (toCorner >= best || !pick) {
+          next = corner;
+          nextWithin = 0.4f;
+        } else {
+          next = *pick;
+          nextWithin = 1.f;
+        }
+        if (said != "away") {
+          char text[96];
+          std::snprintf(text, sizeof text, " away to (%.0f, %.0f)", next.x, next.z);
+          say(what + ": cut off by " + threatText(here) + text);
+        }
+        said = "away";
+        detour = next;
+      }
+    } else {
+      said.clear();
+      detour = Vec3(1e9f);
+    }
+    const double until = world_.time().time + 0.25;
+    if (!pilot_.walkLeg(next, nextWithin, [&] { return world_.time().time >= until; })) return Trip::Failed;
+    if (!pilot_.why().empty()) return Trip::Failed;
+  }
+}
+
 bool Run::timedGame() {
   PuzzlesManager* pm = world_.findObjectOfType<PuzzlesManager>();
   TimedModeManager* timed = world_.findObjectOfType<TimedModeManager>();
   const MovementController* mc = world_.findObjectOfType<MovementController>();
   if (!pm || !timed || !mc) return fail("the Timed mode's manager is not in the scene");
-  // The corner nearest the generator, by the way there.
   Object* button = world_.find("FixGeneratorButton");
   NavMesh* mesh = world_.findService<NavMesh>();
+  if (!button || !mesh) return fail("the generator's button or the navmesh is not in the scene");
+  const int floor = Pilot::floorOf(button->transform().position().y);
+  // The corner nearest the generator, by the way there, on its floor: a broken generator stops
+  // the elevator.
   Object* corner = nullptr;
   float best = 1e9f;
   for (Object* o : world_.objects()) {
-    // On the generator's floor: a broken generator stops the elevator.
-    if (o->name() != "CP" || !o->activeInHierarchy() || !button || !mesh ||
-        Pilot::floorOf(o->transform().position().y) != Pilot::floorOf(button->transform().position().y))
-      continue;
+    if (o->name() != "CP" || !o->activeInHierarchy() || Pilot::floorOf(o->transform().position().y) != floor) continue;
     const auto length = mesh->pathLength(button->transform().position(), o->transform().position());
     if (length && *length < best) {
       best = *length;
@@ -922,50 +1134,75 @@ bool Run::timedGame() {
     }
   }
   if (!corner) return fail("there is no safe corner (\"CP\") the generator's floor reaches");
-  // Hunters are outwaited in the corner, not hidden from.
+  // The rooms' middles and corners of that floor: places to run to when cut off.
+  std::string error;
+  if (!loadFacilityPlan(facilityAssetDir(), plan_, error)) return fail("the facility plan: " + error);
+  spots_.clear();
+  for (const Room& r : plan_.floor(floor).rooms)
+    for (const auto& [c, rr] : {std::pair{(r.col0 + r.col1) / 2, (r.row0 + r.row1) / 2}, std::pair{r.col0, r.row0},
+                                std::pair{r.col1, r.row0}, std::pair{r.col0, r.row1}, std::pair{r.col1, r.row1}}) {
+      const Vec3 at = plan_.cellCenter({floor, c, rr});
+      if (auto l = mesh->pathLength(corner->transform().position(), at); l && *l < 400.f) spots_.push_back(at);
+    }
+  const Vec3 safe = corner->transform().position();
+  // Hunters are weighed on every trip, not hidden from.
   calmUntil_ = 1e18;
+  bool waiting = false;
+  double nextNote = 0;
   while (!pm->Ending) {
-    if (!timed->GeneratorFixed) {
-      if (!button) return fail("the generator is broken and its button is nowhere");
-      // The countdown waits for the repair: out of the corner only once no hunter is about,
-      // and back into it when one comes on the way.
-      if (mc->InCol && (hunter() || hunterNear(pilot_.playerPosition(), 25.f))) {
-        if (!pilot_.holdAt(corner->transform().position(), 0.5f, 1.0)) return false;
+    Object* exit = timed->TenMinsDone ? world_.find("EscapeTrigger") : nullptr;
+    if (timed->TenMinsDone && !exit) return fail("the exit opened, but there is no EscapeTrigger");
+    const bool inCorner = mc->InCol;
+    if (exit || !timed->GeneratorFixed) {
+      const Vec3 target = exit ? exit->transform().position() : button->transform().position();
+      // Out only with a clear way there, and to the generator's dead end no hunter on the
+      // hunt that could be back in the way first.
+      const std::vector<Vec3> way = wayTo(pilot_.playerPosition(), target);
+      std::vector<Vec3> round = way;
+      if (!exit && !way.empty()) {
+        const std::vector<Vec3> back = wayTo(target, safe);
+        round.insert(round.end(), back.begin() + (back.empty() ? 0 : 1), back.end());
+      }
+      // With the last seconds running out, out whatever waits.
+      const bool last = exit && timed->timeRemaining < 25.f;
+      if (inCorner && !last && (lead(way, std::nullopt, 10.f) < 1.5f || lead(round, safe, 0.f) < 1.5f)) {
+        if (!waiting || world_.time().time > nextNote) {
+          say(std::string(exit ? "the exit is open" : "the generator is broken") + ": wait in the corner (" +
+              threatText(safe) + ")");
+          nextNote = world_.time().time + 10.0;
+        }
+        waiting = true;
+        if (!pilot_.holdAt(safe, 0.5f, 0.5)) return false;
         continue;
       }
-      say("mend the generator");
-      calmUntil_ = 0;
-      hunted_ = false;
-      const bool mended = useOn(*button, "the generator's button") &&
-                          pilot_.waitFor([&] { return timed->GeneratorFixed; }, 2.0);
-      calmUntil_ = 1e18;
-      if (!mended && hunted_ && !captured_) {
-        say("a hunter comes: back to the corner");
-        pilot_.reset();
-        hunted_ = false;
-        continue;
+      waiting = false;
+      say(exit ? "the exit is open: out" : "mend the generator");
+      const Trip trip = timedTrip(target, exit ? 1.f : 1.2f, exit ? "the exit" : "the generator", safe,
+                                  [&] { return !exit && timed->TenMinsDone; });
+      if (trip == Trip::Failed) return false;
+      if (trip != Trip::Arrived) continue;
+      if (exit) {
+        if (!pilot_.look(target) || !pilot_.walkStraight(1.0, target)) return false;
+        if (!pilot_.waitFor([&] { return pm->Ending; }, 2.0)) return fail("the exit's trigger did not end the game");
+        break;
       }
-      if (!mended) return fail(pilot_.why().empty() ? "the generator did not take the repair" : pilot_.why());
+      if (!pilot_.aim(*button, "the generator's button") || !pilot_.use("the generator's button")) return false;
+      if (!pilot_.waitFor([&] { return timed->GeneratorFixed; }, 2.0)) return fail("the generator did not take the repair");
+      say("the generator runs: back to the corner");
       continue;
     }
-    if (timed->TenMinsDone) {
-      Object* exit = world_.find("EscapeTrigger");
-      if (!exit) return fail("the exit opened, but there is no EscapeTrigger");
-      say("the exit is open: out");
-      if (!goTo(*exit, "the exit")) return false;
-      if (!pilot_.look(exit->transform().position()) || !pilot_.walkStraight(1.0, exit->transform().position()))
-        return false;
-      if (!pilot_.waitFor([&] { return pm->Ending; }, 2.0)) return fail("the exit's trigger did not end the game");
-      break;
-    }
-    if (!mc->InCol) {
-      say("wait in the safe corner at " + corner->path());
-      if (!goTo(*corner, "the safe corner")) return false;
-      if (!pilot_.walkTo(corner->transform().position(), 0.4f, "the safe corner")) return false;
-      if (!mc->InCol) return fail("in the corner at " + corner->path() + ", but not inside its volume");
+    if (!inCorner) {
+      const Trip trip = timedTrip(safe, 0.4f, "the safe corner", safe,
+                                  [&] { return !timed->GeneratorFixed || timed->TenMinsDone || mc->InCol; });
+      if (trip == Trip::Failed) return false;
+      if (trip == Trip::Arrived && !mc->InCol) {
+        if (!pilot_.walkTo(safe, 0.3f, "the safe corner")) return false;
+        if (!mc->InCol) return fail("in the corner at " + corner->path() + ", but not inside its volume");
+      }
+      continue;
     }
     // A hunter that walks into the player shoves him: back to the middle at once.
-    if (!pilot_.holdAt(corner->transform().position(), 0.5f, 1.0)) return false;
+    if (!pilot_.holdAt(safe, 0.5f, 0.5)) return false;
   }
   say("escaping: the ending plays");
   return true;

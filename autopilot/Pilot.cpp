@@ -51,6 +51,14 @@ Vec2 centreOf(World& world, const Object& o, bool& found) {
   return r.center() * ui->scale();
 }
 
+// Window pixels that push the stick past its rim, as a thumb does: short of the rim the
+// player walks slower than on the keys.
+float stickRim(World& world, const Object& stick) {
+  const Joystick* j = stick.get<Joystick>();
+  Ui* ui = world.findService<Ui>();
+  return (j ? j->radius : 110.f) * (ui ? ui->scale() : 1.f) * 1.2f;
+}
+
 std::string place(const Vec3& p) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "(%.1f, %.1f, %.1f)", p.x, p.y, p.z);
@@ -207,7 +215,7 @@ void Pilot::holdForward(bool on) {
   forward_ = on;
   if (on) {
     input->touchDown(kStickFinger, centre);
-    input->touchMove(kStickFinger, centre + Vec2(0.f, -100.f));
+    input->touchMove(kStickFinger, centre + Vec2(0.f, -stickRim(world_, *stick)));
   } else {
     input->touchUp(kStickFinger, centre);
   }
@@ -284,6 +292,18 @@ bool Pilot::openDoorAhead(const std::vector<Vec3>& corners, std::size_t next) {
 }
 
 bool Pilot::walkTo(const Vec3& goal, float within, const std::string& what, double giveUp) {
+  if (!walk(goal, within, what, giveUp, nullptr)) return false;
+  holdForward(false);
+  // Come to rest before aiming from here.
+  return wait(0.3);
+}
+
+bool Pilot::walkLeg(const Vec3& goal, float within, const std::function<bool()>& stop) {
+  return walk(goal, within, "the next place", 150.0, &stop);
+}
+
+bool Pilot::walk(const Vec3& goal, float within, const std::string& what, double giveUp,
+                 const std::function<bool()>* stop) {
   NavMesh* mesh = world_.findService<NavMesh>();
   if (!mesh || !mesh->built()) return fail("walk to " + what + ": there is no navmesh");
   NavPath path;
@@ -300,6 +320,7 @@ bool Pilot::walkTo(const Vec3& goal, float within, const std::string& what, doub
     }
     const Vec3 here = playerPosition();
     if (flat(here, goal) <= within && std::abs(here.y - goal.y) < 2.6f) break;
+    if (stop && (*stop)()) return true;
     // Carried to another floor meanwhile (a ride asked for before): no walk gets there.
     if (floorOf(here.y) != floorOf(goal.y))
       return fail("walk to " + what + ": it is on floor " + std::to_string(floorOf(goal.y)) + ", the player on floor " +
@@ -368,9 +389,7 @@ bool Pilot::walkTo(const Vec3& goal, float within, const std::string& what, doub
       planned = -1e9;
     }
   }
-  holdForward(false);
-  // Come to rest before aiming from here.
-  return wait(0.3);
+  return true;
 }
 
 BearTrap* Pilot::trapHolding() const {

@@ -36,6 +36,12 @@ class Pilot {
   bool waitFor(const std::function<bool()>& done, double seconds);
   // Walks along the navmesh until within `within` metres (flat) of `goal` on its floor.
   bool walkTo(const Vec3& goal, float within, const std::string& what, double giveUp = 150.0);
+  // One leg of a walk that is decided again as it goes: walks toward `goal` until within
+  // `within` metres or until `stop` holds, and then keeps the stick or the key held, so the
+  // next leg goes on without a break. True when it arrived or stopped; false on a failure.
+  bool walkLeg(const Vec3& goal, float within, const std::function<bool()>& stop);
+  // Lets go of the walk a leg left held.
+  void halt() { holdForward(false); }
   // Walks to an object; within 1.2 m of it or as close as the mesh lets.
   bool walkTo(Object& target, const std::string& what);
   // Turns the view until it points at `at` (within a degree), or fails after 3 s.
@@ -79,6 +85,8 @@ class Pilot {
   BearTrap* trapHolding() const;
   bool freeFrom(BearTrap& trap);
   bool openDoorAhead(const std::vector<Vec3>& corners, std::size_t next);
+  // The walk along the navmesh; with `stop`, a leg that leaves the controls held.
+  bool walk(const Vec3& goal, float within, const std::string& what, double giveUp, const std::function<bool()>* stop);
   float yaw() const;
   float pitch() const;
 

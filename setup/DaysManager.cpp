@@ -284,7 +284,9 @@ Sequence DaysManager::GoToNextDay() {
   }
   co_await wait(6.f);
 
-  // 13.5 s: control returns.
+  // 13.5 s: control returns. The reason has been shown: a day that ends with no enemy's
+  // report (a shock, a bite) must not show this one again.
+  CaptureReason.clear();
   InProgress = false;
   setPlayerFree(true, true);
   levelLook(85.f);

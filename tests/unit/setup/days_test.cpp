@@ -118,6 +118,20 @@ TEST_F(DaysFixture, WhileACaptureIsHandledTheWalkingEnemiesStandStill) {
   EXPECT_EQ(agent.speed, 0.f);
 }
 
+TEST_F(DaysFixture, ADayEndedWithNoEnemysReportShowsNoEarlierCapturesReason) {
+  buildWithDoors();
+  days->ReportCapture("the Dorvah enemy saw the player");
+  capture();
+  run(world, 8.f);
+  EXPECT_EQ(days->CaptureReason, "the Dorvah enemy saw the player");
+  run(world, 6.f);  // control back on day 2
+  ASSERT_FALSE(days->InProgress);
+  capture();  // a shock: nobody reports why
+  run(world, 8.f);
+  EXPECT_EQ(days->DaysText->text, "Day 3");
+  EXPECT_EQ(days->CaptureReason, "");
+}
+
 TEST_F(DaysFixture, FromDayFourTheBloodStaysOnAfterWaking) {
   buildWithDoors();
   days->DaysCounter = 3.f;
