@@ -20,7 +20,8 @@ const char* usageText() {
          "                [--difficulty Easy|Normal|Hard|Extreme|Rovedor|Practice] [--enemies on|off] [--touch]\n"
          "                (plays the escape from the menu through the player's input; exit 0 on a win)\n"
          "       --record FILE.replay   every input of the run, per frame, with the seed and the settings\n"
-         "       lockdown [--headless] --replay FILE.replay   plays one back and checks its end state\n";
+         "       lockdown [--headless] --replay FILE.replay   plays one back and checks its end state\n"
+         "                (in a window, --screenshot FILE.png shows the state it ends in)\n";
 }
 
 namespace {

@@ -64,11 +64,9 @@ int runWindowedGame(World& world, const Options& o) {
     player.begin();
     w.fixedStep = 1.f / 60.f;
     w.beforeStep = [&player] { return player.beforeFrame(); };
-    w.screenshotPath.clear();
+    // --screenshot shows the state the replay ends in.
+    w.screenshotWhen = [&player] { return player.atEnd(); };
     if (int rc = runWindowed(world, w); rc != 0) return rc;
-    if (!o.screenshot.empty()) {
-      std::cerr << "lockdown: --screenshot is not taken during a replay\n";
-    }
     return player.finish();
   }
   // Frame times are the game scene's unless --scene names another.

@@ -4,6 +4,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <deque>
+#include <functional>
+#include <map>
 #include <ostream>
 #include <optional>
 #include <set>
@@ -11,6 +14,7 @@
 
 #include "autopilot/Pilot.h"
 #include "enemies/brain/EnemyModel.h"
+#include "enemies/brain/PlayerSees.h"
 #include "facility/endings/Countdown.h"
 #include "facility/interaction/Inventory.h"
 #include "facility/interaction/Items.h"
@@ -18,6 +22,7 @@
 #include "facility/plan/FacilityChain.h"
 #include "facility/plan/FacilityPlan.h"
 #include "facility/puzzles/PuzzlesManager.h"
+#include "menus/presets/PresetsManager.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
@@ -26,12 +31,15 @@
 #include "platform/ui/Ui.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "player/LockersManager.h"
 #include "player/MovementController.h"
 #include "setup/DaysManager.h"
 #include "setup/LoadPrefs.h"
 #include "setup/StoredKeys.h"
 #include "timed/manager/TimedModeManager.h"
+#include "weapons/KnockDownModel.h"
+#include "weapons/shotgun/Shotgun.h"
 
 namespace lk {
 namespace {
@@ -80,20 +88,40 @@ class Run {
   bool makePlan();
   bool doStep(const std::string& flag, const std::string& needs);
   bool escape();
+  // After the first stage's escape with the ghost: the secret ending, and the second stage.
+  bool toSecondStage();
+  bool ambulance();
   bool timedGame();
   // --- the parts of a step
   bool hold(Item item);
   bool goTo(Object& target, const std::string& what);
   bool useOn(Object& target, const std::string& what);
   bool solveKeypad();
+  bool grandpaDown();
   bool flagDone(const std::string& flag) const { return flagState(flag).value_or(false); }
   // The game's own flag of a step, where it keeps one.
   std::optional<bool> flagState(const std::string& flag) const;
   Object* placed(std::string_view id, bool inactiveToo = false);
-  Object* itemLying(Item item);
+  Object* itemLying(Item item) const;
+  // The navmesh leads to it from the elevator on its floor (not behind a shut gate or in a box).
+  bool reachable(const Object& o) const;
   // --- when hunted
   EnemyModel* hunter() const;
+  bool hunterNear(const Vec3& at, float reach) const;
+  bool inView(const EnemyModel& e) const;
+  // A hunter that can hunt now: not down, not dormant; the Child is not one (blind outside
+  // its area, it only bites).
+  static bool awake(const EnemyModel& e);
+  // Nothing solid between the two points (walls, shut doors; not bodies or trigger volumes).
+  bool clearLine(const Vec3& from, const Vec3& to) const;
   bool evade();
+  // Back the way the player came, out of a calm hunter's view, until it has walked on.
+  bool duck(EnemyModel& e);
+  bool leaveLocker(LockersManager& locker);
+  // Where a hunter walks while the player hides (its first patrol point), if known.
+  std::optional<Vec3> gatherPoint(const EnemyModel& e) const;
+  // The same hunter at the same step again and again: the hiding does not help there.
+  bool repeating(const EnemyModel& e);
   // --- each frame
   bool watch();
   // An advertisement's card covers the screen until its close button is pressed.
@@ -108,6 +136,9 @@ class Run {
   FacilityPlan plan_;
   ChainOptions chain_;
   std::vector<std::pair<std::string, std::string>> steps_;  // flag, needs, in the order to play
+  // The escape of this stage: the ambulance is reached through the door escape first.
+  std::string escape_;
+  std::set<std::string> done_;  // steps played in this game
   double started_ = 0;
   float day_ = 1.f;
   bool captured_ = false;
@@ -115,6 +146,15 @@ class Run {
   bool evading_ = false;
   int hides_ = 0;
   double calmUntil_ = 0;  // no new hiding before this (scene seconds): the plan goes on meanwhile
+  bool bitten_ = false;   // the Child bit: the player is down a moment and dropped the item
+  std::string step_;      // the step under way
+  std::map<std::string, int> cycles_;  // hides per step and hunter
+  std::set<const LockersManager*> spoiled_;  // hid there and had to come out into the hunter
+  EnemyModel* prey_ = nullptr;  // hunted by the player: not hidden from
+  std::function<bool()> sighted_;  // stops a walk once it holds
+  bool spotted_ = false;
+  std::deque<Vec3> trail_;  // where the player walked lately, newest last
+  double trailAt_ = 0;
 };
 
 void Run::say(const std::string& what) {
@@ -127,12 +167,31 @@ void Run::say(const std::string& what) {
 bool Run::watch() {
   closeAd();
   if (world_.sceneIndex() != 1) return true;
+  if (world_.time().time - trailAt_ > 0.5) {
+    trailAt_ = world_.time().time;
+    const Vec3 here = pilot_.playerPosition();
+    if (trail_.empty() || glm::length(trail_.back() - here) > 1.f) trail_.push_back(here);
+    if (trail_.size() > 40) trail_.pop_front();
+  }
+  if (sighted_ && !spotted_ && sighted_()) {
+    spotted_ = true;
+    return pilot_.fail("in sight");
+  }
   const DaysManager* days = world_.findObjectOfType<DaysManager>();
-  if (!evading_ && !hunted_ && !captured_ && !(days && days->InProgress) && world_.time().time > calmUntil_ &&
+  // A rider on his way, or a player hiding, cannot be caught: the ride or the hiding goes on.
+  const MovementController* mc = world_.findObjectOfType<MovementController>();
+  const bool safe = mc && !mc->PlayerCanGetHit;
+  if (!evading_ && !hunted_ && !captured_ && !safe && !(days && days->InProgress) && world_.time().time > calmUntil_ &&
       hunter()) {
     hunted_ = true;
     return pilot_.fail("hunted");
   }
+  if (!bitten_ && !captured_)
+    for (ChildModel* child : world_.findObjectsOfType<ChildModel>())
+      if (child->Biten) {
+        bitten_ = true;
+        return pilot_.fail("bitten by the Child");
+      }
   if (days && days->InProgress && !captured_) {
     captured_ = true;
     return pilot_.fail("captured on day " + std::to_string(static_cast<int>(days->DaysCounter)) +
@@ -149,18 +208,86 @@ void Run::closeAd() {
   Ui::press(world_, "AdCloseButton", &error);
 }
 
-// A hunter that chases the player, or runs to where it heard them, close enough to matter.
+// What a player can tell of a hunter on this floor: it chases or tracks (the chase music plays),
+// it runs at a noise nearby, it comes toward the player in view, or it is close enough to be
+// heard. The Child is not hidden from: it is blind outside its area and only bites.
 EnemyModel* Run::hunter() const {
   const Vec3 me = pilot_.playerPosition();
+  EnemyModel* best = nullptr;
+  float bestDistance = 1e9f;
   for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>()) {
-    if (!e->chasing && !e->DetectPlayerLocation) continue;
+    if (e == prey_ || !awake(*e)) continue;
     const Vec3 at = e->object().transform().position();
-    if (std::abs(at.y - me.y) < 3.f && glm::length(at - me) < 30.f) return e;
+    if (std::abs(at.y - me.y) >= 3.f) continue;
+    const float d = glm::length(at - me);
+    Vec3 toMe = me - at;
+    toMe.y = 0.f;
+    const bool facing = glm::length(toMe) > 1e-3f && glm::dot(e->object().transform().forward(), glm::normalize(toMe)) > 0.3f;
+    // The chase music says so wherever it comes from; its eyes reach 45 m.
+    const bool hunting = (e->chasing || e->DetectPlayerLocation) && d < 50.f;
+    // Its eyes reach farther, but a calm one seen far off is only watched: backing off from
+    // each one on a patrol keeps the player from his way for good.
+    const bool coming = (e->goitem && d < 20.f) || (facing && d < 12.f && inView(*e));
+    // Its footsteps carry about 10 m.
+    if ((hunting || coming || d < 10.f) && d < bestDistance) {
+      bestDistance = d;
+      best = e;
+    }
   }
-  return nullptr;
+  return best;
 }
 
-// Into the nearest locker by the way there, out again once no hunter chases.
+// Any hunter awake on the floor of `at` within `reach` metres, chasing or not.
+bool Run::hunterNear(const Vec3& at, float reach) const {
+  for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>()) {
+    if (!awake(*e)) continue;
+    const Vec3 p = e->object().transform().position();
+    if (std::abs(p.y - at.y) < 3.f && glm::length(p - at) < reach) return true;
+  }
+  return false;
+}
+
+bool Run::awake(const EnemyModel& e) {
+  if (dynamic_cast<const ChildModel*>(&e) || e.Stunning || e.ResetingAI || !e.isActiveAndEnabled()) return false;
+  const auto* nos = dynamic_cast<const NosferatuModel*>(&e);
+  return !nos || nos->Alive;
+}
+
+// The player's view finds the hunter (the same test its eyes make, turned round).
+bool Run::inView(const EnemyModel& e) const {
+  for (PlayerSees* sees : world_.findObjectsOfType<PlayerSees>()) {
+    if (!sees->Visible) continue;
+    for (Object* o = sees->target.get(); o; o = o->parent())
+      if (o == &e.object()) return true;
+  }
+  return false;
+}
+
+bool Run::clearLine(const Vec3& from, const Vec3& to) const {
+  PhysicsWorld* physics = world_.findService<PhysicsWorld>();
+  return physics && !physics->linecast(from, to, ~Layers::mask({"Player", "Enemy", "trig"}), false);
+}
+
+std::optional<Vec3> Run::gatherPoint(const EnemyModel& e) const {
+  static const std::pair<const char*, const char*> kPoints[] = {{"DorvahParent", "DorvahPoints"},
+                                                                {"GrandpaParent", "GrandpaPoints"},
+                                                                {"YsmeraMomParent", "YsmeraMomPoints"},
+                                                                {"NosParent", "NosPoints"}};
+  for (const auto& [name, points] : kPoints) {
+    if (e.object().name() != name) continue;
+    Object* group = world_.find(points);
+    if (Object* first = group ? group->child("Path1") : nullptr) return first->transform().position();
+  }
+  return std::nullopt;
+}
+
+bool Run::repeating(const EnemyModel& e) {
+  return ++cycles_[step_ + "/" + e.object().name()] > 3;
+}
+
+// Into a locker away from the hunter, out again once it has walked off. While the player hides,
+// the hunters' eyes are shut and they walk to their first patrol point: a locker near one of
+// those is a trap.
 bool Run::evade() {
   evading_ = true;
   struct Done {
@@ -169,72 +296,205 @@ bool Run::evade() {
   } done{evading_};
   NavMesh* mesh = world_.findService<NavMesh>();
   const Vec3 here = pilot_.playerPosition();
-  LockersManager* best = nullptr;
-  float bestLength = 1e9f;
   EnemyModel* chasing = hunter();
-  const Vec3 them = chasing ? chasing->object().transform().position() : Vec3(1e6f);
+  if (!chasing) return true;
+  const Vec3 them = chasing->object().transform().position();
+  if (!chasing->chasing && !chasing->DetectPlayerLocation && !chasing->goitem) {
+    if (repeating(*chasing) && cycles_[step_ + "/" + chasing->object().name()] > 20)
+      return fail("step " + step_ + ": " + chasing->object().name() + " stands in the way again and again");
+    if (duck(*chasing)) return true;
+    if (!pilot_.why().empty()) return false;
+    // Nowhere to back off to: into a locker, as from a chase.
+  }
+  std::vector<Vec3> gathers;
+  for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>())
+    if (auto g = awake(*e) ? gatherPoint(*e) : std::nullopt; g && std::abs(g->y - here.y) < 3.f) gathers.push_back(*g);
+  // The player outruns a chaser: a locker is safe when the player is in and the chase has
+  // wound down (the locker sets it to end 2.5 s later) before the chaser gets there.
+  const MovementController* mc = world_.findObjectOfType<MovementController>();
+  const float run = mc && mc->WalkSpeed > 0.f ? mc->WalkSpeed : 5.f;
+  const float chase = std::max(chasing->chaseSpeed, 0.5f);
+  LockersManager* best = nullptr;
+  float bestCost = 1e9f;
   // The Timed mode's ray takes only its own tag: its lockers do not take the player in.
   const char* usable = keys::TimedMode.get() != 0 ? "TimedInteractable" : "Interactable";
   for (LockersManager* l : world_.findObjectsOfType<LockersManager>()) {
-    if (l->object().name() != "LockerDoorOpen" || !l->OutLockPos || !l->object().compareTag(usable)) continue;
+    // The ambulance's door hides too, but it stands in the garage, the hunters' way out.
+    const Object* holder = l->object().parent();
+    if (l->object().name() != "LockerDoorOpen" || !l->OutLockPos || !holder || !holder->name().starts_with("Locker") ||
+        !l->object().compareTag(usable))
+      continue;
     const Vec3 out = l->OutLockPos->transform().position();
     if (std::abs(out.y - here.y) > 3.f) continue;
-    // Not toward the hunter: a locker it reaches first is a trap; with none other, the one
-    // farthest from it breaks the line of sight at least.
-    const bool toward = glm::length(out - them) < glm::length(out - here) + 2.f;
-    const auto length = mesh ? mesh->pathLength(here, out) : std::nullopt;
-    if (!length) continue;
-    const float cost = toward ? 1e4f - glm::length(out - them) : *length;
-    if (cost < bestLength) {
-      bestLength = cost;
+    NavPath way;
+    if (!mesh || !mesh->calculatePath(here, out, way) || way.corners.empty() ||
+        glm::length(Vec2(way.corners.back().x - out.x, way.corners.back().z - out.z)) > 1.f)
+      continue;  // behind a locked door
+    const std::optional<float> length = way.length();
+    const float theirs = mesh->pathLength(them, out).value_or(1e3f);
+    const float margin = theirs / chase - (*length / run + 1.5f) - 2.5f;
+    // With no locker safe by that reckoning, the nearest one away from the hunter.
+    float cost = *length;
+    if (margin < 2.f) cost += 1e4f;
+    if (glm::length(out - them) < glm::length(out - here) + 2.f) cost += 2e4f - glm::length(out - them);
+    for (const Vec3& g : gathers)
+      if (glm::length(out - g) < 15.f) cost += 500.f - glm::length(out - g);
+    if (spoiled_.count(l)) cost += 2000.f;
+    if (cost < bestCost) {
+      bestCost = cost;
       best = l;
     }
   }
-  say(std::string("hunted by ") + (chasing ? chasing->object().name() : "a hunter") +
-      (best ? ": hide in " + best->object().parent()->name() : ": no locker on this floor, keep going"));
+  const std::string who = chasing->object().name();
+  char where[64];
+  std::snprintf(where, sizeof where, " at (%.0f, %.0f) on floor %d", them.x, them.z, Pilot::floorOf(them.y));
+  if (repeating(*chasing)) {
+    // Hiding has not shaken it off here: give it time to walk off elsewhere, then once more.
+    if (cycles_[step_ + "/" + who] > 20)
+      return fail("hunted by " + who + where + " at step " + step_ + " again and again: hiding does not shake it off");
+    if (best) spoiled_.insert(best);
+  }
+  say("hunted by " + who + where + (best ? ": hide in " + best->object().parent()->name() : ": no locker on this floor, keep going"));
   calmUntil_ = world_.time().time + 8.0;
   if (!best) return true;
   Object& door = best->object();
-  if (!pilot_.walkTo(best->OutLockPos->transform().position(), 0.6f, door.parent()->name())) return false;
+  if (!pilot_.walkTo(best->OutLockPos->transform().position(), 0.6f, door.parent()->name())) {
+    // Cut off on the way (a door that will not open): another locker next time.
+    if (captured_ || bitten_ || pilot_.why().rfind("walk to", 0) != 0) return false;
+    say(pilot_.why() + ": not that locker");
+    spoiled_.insert(best);
+    pilot_.reset();
+    return true;
+  }
   if (!pilot_.aim(door, "the locker") || !pilot_.use("the locker")) return false;
   if (!pilot_.waitFor([&] { return best->Hiding; }, 2.0)) return fail("the locker at " + door.path() + " did not take the player in");
   ++hides_;
-  // Out once nobody has chased, nor stood near, for a while; a chaser close by throws the
-  // player out anyway.
+  return leaveLocker(*best);
+}
+
+bool Run::duck(EnemyModel& e) {
+  const Vec3 here = pilot_.playerPosition();
+  const Vec3 them = e.object().transform().position();
+  char where[64];
+  std::snprintf(where, sizeof where, " at (%.0f, %.0f)", them.x, them.z);
+  // The nearest place walked lately that is well back and farther from the hunter.
+  std::optional<Vec3> back;
+  for (auto it = trail_.rbegin(); it != trail_.rend(); ++it)
+    if (glm::length(*it - here) > 6.f && glm::length(*it - them) > glm::length(here - them) + 4.f &&
+        std::abs(it->y - here.y) < 2.f) {
+      back = *it;
+      break;
+    }
+  if (!back) return false;
+  calmUntil_ = world_.time().time + 4.0;
+  say(e.object().name() + " comes" + where + ": back out of its view");
+  // Cover that cannot be reached soon (a cabin shut behind the player) is no cover.
+  if (!pilot_.walkTo(*back, 1.f, "cover", 8.0)) {
+    if (captured_ || bitten_) return false;
+    pilot_.reset();
+  }
+  // Watching the way it came from, as a player peeks round the corner.
+  if (!pilot_.look(e.object().transform().position() + Vec3(0.f, 1.5f, 0.f))) {
+    if (captured_ || bitten_) return false;
+    pilot_.reset();
+  }
+  // Until it has walked on: out of view for a while, or well away.
+  double out = 0;
+  const double since = world_.time().time;
+  pilot_.waitFor([&] {
+    if (e.chasing) return true;  // it saw the player after all: the watch hides next
+    const float d = glm::length(e.object().transform().position() - pilot_.playerPosition());
+    out = inView(e) && d < 35.f ? 0 : out + 1.0 / 60.0;
+    return out > 6.0 || d > 30.f || world_.time().time - since > 30.0;
+  }, 31.0);
+  return pilot_.why().empty();
+}
+
+// Out once no hunter hunts and none is near enough to see the door open; a chaser close by
+// throws the player out anyway.
+bool Run::leaveLocker(LockersManager& locker) {
+  const Vec3 hidden = locker.OutLockPos->transform().position();
   double calm = 0;
-  const Vec3 hidden = best->OutLockPos->transform().position();
+  const double since = world_.time().time;
+  std::string stays;
   auto near = [&] {
     for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>()) {
+      if (!awake(*e)) continue;
       const Vec3 at = e->object().transform().position();
-      if (std::abs(at.y - hidden.y) < 3.f && glm::length(at - hidden) < 14.f) return true;
+      if (std::abs(at.y - hidden.y) >= 3.f) continue;
+      const float d = glm::length(at - hidden);
+      const bool hunting = e->chasing || e->DetectPlayerLocation || e->goitem;
+      Vec3 toLocker = hidden - at;
+      toLocker.y = 0.f;
+      const bool coming = glm::length(toLocker) > 1e-3f &&
+                          glm::dot(e->object().transform().forward(), glm::normalize(toLocker)) > 0.5f;
+      // Seen through the locker's slits: in the open before the door, it would see the player.
+      const Vec3 eye(0.f, 1.5f, 0.f);
+      const bool inSight = d < 45.f && clearLine(hidden + eye, at + eye);
+      if (d < 14.f || (hunting && d < 30.f) || (coming && d < 35.f) || inSight) {
+        char text[128];
+        std::snprintf(text, sizeof text, "%s %.0f m away%s", e->object().name().c_str(), d, hunting ? ", hunting" : "");
+        stays = text;
+        return true;
+      }
     }
     return false;
   };
   if (!pilot_.waitFor([&] {
-        calm = hunter() || near() ? 0 : calm + 1.0 / 60.0;
-        return calm > 4.0 || !best->Hiding;
-      }, 150.0))
-    say("hidden for 150 s and still hunted: out anyway");
-  if (best->Hiding) {
+        calm = near() ? 0 : calm + 1.0 / 60.0;
+        return calm > 3.0 || !locker.Hiding;
+      }, 75.0)) {
+    say("hidden for 75 s and " + stays + ": out anyway");
+    spoiled_.insert(&locker);
+  }
+  if (world_.time().time - since > 30.0) spoiled_.insert(&locker);
+  if (locker.Hiding) {
     say("out of the locker");
     if (o_.touch) {
-      if (!pilot_.press("UnHideButton")) return false;
+      // The ambulance's seat has its own way out.
+      if (!pilot_.press(world_.find("GetOutButton") ? "GetOutButton" : "UnHideButton")) return false;
     } else {
       Input* input = world_.findService<Input>();
       if (input) input->tapKey(Key::E);
     }
-    if (!pilot_.waitFor([&] { return !best->Hiding; }, 3.0)) return fail("cannot leave the locker at " + door.path());
+    if (!pilot_.waitFor([&] { return !locker.Hiding; }, 3.0)) return fail("cannot leave the locker at " + locker.object().path());
+  } else {
+    spoiled_.insert(&locker);
   }
   const MovementController* mc = world_.findObjectOfType<MovementController>();
-  return pilot_.waitFor([&] { return mc && mc->CanMove; }, 3.0);
+  if (!pilot_.waitFor([&] { return mc && mc->CanMove; }, 3.0)) return false;
+  // A hunter waits where the ways meet while the player hides: it walks on a little after the
+  // player is out. Until then the player stays by the locker, out of its sight.
+  auto waiting = [&] {
+    for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>()) {
+      if (!awake(*e)) continue;
+      const Vec3 at = e->object().transform().position();
+      if (std::abs(at.y - hidden.y) >= 3.f) continue;
+      const float d = glm::length(at - hidden);
+      if ((e->chasing || e->DetectPlayerLocation) && d < 14.f) return false;  // the watch takes over
+      // Still hunting where the player was, or standing where the ways meet.
+      const auto gather = gatherPoint(*e);
+      if (e->chasing || e->DetectPlayerLocation || e->goitem) return true;
+      if (gather && glm::length(at - *gather) < 8.f && d < 45.f) return true;
+    }
+    return false;
+  };
+  if (waiting()) say("wait by the locker for the hunter to walk on");
+  pilot_.waitFor([&] { return !waiting(); }, 45.0);
+  return pilot_.why().empty();
 }
 
 bool Run::fromMenu() {
   say("menu: " + std::string(kDifficulties[o_.difficulty]) + ", preset " + std::to_string(o_.preset) +
       (o_.enemies ? "" : ", no ghost, no Pellira, no Child") + (o_.touch ? ", touch" : ", desktop"));
-  // The arrangements take turns from game to game: this device has played preset - 1 games.
-  keys::Presets.set(o_.preset - 1);
-  ReplayRecorder::note("pref Presets " + std::to_string(o_.preset - 1));
+  // A tester fixes the arrangement on the options screen; the autopilot plays on a tester's
+  // device, as the cloud account would make it (the turn counter is left alone).
+  const bool fixed = o_.goal != "timed";
+  const int turn = keys::Presets.get();
+  if (fixed) {
+    keys::Tester.set(1);
+    ReplayRecorder::note("pref Tester 1");
+  }
   auto pressUi = [&](const std::string& name) {
     std::string error;
     if (!Ui::press(world_, name, &error)) return fail("menu: " + name + ": " + error);
@@ -259,6 +519,7 @@ bool Run::fromMenu() {
   } else {
     if (!pressUi("GameModeButton") || !run(0.6)) return false;
     if (!choose("DifficultyDropdown", kDifficulties[o_.difficulty])) return false;
+    if (!choose("PresetsDropdown", "Preset " + std::to_string(o_.preset))) return false;
     // The ghost turns a first escape into the second stage: only the ambulance plays with it.
     const bool ghost = o_.goal == "ambulance";
     const bool others = o_.enemies;
@@ -283,6 +544,19 @@ bool Run::fromMenu() {
   const MovementController* mc = world_.findObjectOfType<MovementController>();
   if (!mc) return fail("the game scene has no player");
   if (!pilot_.waitFor([&] { return mc->CanMove && mc->CanSlide; }, 15.0)) return fail("the player never woke up");
+  if (fixed) {
+    const PresetsManager* presets = world_.findObjectOfType<PresetsManager>();
+    if (!presets) return fail("the game scene has no PresetsManager");
+    for (int i = 1; i <= 5; ++i) {
+      const Object* group = presets->Presets[static_cast<std::size_t>(i - 1)].get();
+      if ((group && group->activeSelf()) != (i == o_.preset))
+        return fail("menu: preset " + std::to_string(o_.preset) + " was chosen, but Preset" + std::to_string(i) +
+                    (i == o_.preset ? " is off" : " is on"));
+    }
+    if (keys::Presets.get() != turn)
+      return fail("menu: a fixed preset moved the turn counter from " + std::to_string(turn) + " to " +
+                  std::to_string(keys::Presets.get()));
+  }
   return true;
 }
 
@@ -308,6 +582,10 @@ std::optional<bool> Run::flagState(const std::string& flag) const {
   };
   for (const auto& [name, member] : kFlags)
     if (flag == name) return pm->*member;
+  if (flag == "GrandpaDown") {
+    const PresetsManager* presets = world_.findObjectOfType<PresetsManager>();
+    return presets && (presets->PlayerTookTheKey || !presets->GrandpaHasTheKey);
+  }
   if (flag == "KeypadSolved") {
     const Code* code = world_.findObjectOfType<Code>();
     return code && code->currentCode == code->correctCode && code->object().tag() != "Interactable";
@@ -325,9 +603,20 @@ bool Run::makePlan() {
   chain_.extremeLocks = setup->Extreme || setup->Impossible;
   chain_.rovedorLocks = setup->Impossible;
   chain_.padlockOnGrandpa = setup->GrandpaExist && !setup->Practice;
+  steps_.clear();
+  const PuzzlesManager* pm = world_.findObjectOfType<PuzzlesManager>();
+  if (pm && pm->Stage2) {
+    // The second stage goes on from the first: what was done stays done, but the gas is back
+    // on, and the player wakes where Nosferatu's waking puts him.
+    chain_.start = {"PlayerUpdatePos"};
+    chain_.given.clear();
+    for (const auto& [flag, needs] : chainSteps(plan_, chain_))
+      if ((done_.count(flag) || flagDone(flag)) && flag != "GasOff" && flag != "ValvePlaced") chain_.given.push_back(flag);
+    chain_.given.push_back("KeypadSolved");
+  }
   std::string_view escapeNeeds;
   for (const ChainStep& e : escapes())
-    if (e.flag == o_.goal) escapeNeeds = e.needs;
+    if (e.flag == escape_) escapeNeeds = e.needs;
   auto escapes = [&](const ChainOptions& c) {
     ChainResult r = walkChain(plan_, c);
     return needsMet(plan_, c, r, escapeNeeds);
@@ -336,7 +625,7 @@ bool Run::makePlan() {
     ChainResult r = walkChain(plan_, chain_);
     std::string missing;
     needsMet(plan_, chain_, r, escapeNeeds, &missing);
-    return fail("the chain cannot reach the " + o_.goal + " escape on preset " + std::to_string(o_.preset) +
+    return fail("the chain cannot reach the " + escape_ + " escape on preset " + std::to_string(o_.preset) +
                 ": missing " + missing);
   }
   // A step is needed when the escape fails without it; where two ways lead on, the first one
@@ -362,7 +651,7 @@ bool Run::makePlan() {
   }
   std::string list;
   for (const auto& s : steps_) list += (list.empty() ? "" : ", ") + s.first;
-  say("plan: " + list + ", then the " + o_.goal + " escape");
+  say("plan: " + list + ", then the " + escape_ + " escape");
   return true;
 }
 
@@ -387,7 +676,7 @@ Object* Run::placed(std::string_view id, bool inactiveToo) {
 }
 
 // The nearest lying copy of an item that can still be taken.
-Object* Run::itemLying(Item item) {
+Object* Run::itemLying(Item item) const {
   const ItemInfo& info = itemInfo(item);
   const Vec3 here = pilot_.playerPosition();
   Object* best = nullptr;
@@ -402,6 +691,15 @@ Object* Run::itemLying(Item item) {
     }
   }
   return best;
+}
+
+bool Run::reachable(const Object& o) const {
+  NavMesh* mesh = world_.findService<NavMesh>();
+  const Vec3 at = o.transform().position();
+  Object* spot = world_.find("ElevatorCancelSpot" + std::to_string(Pilot::floorOf(at.y)));
+  NavPath path;
+  return mesh && spot && mesh->calculatePath(spot->transform().position(), at, path) && !path.corners.empty() &&
+         glm::length(Vec2(path.corners.back().x - at.x, path.corners.back().z - at.z)) < 1.5f;
 }
 
 bool Run::goTo(Object& target, const std::string& what) {
@@ -463,10 +761,95 @@ bool Run::solveKeypad() {
   return pilot_.wait(2.0);
 }
 
+// Grandpa carries the padlock key: a weapon found in the facility knocks him down, and the key
+// is taken from his body before it fades.
+bool Run::grandpaDown() {
+  Inventory* inv = world_.findObjectOfType<Inventory>();
+  const KnockDownModel* down = world_.findObjectOfType<KnockDownModel>();
+  GrandpaModel* grandpa = world_.findObjectOfType<GrandpaModel>(true);
+  if (!inv || !down || !grandpa) return fail("step GrandpaDown: Grandpa or the knock-down is not in the scene");
+  struct Weapon {
+    Item item;
+    const char* button;
+  };
+  static const Weapon kWeapons[] = {
+      {Item::Shotgun, "ShootButton"}, {Item::SryingeGun, "ShootButtonSryinge"}, {Item::CosmicGun, "ShootButtonCosmicGun"}};
+  const Weapon* weapon = nullptr;
+  for (const Weapon& w : kWeapons)
+    if (inv->has(w.item)) weapon = &w;
+  if (!weapon) {
+    float bestDistance = 1e9f;
+    for (const Weapon& w : kWeapons)
+      if (const Object* o = itemLying(w.item); o && reachable(*o)) {
+        const float d = glm::length(o->transform().position() - pilot_.playerPosition()) +
+                        20.f * std::abs(Pilot::floorOf(o->transform().position().y) - pilot_.playerFloor());
+        if (d < bestDistance) {
+          bestDistance = d;
+          weapon = &w;
+        }
+      }
+    if (!weapon) return fail("step GrandpaDown: no shotgun, syringe gun or cosmic gun lies anywhere to be taken");
+    if (!hold(weapon->item)) return false;
+  }
+  const std::string name(itemInfo(weapon->item).label);
+  prey_ = grandpa;
+  struct Done {
+    EnemyModel*& prey;
+    ~Done() { prey = nullptr; }
+  } done{prey_};
+  const Shotgun* shotgun = weapon->item == Item::Shotgun ? world_.findObjectOfType<Shotgun>() : nullptr;
+  const double until = world_.time().time + 240.0;
+  while (!down->GrandpaDead) {
+    const Vec3 at = grandpa->object().transform().position();
+    if (world_.time().time > until) {
+      char text[160];
+      std::snprintf(text, sizeof text, "step GrandpaDown: Grandpa still stands after 240 s, last at (%.0f, %.0f) on floor %d",
+                    at.x, at.z, Pilot::floorOf(at.y));
+      return fail(text);
+    }
+    if (!inv->has(weapon->item)) return fail("step GrandpaDown: the " + name + " is no longer in the hand");
+    if (shotgun && shotgun->bulletsLeft <= 0) return fail("step GrandpaDown: the shotgun is empty and Grandpa stands");
+    if (!grandpa->object().activeInHierarchy() || grandpa->ResetingAI) {
+      if (!pilot_.wait(0.5)) return false;
+      continue;
+    }
+    if (!pilot_.rideTo(Pilot::floorOf(at.y))) return false;
+    auto inRange = [&] {
+      return glm::length(grandpa->object().transform().position() - pilot_.playerPosition()) < 18.f && inView(*grandpa);
+    };
+    if (inRange()) {
+      say("fire the " + name + " at Grandpa");
+      // He moves while the view turns: a view that lags is turned again.
+      if (!pilot_.look(grandpa->object().transform().position() + Vec3(0.f, 1.2f, 0.f))) {
+        if (captured_ || bitten_ || hunted_) return false;
+        pilot_.reset();
+        continue;
+      }
+      if (!pilot_.fire(weapon->button, "Grandpa")) return false;
+      // The syringe stuns first and knocks down a moment later.
+      pilot_.waitFor([&] { return down->GrandpaDead; }, 1.5);
+      if (!pilot_.why().empty()) return false;
+      continue;
+    }
+    // Toward him until he stands in view and in range.
+    sighted_ = inRange;
+    const bool walked = pilot_.walkTo(at, 3.f, "Grandpa");
+    sighted_ = nullptr;
+    if (!walked && (!spotted_ || captured_ || bitten_ || hunted_)) return false;
+    spotted_ = false;
+    pilot_.reset();
+  }
+  say("Grandpa is down: take the padlock key from him");
+  return hold(Item::Tagkey);
+}
+
 bool Run::doStep(const std::string& flag, const std::string& needs) {
-  if (flagDone(flag)) return true;
+  // A capture undoes no puzzle: where the game keeps no flag, the autopilot's own record says.
+  if (flagDone(flag) || (!flagState(flag) && done_.count(flag))) return true;
+  step_ = flag;
   say("step " + flag);
   if (flag == "KeypadSolved") return solveKeypad();
+  if (flag == "GrandpaDown") return grandpaDown();
   std::optional<Item> item;
   std::vector<std::string> targets;
   for (std::string_view c : clauses(needs)) {
@@ -513,34 +896,76 @@ bool Run::doStep(const std::string& flag, const std::string& needs) {
   return true;
 }
 
-// The Timed mode: the facility stands solved; the generator is mended whenever it breaks, and
-// once the exit opens in the last two minutes the player walks out through it.
+// The Timed mode: the facility stands solved and every hunter is out, with no locker to hide
+// in and no day to lose. The player waits out the countdown in a "CP" corner, where no hunter
+// can take him, leaves it only to mend the generator whenever it breaks, and once the exit
+// opens in the last two minutes runs out through it.
 bool Run::timedGame() {
   PuzzlesManager* pm = world_.findObjectOfType<PuzzlesManager>();
   TimedModeManager* timed = world_.findObjectOfType<TimedModeManager>();
-  if (!pm || !timed) return fail("the Timed mode's manager is not in the scene");
+  const MovementController* mc = world_.findObjectOfType<MovementController>();
+  if (!pm || !timed || !mc) return fail("the Timed mode's manager is not in the scene");
+  // The corner nearest the generator, by the way there.
+  Object* button = world_.find("FixGeneratorButton");
+  NavMesh* mesh = world_.findService<NavMesh>();
+  Object* corner = nullptr;
+  float best = 1e9f;
+  for (Object* o : world_.objects()) {
+    // On the generator's floor: a broken generator stops the elevator.
+    if (o->name() != "CP" || !o->activeInHierarchy() || !button || !mesh ||
+        Pilot::floorOf(o->transform().position().y) != Pilot::floorOf(button->transform().position().y))
+      continue;
+    const auto length = mesh->pathLength(button->transform().position(), o->transform().position());
+    if (length && *length < best) {
+      best = *length;
+      corner = o;
+    }
+  }
+  if (!corner) return fail("there is no safe corner (\"CP\") the generator's floor reaches");
+  // Hunters are outwaited in the corner, not hidden from.
+  calmUntil_ = 1e18;
   while (!pm->Ending) {
     if (!timed->GeneratorFixed) {
-      Object* button = world_.find("FixGeneratorButton");
       if (!button) return fail("the generator is broken and its button is nowhere");
+      // The countdown waits for the repair: out of the corner only once no hunter is about,
+      // and back into it when one comes on the way.
+      if (mc->InCol && (hunter() || hunterNear(pilot_.playerPosition(), 25.f))) {
+        if (!pilot_.holdAt(corner->transform().position(), 0.5f, 1.0)) return false;
+        continue;
+      }
       say("mend the generator");
-      if (!useOn(*button, "the generator's button")) return false;
-      if (!pilot_.waitFor([&] { return timed->GeneratorFixed; }, 2.0)) return fail("the generator did not take the repair");
+      calmUntil_ = 0;
+      hunted_ = false;
+      const bool mended = useOn(*button, "the generator's button") &&
+                          pilot_.waitFor([&] { return timed->GeneratorFixed; }, 2.0);
+      calmUntil_ = 1e18;
+      if (!mended && hunted_ && !captured_) {
+        say("a hunter comes: back to the corner");
+        pilot_.reset();
+        hunted_ = false;
+        continue;
+      }
+      if (!mended) return fail(pilot_.why().empty() ? "the generator did not take the repair" : pilot_.why());
       continue;
     }
     if (timed->TenMinsDone) {
       Object* exit = world_.find("EscapeTrigger");
       if (!exit) return fail("the exit opened, but there is no EscapeTrigger");
       say("the exit is open: out");
-      // A run for the exit beats any hiding place now.
-      calmUntil_ = 1e18;
       if (!goTo(*exit, "the exit")) return false;
       if (!pilot_.look(exit->transform().position()) || !pilot_.walkStraight(1.0, exit->transform().position()))
         return false;
       if (!pilot_.waitFor([&] { return pm->Ending; }, 2.0)) return fail("the exit's trigger did not end the game");
       break;
     }
-    if (!pilot_.wait(1.0)) return false;
+    if (!mc->InCol) {
+      say("wait in the safe corner at " + corner->path());
+      if (!goTo(*corner, "the safe corner")) return false;
+      if (!pilot_.walkTo(corner->transform().position(), 0.4f, "the safe corner")) return false;
+      if (!mc->InCol) return fail("in the corner at " + corner->path() + ", but not inside its volume");
+    }
+    // A hunter that walks into the player shoves him: back to the middle at once.
+    if (!pilot_.holdAt(corner->transform().position(), 0.5f, 1.0)) return false;
   }
   say("escaping: the ending plays");
   return true;
@@ -550,13 +975,14 @@ bool Run::escape() {
   PuzzlesManager* pm = world_.findObjectOfType<PuzzlesManager>();
   if (!pm) return fail("there is no puzzle manager");
   if (o_.goal == "timed") return timedGame();
-  if (o_.goal == "door") {
+  if (escape_ == "ambulance") return ambulance();
+  if (escape_ == "door") {
     if (!hold(Item::Masterkey)) return false;
     Object* door = placed("MainDoor");
     if (!door) return fail("the main door is not in the scene");
     say("the main door");
     if (!useOn(*door, "the main door")) return false;
-  } else if (o_.goal == "train") {
+  } else if (escape_ == "train") {
     // The train's doors and inside travel with it; the platform's spot is where the plan puts it.
     Object* platform = world_.findPath("Facility/Floor3/Station/TrainDoors1");
     Object* inTrain = world_.findPath("Facility/Floor3/Station/Train/InTrain");
@@ -570,19 +996,68 @@ bool Run::escape() {
     if (!pilot_.look(inTrain->transform().position()) || !pilot_.walkStraight(1.5, inTrain->transform().position()))
       return false;
   } else {
-    return fail("the " + o_.goal + " escape is not played by the autopilot yet");
+    return fail("the " + escape_ + " escape is not played by the autopilot yet");
   }
-  if (!pilot_.waitFor([&] { return pm->Ending; }, 3.0)) return fail("the " + o_.goal + " escape did not start its ending");
+  if (!pilot_.waitFor([&] { return pm->Ending; }, 3.0)) return fail("the " + escape_ + " escape did not start its ending");
+  say("escaping: the ending plays");
+  return true;
+}
+
+// The door escape's cutscene, then the ghost's secret ending, and the player wakes in the
+// second stage: the day cycle's hand-over is no capture.
+bool Run::toSecondStage() {
+  const PuzzlesManager* pm = world_.findObjectOfType<PuzzlesManager>();
+  say("the secret ending plays");
+  for (int i = 0; i < 60 * 120; ++i) {
+    world_.step(1.f / 60.f);
+    closeAd();
+    if (world_.sceneIndex() != 1) return fail("the " + escape_ + " escape ended the game: the ghost does not take part");
+    const DaysManager* days = world_.findObjectOfType<DaysManager>();
+    const MovementController* mc = world_.findObjectOfType<MovementController>();
+    if (pm->Stage2 && !pm->Ending && days && !days->InProgress && mc && mc->CanMove && mc->CanSlide) {
+      escape_ = o_.goal;
+      say("the second stage: Nosferatu is awake, the main door is blocked");
+      return true;
+    }
+  }
+  return fail("the secret ending never handed over to the second stage");
+}
+
+// Into the driver's seat by its door, and the engine started: W, or the START button.
+bool Run::ambulance() {
+  PuzzlesManager* pm = world_.findObjectOfType<PuzzlesManager>();
+  if (!hold(Item::AmbulanceKey)) return false;
+  Object* car = placed("Ambulance");
+  Object* seat = car ? car->child("OutLockPos") : nullptr;
+  Object* door = car ? car->child("LockerDoorOpen") : nullptr;
+  if (!seat || !door) return fail("the ambulance (or its door) is not in the scene");
+  say("into the ambulance");
+  if (!pilot_.rideTo(Pilot::floorOf(seat->transform().position().y))) return false;
+  if (!pilot_.walkTo(seat->transform().position(), 0.6f, "the ambulance's door")) return false;
+  if (!pilot_.aim(*door, "the ambulance's door") || !pilot_.use("the ambulance's door")) return false;
+  if (!pilot_.waitFor([&] { return pm->AmbulanceCam && pm->AmbulanceCam->activeInHierarchy(); }, 3.0))
+    return fail("the ambulance's door did not seat the player");
+  if (!pilot_.wait(0.5)) return false;
+  say("start the engine");
+  if (o_.touch) {
+    if (!pilot_.press("StartButton")) return false;
+  } else {
+    Input* input = world_.findService<Input>();
+    if (!input) return fail("there is no input");
+    input->setKey(Key::W, true);
+    if (!pilot_.wait(0.2)) return false;
+    input->setKey(Key::W, false);
+  }
+  if (!pilot_.waitFor([&] { return pm->AmbulanceEnd; }, 2.0))
+    return fail("the engine did not start: the garage, the wheel, the cosmic gun or the key is missing");
   say("escaping: the ending plays");
   return true;
 }
 
 int Run::play() {
-  if (o_.goal == "ambulance") {
-    out_ << "cannot go on: the ambulance is the second stage's escape (after the ghost's secret ending), "
-            "which the autopilot does not play yet\n";
-    return 1;
-  }
+  // The ambulance waits in the second stage, which the ghost's secret ending after a first
+  // escape leads to: the door first.
+  escape_ = o_.goal == "ambulance" ? "door" : o_.goal;
   if (!fromMenu()) {
     out_ << "cannot go on: " << pilot_.why() << "\n";
     return 1;
@@ -597,11 +1072,21 @@ int Run::play() {
   while (!won) {
     captured_ = false;
     hunted_ = false;
+    bitten_ = false;
     pilot_.reset();
     bool ok = true;
-    for (const auto& [flag, needs] : steps_)
+    for (const auto& [flag, needs] : steps_) {
       if (!(ok = doStep(flag, needs))) break;
+      done_.insert(flag);
+    }
     if (ok) ok = escape();
+    if (ok && escape_ != o_.goal) {
+      if (!toSecondStage() || !makePlan()) {
+        why = pilot_.why();
+        break;
+      }
+      continue;
+    }
     if (ok) {
       won = true;
       break;
@@ -609,11 +1094,31 @@ int Run::play() {
     if (hunted_ && !captured_) {
       pilot_.reset();
       hunted_ = false;
-      if (!evade() && !captured_) {
+      // A bite on the way to cover is got up from below.
+      if (!evade() && !captured_ && !bitten_) {
         why = pilot_.why();
         break;
       }
-      if (!captured_) continue;
+      if (!captured_ && !bitten_) continue;
+    }
+    if (bitten_ && !captured_) {
+      // Down a moment; what was held lies where the player fell, and the plan fetches it again.
+      say("bitten by the Child: up again");
+      pilot_.reset();
+      const MovementController* mc = world_.findObjectOfType<MovementController>();
+      evading_ = true;
+      const bool up = pilot_.waitFor([&] {
+        bool biting = false;
+        for (ChildModel* child : world_.findObjectsOfType<ChildModel>()) biting = biting || child->Biten;
+        return !biting && mc && mc->CanMove;
+      }, 15.0);
+      evading_ = false;
+      bitten_ = false;
+      if (!captured_) {
+        if (up) continue;
+        why = "bitten by the Child and never up again";
+        break;
+      }
     }
     if (!captured_) {
       why = pilot_.why();

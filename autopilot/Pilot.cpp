@@ -3,16 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <cctype>
 #include <cstdio>
 
 #include "facility/doors/DoorBase.h"
 #include "facility/elevator/Elevator.h"
+#include "facility/hazards/BearTrap.h"
 #include "facility/interaction/Interact.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Ui.h"
 #include "player/CameraLook.h"
+#include "player/Hold.h"
+#include "platform/ui/Graphics.h"
 #include "player/MovementController.h"
 #include "platform/ui/Controls.h"
 
@@ -24,7 +28,6 @@ constexpr float kCornerWithin = 0.35f;   // metres: a path corner counts as pass
 constexpr float kWalkCone = 35.f;        // degrees off the way that still walk
 constexpr float kDoorReach = 1.6f;       // metres ahead along the path where a shut door is opened
 constexpr float kAimWithin = 1.f;        // degrees
-constexpr double kWalkGiveUp = 150.0;    // seconds for one walk
 // The touch screen's places, window pixels of the 1920 x 1080 reference screen: the look
 // finger drags in the upper right, clear of the buttons.
 const Vec2 kLookHome{1350.f, 300.f};
@@ -58,8 +61,12 @@ std::string place(const Vec3& p) {
 
 Pilot::Pilot(World& world, bool touch, std::ostream& out) : world_(world), touch_(touch), out_(out) {}
 
-// Inactive too: hidden in a locker, the body is parked and switched off.
-Object* Pilot::player() const { return world_.findPath("Player"); }
+// Inactive too: hidden in a locker, the body is parked and switched off; and by its controller,
+// since a capture renames it.
+Object* Pilot::player() const {
+  MovementController* mc = world_.findObjectOfType<MovementController>(true);
+  return mc ? &mc->object() : nullptr;
+}
 
 Vec3 Pilot::playerPosition() const {
   Object* p = player();
@@ -113,8 +120,9 @@ bool Pilot::frame() {
     if (std::abs(g) > 1e-4f && std::abs(g) < 10.f) gain_[axis] = g;
   }
   sent_ = Vec2(0.f);
-  if (!player()) return fail("the player is gone (scene " + std::to_string(world_.sceneIndex()) + ")");
+  // The watch first: a capture may take the player's body away for its moment.
   if (afterFrame && !afterFrame()) return fail(why_.empty() ? "stopped" : why_);
+  if (!player()) return fail("the player is gone (scene " + std::to_string(world_.sceneIndex()) + ")");
   return true;
 }
 
@@ -216,6 +224,18 @@ bool Pilot::walkStraight(double seconds, std::optional<Vec3> toward) {
   return frame();
 }
 
+bool Pilot::holdAt(const Vec3& at, float within, double seconds) {
+  const double until = world_.time().time + seconds;
+  while (world_.time().time < until - 1e-6) {
+    const bool off = flat(playerPosition(), at) > within;
+    if (off) steer(at, false);
+    holdForward(off && std::abs(wrap(yawTo(playerPosition(), at) - yaw())) < kWalkCone);
+    if (!frame()) return false;
+  }
+  holdForward(false);
+  return true;
+}
+
 // A shut door on the path just ahead: stop, aim at its leaf and use it, then wait for it to
 // swing. Doors that a key or a puzzle opens are the plan's business, not the walk's.
 bool Pilot::openDoorAhead(const std::vector<Vec3>& corners, std::size_t next) {
@@ -243,7 +263,13 @@ bool Pilot::openDoorAhead(const std::vector<Vec3>& corners, std::size_t next) {
     if (!leaf) leaf = door->object().child("DoorParentDouble1/Model");
     Object& aimAt = leaf ? *leaf : door->object();
     out_ << "  open " << frameObj->name() << "\n";
-    if (!aim(aimAt, frameObj->name())) return false;
+    if (!aim(aimAt, frameObj->name())) {
+      // Not to be aimed at from here (swinging, a body before it): the walk goes round it.
+      if (why_.rfind("aim at", 0) != 0) return false;
+      why_.clear();
+      locked_.insert(door);
+      return true;
+    }
     if (!use(frameObj->name())) return false;
     // The toggle takes its time; a door that stays shut wants a key: the walk goes round it,
     // or says where it is held.
@@ -257,7 +283,7 @@ bool Pilot::openDoorAhead(const std::vector<Vec3>& corners, std::size_t next) {
   return true;
 }
 
-bool Pilot::walkTo(const Vec3& goal, float within, const std::string& what) {
+bool Pilot::walkTo(const Vec3& goal, float within, const std::string& what, double giveUp) {
   NavMesh* mesh = world_.findService<NavMesh>();
   if (!mesh || !mesh->built()) return fail("walk to " + what + ": there is no navmesh");
   NavPath path;
@@ -267,12 +293,21 @@ bool Pilot::walkTo(const Vec3& goal, float within, const std::string& what) {
   Vec3 lastPlace = playerPosition();
   double lastMoved = started;
   while (true) {
+    if (BearTrap* trap = trapHolding()) {
+      if (!freeFrom(*trap)) return false;
+      lastMoved = world_.time().time;
+      planned = -1e9;
+    }
     const Vec3 here = playerPosition();
     if (flat(here, goal) <= within && std::abs(here.y - goal.y) < 2.6f) break;
+    // Carried to another floor meanwhile (a ride asked for before): no walk gets there.
+    if (floorOf(here.y) != floorOf(goal.y))
+      return fail("walk to " + what + ": it is on floor " + std::to_string(floorOf(goal.y)) + ", the player on floor " +
+                  std::to_string(floorOf(here.y)));
     const double now = world_.time().time;
-    if (now - started > kWalkGiveUp)
+    if (now - started > giveUp)
       return fail("walk to " + what + ": still " + std::to_string(flat(here, goal)) + " m away after " +
-                  std::to_string(static_cast<int>(kWalkGiveUp)) + " s, held at " + place(here) + " on floor " +
+                  std::to_string(static_cast<int>(giveUp)) + " s, held at " + place(here) + " on floor " +
                   std::to_string(floorOf(here.y)));
     if (now - planned > 1.0) {
       planned = now;
@@ -336,6 +371,51 @@ bool Pilot::walkTo(const Vec3& goal, float within, const std::string& what) {
   holdForward(false);
   // Come to rest before aiming from here.
   return wait(0.3);
+}
+
+BearTrap* Pilot::trapHolding() const {
+  // Only the one at the player's feet: a trap lets go of a player taken away (a capture) in
+  // its own next update.
+  for (BearTrap* trap : world_.findObjectsOfType<BearTrap>())
+    if (trap->PlayerTrapped && flat(trap->object().transform().position(), playerPosition()) < 1.5f) return trap;
+  return nullptr;
+}
+
+// Snapped shut on the player: look down at it and hold F (or the HOLD button) until the bar fills.
+bool Pilot::freeFrom(BearTrap& trap) {
+  holdForward(false);
+  out_ << "  caught in a bear trap: hold it open\n";
+  if (!aim(trap.object(), "the bear trap")) return false;
+  Input* input = world_.findService<Input>();
+  if (!input) return fail("the bear trap: no input");
+  const double seconds = 1.0 / BearTrap::kFillRate + 1.0;
+  auto freed = [&] { return !trapHolding(); };
+  Hold* hold = trap.HoldToRemoveButton ? trap.HoldToRemoveButton->get<Hold>() : nullptr;
+  if (!touch_) {
+    // Pressed again when the hold did not take the press (the view still settling on it).
+    for (int tries = 0; tries < 3 && trapHolding(); ++tries) {
+      if (!wait(0.3)) return false;
+      input->setKey(Key::F, true);
+      const bool took = waitFor([&] { return hold && hold->PressButton; }, 0.5);
+      const bool ok = took && waitFor(freed, seconds);
+      input->setKey(Key::F, false);
+      if (!why_.empty()) return false;
+      if (ok) return frame();
+      if (!aim(trap.object(), "the bear trap")) return false;
+    }
+    Interact* interact = world_.findObjectOfType<Interact>();
+    return fail(std::string("the bear trap does not let go after holding F") +
+                (interact && interact->SeeTrap ? "" : " (the view is not on it)"));
+  }
+  Object* button = trap.HoldToRemoveButton.get();
+  bool found = false;
+  const Vec2 at = button ? centreOf(world_, *button, found) : Vec2(0.f);
+  if (!found) return fail("the bear trap: its HOLD button is not shown");
+  input->touchDown(kButtonFinger, at);
+  const bool ok = waitFor(freed, seconds);
+  input->touchUp(kButtonFinger, at);
+  if (!ok) return fail(why_.empty() ? "the bear trap does not let go after holding its button" : why_);
+  return frame();
 }
 
 bool Pilot::walkTo(Object& target, const std::string& what) {
@@ -419,19 +499,25 @@ bool Pilot::holdUse(double seconds, const std::string& what) {
   return wait(0.2);
 }
 
-bool Pilot::pressRemote(const std::string& what) {
+bool Pilot::pressRemote(const std::string& what) { return click(MouseButton::Left, "UseButton", "remote at " + what); }
+
+bool Pilot::fire(const std::string& button, const std::string& what) {
+  return click(MouseButton::Right, button, "fire at " + what);
+}
+
+bool Pilot::click(MouseButton mouse, const std::string& button, const std::string& what) {
   Input* input = world_.findService<Input>();
-  if (!input) return fail("remote at " + what + ": no input");
+  if (!input) return fail(what + ": no input");
   if (!touch_) {
-    input->setMouseButton(MouseButton::Left, true);
+    input->setMouseButton(mouse, true);
     if (!frame()) return false;
-    input->setMouseButton(MouseButton::Left, false);
+    input->setMouseButton(mouse, false);
     return wait(0.5);
   }
-  Object* button = world_.find("UseButton");
+  Object* b = world_.find(button);
   bool found = false;
-  const Vec2 at = button ? centreOf(world_, *button, found) : Vec2(0.f);
-  if (!found) return fail("remote at " + what + ": the REMOTE button is not shown");
+  const Vec2 at = b && b->activeInHierarchy() ? centreOf(world_, *b, found) : Vec2(0.f);
+  if (!found) return fail(what + ": the " + button + " button is not shown");
   input->touchDown(kButtonFinger, at);
   if (!frame()) return false;
   input->touchUp(kButtonFinger, at);
@@ -452,30 +538,52 @@ bool Pilot::rideTo(int floor) {
   Object* spot = world_.find("ElevatorCancelSpot" + std::to_string(from));
   Object* cabin = world_.find(kCabins[from - 1]);
   if (!spot || !cabin) return fail("the elevator on floor " + std::to_string(from) + " is not there");
-  if (!walkTo(spot->transform().position(), 0.8f, "the elevator on floor " + std::to_string(from))) return false;
   Object* p = player();
   Elevator* elevator = p ? p->get<Elevator>() : nullptr;
   if (!elevator) return fail("the player carries no elevator panel");
-  // The elevator stays where it was left (a capture wakes the player on floor 1 without it):
-  // behind shut doors the panel never opens, so it is called here first.
-  if (elevator->currentFloorTeller2 != from) {
-    static const char* kCalls[] = {"ElevatorButtonFirstFloor", "ElevatorButtonSecondFloor", "ElevatorButtonThirdFloor"};
-    Object* call = world_.find(kCalls[from - 1]);
-    const std::string what = "the elevator's call button on floor " + std::to_string(from);
-    if (!call) return fail(what + " is not there");
-    if (!walkTo(*call, what) || !aim(*call, what) || !use(what)) return false;
-    if (!waitFor([&] { return elevator->currentFloorTeller2 == from; }, 5.0))
-      return fail("the elevator did not come to floor " + std::to_string(from) + " when called");
-    if (!wait(1.5)) return false;  // the doors slide open
-    if (!walkTo(spot->transform().position(), 0.8f, "the elevator on floor " + std::to_string(from))) return false;
-  }
+  // The panel's buttons wait for the doors: a press that finds them locked is tried again.
+  std::string error;
+  auto pressWhenOpen = [&](const std::string& name, double seconds) {
+    return waitFor([&] { return Ui::press(world_, name, &error); }, seconds) && frame();
+  };
+  // The floor the panel shows, as the rider reads it.
+  auto shown = [&] {
+    const Text* t = elevator->Floor_Num.get();
+    return t && !t->text.empty() && std::isdigit(static_cast<unsigned char>(t->text[0])) ? t->text[0] - '0' : 0;
+  };
   // The cabin's doors open on a call; the last step in is walked with the keys or the stick.
-  if (!look(cabin->transform().position())) return false;
-  if (!walkStraight(1.5, cabin->transform().position())) return false;
-  if (!wait(1.2)) return false;
-  for (int i = from; i != floor; i += floor > from ? 1 : -1)
-    if (!press(floor > from ? "UpButton" : "DownButton")) return false;
-  if (!press("SubmitButton")) return false;
+  // Held out (the doors still shut, something in the way) or the panel gone before the ride,
+  // the player steps back and in again.
+  bool sent = false;
+  for (int tries = 0; tries < 3 && !sent; ++tries) {
+    // The cabin stands elsewhere (the player woke on another floor): called with the button
+    // beside the doors, whose indicator shows where it is.
+    Object* calls[] = {elevator->ElevatorButton1.get(), elevator->ElevatorButton2.get(), elevator->ElevatorButton3.get()};
+    if (elevator->currentFloorTeller2 != from && calls[from - 1]) {
+      Object& call = *calls[from - 1];
+      out_ << "  call the cabin from floor " << elevator->currentFloorTeller2 << "\n";
+      if (!walkTo(call, "the elevator's call button") || !aim(call, "the call button") || !use("the call button"))
+        return false;
+      if (!waitFor([&] { return elevator->currentFloorTeller2 == from; }, 20.0))
+        return fail(why_.empty() ? "the cabin did not come to floor " + std::to_string(from) : why_);
+    }
+    if (!walkTo(spot->transform().position(), 0.8f, "the elevator on floor " + std::to_string(from))) return false;
+    if (!look(cabin->transform().position())) return false;
+    if (!walkStraight(1.5, cabin->transform().position())) return false;
+    if (!wait(1.2)) return false;
+    bool ok = true;
+    for (int presses = 0; ok && shown() != floor && presses < 3; ++presses)
+      ok = pressWhenOpen(shown() < floor ? "UpButton" : "DownButton", presses == 0 ? 4.0 : 3.0);
+    sent = ok && shown() == floor && pressWhenOpen("SubmitButton", 3.0);
+    if (!sent && !why_.empty()) return false;
+  }
+  if (!sent) {
+    char state[200];
+    std::snprintf(state, sizeof state, " (the panel shows %d, the cabin stands at floor %d, the player %.1f m from it, panel %.2f, buttons %.2f)",
+                  shown(), elevator->currentFloorTeller2, flat(playerPosition(), cabin->transform().position()),
+                  elevator->Panel ? elevator->Panel->alpha : -1.f, elevator->Buttons ? elevator->Buttons->alpha : -1.f);
+    return fail("the elevator's panel on floor " + std::to_string(from) + " stays locked: " + error + state);
+  }
   if (!waitFor([&] { return elevator->currentFloorTeller2 == floor && !elevator->Teleporting && playerFloor() == floor; }, 8.0))
     return fail("the elevator did not bring the player from floor " + std::to_string(from) + " to " +
                 std::to_string(floor) + " (it stands at " + std::to_string(elevator->currentFloorTeller2) + ")");

@@ -12,10 +12,12 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/input/Input.h"
 #include "platform/nav/NavMesh.h"
 
 namespace lk {
 
+class BearTrap;
 class DoorBase;
 class Object;
 class World;
@@ -33,7 +35,7 @@ class Pilot {
   // Runs frames until `done` holds or `seconds` have passed; false on the timeout.
   bool waitFor(const std::function<bool()>& done, double seconds);
   // Walks along the navmesh until within `within` metres (flat) of `goal` on its floor.
-  bool walkTo(const Vec3& goal, float within, const std::string& what);
+  bool walkTo(const Vec3& goal, float within, const std::string& what, double giveUp = 150.0);
   // Walks to an object; within 1.2 m of it or as close as the mesh lets.
   bool walkTo(Object& target, const std::string& what);
   // Turns the view until it points at `at` (within a degree), or fails after 3 s.
@@ -46,8 +48,12 @@ class Pilot {
   bool holdUse(double seconds, const std::string& what);
   // Holds forward for `seconds` (W, or the stick pushed up), steering at `toward` if given.
   bool walkStraight(double seconds, std::optional<Vec3> toward = std::nullopt);
+  // Stands at `at` for `seconds`, walking back whenever something shoves the body off it.
+  bool holdAt(const Vec3& at, float within, double seconds);
   // Presses the remote control's button (left mouse button, or its REMOTE button).
   bool pressRemote(const std::string& what);
+  // Fires the weapon in hand (right mouse button, or its FIRE button named `button`).
+  bool fire(const std::string& button, const std::string& what);
   // A UI button by name, as a finger presses it.
   bool press(const std::string& name);
   // Rides the elevator from the cabin on this floor to `floor`.
@@ -65,9 +71,13 @@ class Pilot {
 
  private:
   bool frame();
+  // A mouse button on a desktop, the on-screen `button` on a touch screen.
+  bool click(MouseButton mouse, const std::string& button, const std::string& what);
   void steer(const Vec3& at, bool pitch);
   void holdForward(bool on);
   void lookBy(Vec2 degrees);
+  BearTrap* trapHolding() const;
+  bool freeFrom(BearTrap& trap);
   bool openDoorAhead(const std::vector<Vec3>& corners, std::size_t next);
   float yaw() const;
   float pitch() const;

@@ -29,6 +29,10 @@ namespace lk {
 
 namespace {
 
+// Flat metres from a chasing hunter to the player within which it walks no closer: the
+// player's capsule and the hunter's hitbox.
+constexpr float kKeepOff = 1.f;
+
 float distance(const Object& a, const Vec3& b) { return glm::length(a.transform().position() - b); }
 float distanceTo(const ObjectRef& o, const Vec3& from) { return o ? distance(*o, from) : 0.f; }
 
@@ -284,7 +288,11 @@ bool EnemyBrainOf<Model>::chaseAndCatch() {
     IdleChasing = false;
     return false;
   }
-  if (arrived()) {
+  // Up against the player the hunter stands: walking on, its body would shove him along, out
+  // of a safe corner and into its reach.
+  const Vec3 me = transform().position(), him = playerPosition();
+  const bool against = Player && glm::length(Vec2(him.x - me.x, him.z - me.z)) <= kKeepOff;
+  if (arrived() || against) {
     setSpeed(0.f);
     IdleChasing = true;
   } else {

@@ -450,6 +450,7 @@ void Input::releasePadHolds() {
 
 void Input::padConnect(std::string name) {
   if (padConnected_) return;
+  ReplayRecorder::note("pad connect \"" + name + "\"");
   padConnected_ = true;
   padName_ = name.empty() ? "Gamepad" : std::move(name);
   logInfo("Gamepad connected: ", padName_);
@@ -457,6 +458,8 @@ void Input::padConnect(std::string name) {
 
 void Input::padDisconnect() {
   if (!padConnected_) return;
+  ReplayRecorder::note("pad disconnect");
+  ReplayRecorder::Suspend inner;
   for (std::size_t i = 0; i < padButtons_.size(); ++i) setPadButton(static_cast<PadButton>(i), false);
   padSticks_ = {Vec2(0.f), Vec2(0.f)};
   releasePadHolds();
@@ -468,18 +471,23 @@ void Input::setPadButton(PadButton b, bool down) {
   if (b >= PadButton::Count || (down && !padConnected_)) return;
   KeyState& k = padButtons_[static_cast<std::size_t>(b)];
   if (k.held == down) return;
+  ReplayRecorder::note("pad " + std::to_string(static_cast<int>(b)) + (down ? " 1" : " 0"));
   press(k, down, kPad);
   pressPadTarget(b, down);
 }
 
 void Input::tapPadButton(PadButton b) {
   if (b >= PadButton::Count || !padConnected_) return;
+  ReplayRecorder::note("pad tap " + std::to_string(static_cast<int>(b)));
+  ReplayRecorder::Suspend inner;
   setPadButton(b, true);
   padTapped_.push_back(b);
 }
 
 void Input::setPadStick(PadStick s, Vec2 raw) {
   if (!padConnected_) return;
+  // The raw position, bit for bit: the dead zone is applied again on the way back in.
+  ReplayRecorder::note("stick " + std::to_string(static_cast<int>(s)) + " " + pointText(raw));
   const Vec2 v = deadZoned(raw, padDeadZone);
   padSticks_[static_cast<std::size_t>(s)] = v;
   if (s == PadStick::Left) menuStickSteps(v);

@@ -86,6 +86,18 @@ bool applyInput(World& world, const std::vector<std::string>& w, std::string& er
     else if (w[1] == "move") input->touchMove(static_cast<std::int64_t>(id), Vec2(a, b));
     else if (w[1] == "up") input->touchUp(static_cast<std::int64_t>(id), Vec2(a, b));
     else error = "unknown touch " + w[1];
+  } else if (verb == "pad" && w.size() == 3 && w[1] == "connect") {
+    input->padConnect(w[2]);
+  } else if (verb == "pad" && w.size() == 2 && w[1] == "disconnect") {
+    input->padDisconnect();
+  } else if (verb == "pad" && w.size() == 3) {
+    const bool tap = w[1] == "tap";
+    std::uint64_t i = 0;
+    if (!wholeNumber(w[tap ? 2 : 1], i) || i >= static_cast<std::uint64_t>(PadButton::Count)) error = "unknown pad button " + w.back();
+    else if (tap) input->tapPadButton(static_cast<PadButton>(i));
+    else input->setPadButton(static_cast<PadButton>(i), w[2] == "1");
+  } else if (verb == "stick" && w.size() == 4 && (w[1] == "0" || w[1] == "1") && number(w[2], a) && number(w[3], b)) {
+    input->setPadStick(w[1] == "0" ? PadStick::Left : PadStick::Right, Vec2(a, b));
   } else if (verb == "release" && w.size() == 1) {
     input->releaseAll();
   } else if (verb == "press" && w.size() == 2) {
@@ -239,6 +251,8 @@ bool ReplayPlayer::beforeFrame() {
   }
   return true;
 }
+
+bool ReplayPlayer::atEnd() const { return world_.time().frameCount >= replay_.endFrame; }
 
 int ReplayPlayer::finish() {
   const std::uint64_t hash = worldStateHash(world_);

@@ -8,6 +8,7 @@
 //   seed N / touch 0|1 / scene N      how the run started
 //   F EVENT...                        what happened before frame F ran: key W 1, mouse DX DY,
 //                                     button 0 1, pointer X Y, touch down|move|up ID X Y,
+//                                     pad connect NAME|disconnect|B 0|1|tap B, stick 0|1 X Y,
 //                                     release, or a scenario line that acts directly on the
 //                                     game (press NAME, choose NAME VALUE, pref, poke, call,
 //                                     face, goto, click, scene, move DX DY DZ)
@@ -77,6 +78,8 @@ class ReplayPlayer {
   void begin();
   // Applies the events due before the next frame; false once the last frame has run.
   bool beforeFrame();
+  // The last recorded frame has run.
+  bool atEnd() const;
   // Compares the end state with the recorded one and says so; 0 when it matches.
   int finish();
 

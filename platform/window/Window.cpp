@@ -207,7 +207,8 @@ int runWindowed(World& world, const WindowOptions& options, std::function<void()
     window.drawOverlays();
 
     double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(frequency);
-    if (!options.screenshotPath.empty() && elapsed >= options.screenshotSeconds) {
+    const bool shoot = options.screenshotWhen ? options.screenshotWhen() : elapsed >= options.screenshotSeconds;
+    if (!options.screenshotPath.empty() && shoot) {
       std::vector<unsigned char> rgb = readPixels(w, h, 0);
       if (writePng(options.screenshotPath, w, h, rgb)) {
         logInfo("Window: screenshot written to ", options.screenshotPath);

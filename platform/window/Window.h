@@ -21,6 +21,8 @@ struct WindowOptions {
   int width = 1280, height = 720;
   std::string screenshotPath;     // when set: write a PNG after screenshotSeconds, then exit 0
   float screenshotSeconds = 1.f;  // real seconds of running
+  // When set, the screenshot waits for this instead of the seconds (a replay's last frame).
+  std::function<bool()> screenshotWhen;
   bool touch = false;             // touch controls requested (read by input and UI)
   // A replay: every frame steps exactly this many seconds (0: real time), and `beforeStep`
   // runs before each step; when it returns false the window closes.

@@ -169,6 +169,22 @@ TEST(DorvahCapture, APlayerInACPVolumeOrHiddenIsChasedButNeverCaught) {
   }
 }
 
+// She comes up to him and stands; her body does not push him out of the volume into her reach.
+TEST(DorvahCapture, APlayerChasedInACPVolumeIsNotShovedFromWhereHeStands) {
+  Hall h;
+  h.settle();
+  h.blindfold(true);
+  h.placeDorvah(Vec3(5, 0, 4));
+  h.placePlayer(Vec3(5, 0, 8));
+  h.movement->InCol = true;
+  run(h.world, 0.2f);
+  const Vec3 stands = h.player->transform().position();
+  run(h.world, 6.f);
+  EXPECT_TRUE(h.dorvah->chasing);
+  EXPECT_LT(flat(h.player->transform().position(), stands), 0.1f);
+  EXPECT_LT(flat(h.dorvahObject->transform().position(), stands), 1.5f) << "she came up to him";
+}
+
 TEST(DorvahCapture, NoCaptureStartsWhileAnotherIsBeingPlayed) {
   Hall h;
   h.settle();

@@ -14,15 +14,17 @@
 namespace lk {
 namespace {
 
-// Walks while W is held, turns by the mouse, and stops on Space: a state only inputs change.
+// Walks while W is held or the left stick is pushed, turns by the mouse or the right stick, and
+// stops on Space or the pad's A: a state only inputs change.
 class Steered : public Behaviour<Steered> {
  public:
   void Update() override {
     const Input* in = world().findService<Input>();
     if (!in) return;
-    transform().rotateLocal(kUp, in->mouseDelta().x * 0.5f);
-    if (in->getKey(Key::W) && !stopped) transform().translate(transform().forward() * 0.1f);
-    if (in->getKeyDown(Key::Space)) stopped = !stopped;
+    transform().rotateLocal(kUp, in->mouseDelta().x * 0.5f + in->padStick(PadStick::Right).x * 3.f);
+    const float walk = in->getKey(Key::W) ? 0.1f : in->padStick(PadStick::Left).y * 0.1f;
+    if (!stopped) transform().translate(transform().forward() * walk);
+    if (in->getKeyDown(Key::Space) || in->getPadButtonDown(PadButton::A)) stopped = !stopped;
   }
   bool stopped = false;
 };
@@ -47,6 +49,30 @@ std::string record(std::uint64_t seed) {
     w.step(1.f / 60.f);
   }
   const std::string path = testTempPath("steered.replay").string();
+  std::string error;
+  EXPECT_TRUE(ReplayRecorder::finish(path, error)) << error;
+  return path;
+}
+
+// The same with the pad alone: plugged in on frame 1, the left stick pushed on 3, the right one
+// turning from 10 to 25, A held on 40 and let go on 45.
+std::string recordPad() {
+  World w;
+  build(w);
+  w.loadScene(0);
+  w.applyPendingSceneLoad();
+  ReplayRecorder::start(w, 5, false);
+  Input& in = w.service<Input>();
+  for (int f = 0; f < 60; ++f) {
+    if (f == 1) in.padConnect("Test pad");
+    if (f == 3) in.setPadStick(PadStick::Left, Vec2(0.1f, 0.83f));
+    if (f == 10) in.setPadStick(PadStick::Right, Vec2(0.61f, -0.2f));
+    if (f == 25) in.setPadStick(PadStick::Right, Vec2(0.f));
+    if (f == 40) in.setPadButton(PadButton::A, true);
+    if (f == 45) in.setPadButton(PadButton::A, false);
+    w.step(1.f / 60.f);
+  }
+  const std::string path = testTempPath("pad.replay").string();
   std::string error;
   EXPECT_TRUE(ReplayRecorder::finish(path, error)) << error;
   return path;
@@ -78,6 +104,27 @@ TEST(Replay, AReplayMissingAnInputEndsElsewhereAndSaysSo) {
   std::ostringstream out;
   EXPECT_EQ(playReplay(w, file, out), 1);
   EXPECT_NE(out.str().find("differs from the recording"), std::string::npos) << out.str();
+}
+
+TEST(Replay, ThePadsButtonsAndSticksPlayBack) {
+  const std::string path = recordPad();
+  ReplayFile file;
+  std::string error;
+  ASSERT_TRUE(readReplay(path, file, error)) << error;
+  {
+    World w;
+    build(w);
+    std::ostringstream out;
+    EXPECT_EQ(playReplay(w, file, out), 0) << out.str();
+    EXPECT_TRUE(w.find("Body")->get<Steered>()->stopped);
+    EXPECT_TRUE(w.service<Input>().padConnected());
+  }
+  // Without the right stick's turn the body walks another way.
+  std::erase_if(file.events, [](const ReplayFile::Event& e) { return e.frame == 10; });
+  World w;
+  build(w);
+  std::ostringstream out;
+  EXPECT_EQ(playReplay(w, file, out), 1) << out.str();
 }
 
 TEST(Replay, ABadFileIsRefusedWithItsLine) {
