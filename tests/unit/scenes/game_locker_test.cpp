@@ -7,9 +7,9 @@
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavMesh.h"
-#include "scenes/Scenes.h"
 #include "setup/StoredKeys.h"
 #include "tests/unit/test_frames.h"
+#include "tests/unit/test_game_scene.h"
 #include "tests/unit/test_prefs.h"
 
 namespace lk {
@@ -33,10 +33,7 @@ TEST(BrokenLocker, TheNavmeshIsCutWhereItStandsAndOpensWhenItIsPushedAside) {
   TestPrefs prefs;
   {
     World w;
-    registerScenes(w);
-    w.loadScene(kGameScene);
-    w.applyPendingSceneLoad();
-    run(w, 0.5f);
+    loadGameScene(w, 0.5f);
     Object* locker = w.findPath("Facility/Floor2/SouthCorridor/BrokenLocker");
     ASSERT_NE(locker, nullptr);
     NavMesh& nav = w.service<NavMesh>();
@@ -59,10 +56,7 @@ TEST(FoldingChair, TheCabinIsCutOffUntilTheChairsAreFoldedFlat) {
     TestPrefs prefs;
     keys::TimedMode.set(timed ? 1 : 0);
     World w;
-    registerScenes(w);
-    w.loadScene(kGameScene);
-    w.applyPendingSceneLoad();
-    run(w, 0.5f);
+    loadGameScene(w, 0.5f);
     Object* chair = w.find("MovingChair");
     Object* outside = w.find("ElevatorCancelSpot1");
     Object* inside = w.find("ElevatorRiderSpot1");
