@@ -21,13 +21,15 @@ const char* usageText() {
          "                (plays the escape from the menu through the player's input; exit 0 on a win)\n"
          "       --record FILE.replay   every input of the run, per frame, with the seed and the settings\n"
          "       lockdown [--headless] --replay FILE.replay   plays one back and checks its end state\n"
-         "                (in a window, --screenshot FILE.png shows the state it ends in)\n";
+         "                (in a window, --screenshot FILE.png shows the state it ends in, and\n"
+         "                --replay-speed N fast-forwards: N recorded frames per drawn frame, 1..64)\n";
 }
 
 namespace {
 // The longest run a command line may ask for: a day of game time.
 constexpr float kMaxSeconds = 86400.f;
 constexpr int kMaxSide = 16384;  // pixels
+constexpr int kMaxReplaySpeed = 64;
 
 template <typename T>
 bool number(const char* text, T& out) {
@@ -66,6 +68,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--difficulty") { if (!value(v)) return false; o.difficulty = v; }
     else if (a == "--record") { if (!value(v)) return false; o.record = v; }
     else if (a == "--replay") { if (!value(v)) return false; o.replay = v; }
+    else if (a == "--replay-speed") {
+      if (!value(v) || !number(v, o.replaySpeed) || o.replaySpeed < 1 || o.replaySpeed > kMaxReplaySpeed)
+        return error = error.empty() ? "--replay-speed takes 1 to 64" : error, false;
+    }
     else if (a == "--enemies") {
       if (!value(v)) return false;
       if (std::strcmp(v, "on") != 0 && std::strcmp(v, "off") != 0) return error = "--enemies takes on or off", false;

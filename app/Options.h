@@ -32,6 +32,7 @@ struct Options {
   bool enemies = true;         // false: the ghost, Pellira and the Child switched off
   std::string record;          // write every input of the run to this replay file
   std::string replay;          // play a replay file back and check its end state
+  int replaySpeed = 1;         // in a window: recorded frames stepped per drawn frame
 };
 
 // False with `error` set on an unknown flag or a bad value.

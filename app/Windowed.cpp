@@ -63,6 +63,7 @@ int runWindowedGame(World& world, const Options& o) {
     ReplayPlayer player(world, replay, std::cout);
     player.begin();
     w.fixedStep = 1.f / 60.f;
+    w.stepsPerFrame = o.replaySpeed;
     w.beforeStep = [&player] { return player.beforeFrame(); };
     // --screenshot shows the state the replay ends in.
     w.screenshotWhen = [&player] { return player.atEnd(); };

@@ -8,6 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Graphics.h"
+#include "platform/ui/Ui.h"
 #include "player/MovementController.h"
 #include "scenes/Scenes.h"
 #include "setup/DaysManager.h"
@@ -31,8 +32,10 @@ void SettingsManager::Update() {
   input.setCursorLocked(LockCursor);  // 1
   const bool desktop = Player && Player->PC;
   LockCursor = desktop && !GamePaused;  // 2
-  // Escape is read while paused too, or it could open the menu but never close it.
-  if (desktop && input.getKeyUp(Key::Escape)) {
+  // Escape is read while paused too, or it could open the menu but never close it; a screen
+  // that took the keys (a binding waiting for one) answers it instead.
+  const Ui* ui = world().findService<Ui>();
+  if (desktop && input.getKeyUp(Key::Escape) && !(ui && ui->keysTaken())) {
     if (!CanToggle) {
       SettingsOpen();
       startSequence("Toggle", ToggleSequence());

@@ -75,6 +75,7 @@ void KeyBindings::press(std::size_t action) {
 }
 
 void KeyBindings::OnDisable() {
+  cancelledByEscape_ = false;
   if (waitingFor >= 0) {
     waitingFor = -1;
     apply();
@@ -83,15 +84,25 @@ void KeyBindings::OnDisable() {
 }
 
 void KeyBindings::Update() {
+  Input& input = world().service<Input>();
+  // The Escape that cancelled the wait must not also close the menu when it comes up.
+  if (cancelledByEscape_) {
+    if (input.getKey(Key::Escape) || input.getKeyUp(Key::Escape)) return;
+    cancelledByEscape_ = false;
+    world().service<Ui>().releaseKeys(*this);
+    return;
+  }
   if (waitingFor < 0 || world().time().frameCount == pressedOnFrame_) return;
-  const std::vector<Key>& down = world().service<Input>().physicalKeysDown();
+  const std::vector<Key>& down = input.physicalKeysDown();
   if (down.empty()) return;
   if (down.front() != Key::Escape) {
     bind(bindings_, static_cast<std::size_t>(waitingFor), down.front());
     storeBindings(bindings_);
+    world().service<Ui>().releaseKeys(*this);
+  } else {
+    cancelledByEscape_ = true;
   }
   waitingFor = -1;
-  world().service<Ui>().releaseKeys(*this);
   apply();
 }
 
@@ -99,6 +110,7 @@ void KeyBindings::ResetBindings() {
   for (std::size_t i = 0; i < kBindingCount; ++i) bindings_[i] = defaultKey(i);
   for (const keys::BindingKey& k : keys::kBindings) Prefs::current().deleteKey(k.key.name);
   waitingFor = -1;
+  cancelledByEscape_ = false;
   world().service<Ui>().releaseKeys(*this);
   apply();
 }

@@ -47,6 +47,7 @@ class KeyBindings : public Behaviour<KeyBindings> {
   void apply();
   Bindings bindings_{};
   std::uint64_t pressedOnFrame_ = 0;
+  bool cancelledByEscape_ = false;  // keeps the keys until that Escape is up and gone
 };
 
 }  // namespace lk

@@ -332,7 +332,7 @@ void Ui::processKeys() {
   if (in.mouseDelta() != Vec2(0.f) || in.getMouseButtonDown(MouseButton::Left) || !in.touches().empty())
     focusShown_ = false;
   if (in.cursorLocked()) return;
-  if (Component* by = keysTakenBy_.getComponent(); by && by->isActiveAndEnabled()) return;
+  if (keysTaken()) return;
 
   const bool up = in.getKeyDown(Key::Up), down = in.getKeyDown(Key::Down);
   const bool left = in.getKeyDown(Key::Left), right = in.getKeyDown(Key::Right);

@@ -76,6 +76,10 @@ class Ui : public Service {
   void releaseKeys(Component& by) {
     if (keysTakenBy_.getComponent() == &by) keysTakenBy_ = ComponentRefBase();
   }
+  bool keysTaken() const {
+    Component* by = keysTakenBy_.getComponent();
+    return by && by->isActiveAndEnabled();
+  }
 
   // The open dropdown's option rectangles, in reference pixels, below (or above) the box.
   static std::vector<UiRect> dropdownItemRects(const Dropdown& d, const UiRect& box, float canvasHeight);

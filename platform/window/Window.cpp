@@ -197,11 +197,23 @@ int runWindowed(World& world, const WindowOptions& options, std::function<void()
     window.setDrawableSize(w, h);
     screen.width = w;
     screen.height = h;
-    renderer.setTarget(w, h, 0);
-    if (options.beforeStep && !options.beforeStep()) break;
-    // A long stall (loading, a debugger) must not tunnel the physics.
-    world.step(options.fixedStep > 0.f ? options.fixedStep : std::min(dt, 0.1f));
-    if (perFrame) perFrame();
+    // A fast-forwarded replay steps several recorded frames per drawn one (the scene is drawn
+    // in the step's draw stage, so only the batch's last step draws); the last drawn frame is
+    // still the one the replay ends on.
+    const int batch = std::max(1, options.stepsPerFrame);
+    int stepped = 0;
+    bool drawn = false;
+    for (; stepped < batch; ++stepped) {
+      if (options.beforeStep && !options.beforeStep()) break;
+      drawn = stepped == batch - 1;
+      if (drawn) renderer.setTarget(w, h, 0);
+      else renderer.clearTarget();
+      // A long stall (loading, a debugger) must not tunnel the physics.
+      world.step(options.fixedStep > 0.f ? options.fixedStep : std::min(dt, 0.1f));
+      if (perFrame) perFrame();
+    }
+    if (stepped == 0) break;
+    if (!drawn) renderer.render(w, h, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     window.drawOverlays();

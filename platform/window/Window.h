@@ -28,6 +28,7 @@ struct WindowOptions {
   // runs before each step; when it returns false the window closes.
   float fixedStep = 0.f;
   std::function<bool()> beforeStep;
+  int stepsPerFrame = 1;  // with a fixed step: fast-forward, this many steps per drawn frame
   // > 0: this many frames as fast as they go (no vsync, no frame cap), each finished on the
   // GPU, then their times printed (FrameStats) and exit 0.
   int benchFrames = 0;
