@@ -18,6 +18,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/nav/NavMeshObstacle.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
@@ -197,12 +198,13 @@ void Interact::holdObstacles(float dt) {
     const char* state;
     float& timer;
     float limit;
+    bool flattens;  // folded, it no longer stands in anyone's way
   };
   Obstacle both[] = {
       {isHolding, ProgressBar ? ProgressBar->object().ref() : ObjectRef{}, ProgressBar.get(), Locker,
-       "OpenBrokenLocker", holdTimer, holdTime},
+       "OpenBrokenLocker", holdTimer, holdTime, false},
       {isHolding2, ProgressBar2 ? ProgressBar2->object().ref() : ObjectRef{}, ProgressBar2.get(), FoldingChair,
-       "ChairMove", holdTimer2, holdTime2},
+       "ChairMove", holdTimer2, holdTime2, true},
   };
   for (Obstacle& o : both) {
     Animator* animator = o.obstacle ? o.obstacle->get<Animator>() : nullptr;
@@ -221,6 +223,10 @@ void Interact::holdObstacles(float dt) {
       show(o.bar, false);
       if (o.obstacle) o.obstacle->setTag("Untagged");
     }
+    // Once the fold has played out (held to the end, or by itself in a Timed game) the mesh
+    // under it opens: walks and hunters may pass where it stood.
+    if (o.flattens && animator && animator->isInState(o.state) && animator->normalizedTime() >= 1.f)
+      if (auto* cut = o.obstacle->get<NavMeshObstacle>(); cut && cut->enabled()) cut->setEnabled(false);
   }
 }
 

@@ -236,6 +236,13 @@ int fitFacilityInteractables(World& world, Interact& interact) {
     } else if (o->name() == "MovingChair") {
       holdObstacle(*o, "ChairMove", AnimationClip::resize("", s, Vec3(s.x, s.y * 0.12f, s.z), 3.f));
       interact.FoldingChair = o;
+      // Standing, the chairs close the cabin to walks and hunters; folded flat, the interaction
+      // lifts the cut.
+      if (auto* box = o->get<BoxCollider>()) {
+        auto& cut = o->add<NavMeshObstacle>();
+        cut.center = box->center;
+        cut.size = box->size;
+      }
     } else if (o->name() == "BoxOpen") {
       auto& a = o->add<Animation>();
       a.playAutomatically = false;

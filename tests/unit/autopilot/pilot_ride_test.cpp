@@ -11,8 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
-#include "scenes/Scenes.h"
-#include "tests/unit/test_frames.h"
+#include "tests/unit/test_game_scene.h"
 #include "tests/unit/test_prefs.h"
 
 namespace lk {
@@ -23,10 +22,7 @@ TEST(PilotRide, TheElevatorLeftOnAnotherFloorIsCalledBeforeTheRide) {
   TestPrefs prefs;
   {
     World w;
-    registerScenes(w);
-    w.loadScene(kGameScene);
-    w.applyPendingSceneLoad();
-    run(w, 0.5f);
+    loadGameScene(w, 0.5f);
     auto* puzzles = w.findObjectOfType<PuzzlesManager>();
     auto* elevator = w.findObjectOfType<Elevator>();
     ASSERT_NE(puzzles, nullptr);

@@ -10,9 +10,9 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/scenario/ScenarioRunner.h"
-#include "scenes/Scenes.h"
 #include "setup/StoredKeys.h"
 #include "tests/unit/test_frames.h"
+#include "tests/unit/test_game_scene.h"
 #include "tests/unit/test_paths.h"
 #include "tests/unit/test_prefs.h"
 
@@ -25,10 +25,7 @@ std::string playAndDump(std::uint64_t seed) {
   {
     World w;
     w.random().seed(seed);
-    registerScenes(w);
-    w.loadScene(kGameScene);
-    w.applyPendingSceneLoad();
-    run(w, 5.f);
+    loadGameScene(w, 5.f);
     // The player walks and turns while the enemy patrols.
     Input& in = w.service<Input>();
     in.setKey(Key::W, true);

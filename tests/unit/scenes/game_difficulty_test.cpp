@@ -8,9 +8,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "scenes/Scenes.h"
 #include "setup/StoredKeys.h"
 #include "tests/unit/test_frames.h"
+#include "tests/unit/test_game_scene.h"
 #include "tests/unit/test_prefs.h"
 
 namespace lk {
@@ -64,10 +64,7 @@ TEST_P(GameSceneDifficulty, TheDifficultyDecidesTheItemsAndLocksOfTheFacility) {
   keys::DiffData.set(g.diff);
   keys::DorvahGrandpa.set(g.pair);
   keys::TimedMode.set(g.timed ? 1 : 0);
-  registerScenes(world);
-  world.loadScene(kGameScene);
-  world.applyPendingSceneLoad();
-  world.step(kFrame);  // the setup runs as the scene starts
+  loadGameScene(world, kFrame);  // the setup runs as the scene starts
 
   for (std::size_t i = 0; i < g.ammo.size(); ++i) {
     const std::string group = "Facility/AllAmmos/AmmoGroup" + std::to_string(i + 1);

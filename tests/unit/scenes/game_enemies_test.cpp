@@ -28,10 +28,10 @@
 #include "weapons/syringe/SyringeGun.h"
 #include "platform/prefs/Prefs.h"
 #include "player/PlayerBuilder.h"
-#include "scenes/Scenes.h"
 #include "setup/DaysManager.h"
 #include "setup/StoredKeys.h"
 #include "tests/unit/test_frames.h"
+#include "tests/unit/test_game_scene.h"
 
 namespace lk {
 namespace {
@@ -66,9 +66,7 @@ struct GameRun {
     keys::installKeyTypes();
     keys::DiffData.set(difficulty);
     w.random().seed(seed);
-    registerScenes(w);
-    w.loadScene(kGameScene);
-    w.applyPendingSceneLoad();
+    loadGameScene(w);
     player = w.findPath("Player");
     all_ = w.findObjectsOfType<EnemyModel>(true);
     for (DoorBase* d : w.findObjectsOfType<DoorBase>(true)) shut[d] = d->Open;

@@ -16,6 +16,7 @@
 #include "platform/render/RenderSettings.h"
 #include "scenes/Scenes.h"
 #include "facility/plan/FacilityPlan.h"
+#include "tests/unit/test_game_scene.h"
 #include "tests/unit/test_paths.h"
 
 namespace lk {
@@ -25,9 +26,7 @@ namespace fs = std::filesystem;
 
 TEST(GameScene, HoldsTheGameControllerTheFacilityAndACamera) {
   World w;
-  registerScenes(w);
-  w.loadScene(kGameScene);
-  w.applyPendingSceneLoad();
+  loadGameScene(w);
   EXPECT_NE(w.find("GameController"), nullptr);
   EXPECT_NE(w.find("Facility"), nullptr);
   EXPECT_NE(w.findWithTag("MainCamera"), nullptr);
@@ -37,9 +36,7 @@ TEST(GameScene, HoldsTheGameControllerTheFacilityAndACamera) {
 // it rebuilds no tile in play (each rebuild is a hitch of milliseconds).
 TEST(GameScene, OpeningAndShuttingEveryDoorRebuildsNoNavmeshTile) {
   World w;
-  registerScenes(w);
-  w.loadScene(kGameScene);
-  w.applyPendingSceneLoad();
+  loadGameScene(w);
   std::vector<DoorBase*> doors;
   for (Object* o : w.objects())
     if (auto* d = o->get<DoorBase>(); d && o->activeInHierarchy()) doors.push_back(d);
@@ -109,10 +106,7 @@ TEST(GameScene, ABrokenFacilityPlanIsReportedAndTheGameGoesBackToTheMenu) {
     ::setenv("LOCKDOWN_ASSETS", dir.c_str(), 1);
     Log::clear();
     World w;
-    registerScenes(w);
-    w.loadScene(kGameScene);
-    w.applyPendingSceneLoad();
-    w.step(1.f / 60.f);
+    loadGameScene(w, kFrame);
     ::unsetenv("LOCKDOWN_ASSETS");
     EXPECT_EQ(w.sceneIndex(), kMenuScene);
     EXPECT_TRUE(Log::contains("The facility cannot be built: "));
@@ -133,9 +127,7 @@ TEST(GameScene, APositionGoneNaNOrInfiniteIsPutBackAtRespawnPosLikeAFall) {
                         Case{"far below", Vec3(3.f, -inf, 5.f), false}, Case{"NaN turned", Vec3(nan), true}}) {
     SCOPED_TRACE(c.what);
     World w;
-    registerScenes(w);
-    w.loadScene(kGameScene);
-    w.applyPendingSceneLoad();
+    loadGameScene(w);
     for (int i = 0; i < 10; ++i) w.step(1.f / 60.f);
     Object* player = w.findPath("Player");
     Object* respawn = w.find("RespawnPos");

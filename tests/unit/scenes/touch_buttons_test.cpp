@@ -13,9 +13,9 @@
 #include "player/Hold.h"
 #include "player/MovementController.h"
 #include "player/PlayerBuilder.h"
-#include "scenes/Scenes.h"
 #include "setup/StoredKeys.h"
 #include "tests/unit/test_frames.h"
+#include "tests/unit/test_game_scene.h"
 #include "tests/unit/test_prefs.h"
 
 namespace lk {
@@ -26,10 +26,7 @@ TEST(GameSceneButtons, TheUseFireAndHoldButtonsShowOnlyOnATouchScreen) {
   for (bool desktop : {true, false}) {
     DeviceProfile::current().desktop = desktop;
     World w;
-    registerScenes(w);
-    w.loadScene(kGameScene);
-    w.applyPendingSceneLoad();
-    run(w, 5.f);  // past the wake-up fade, when the controls show
+    loadGameScene(w, 5.f);  // past the wake-up fade, when the controls show
     Object* gc = w.find("GameController");
     ASSERT_NE(gc, nullptr);
     Inventory* inventory = gc->get<Inventory>();
@@ -67,10 +64,7 @@ TEST(GameSceneButtons, TheTrapsBarAndHoldStayWhileThePlayerCannotMove) {
   for (bool desktop : {true, false}) {
     DeviceProfile::current().desktop = desktop;
     World w;
-    registerScenes(w);
-    w.loadScene(kGameScene);
-    w.applyPendingSceneLoad();
-    run(w, 5.f);
+    loadGameScene(w, 5.f);
     Object* player = w.find("Player");
     ASSERT_NE(player, nullptr);
     auto* mover = player->get<MovementController>();

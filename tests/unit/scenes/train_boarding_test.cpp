@@ -12,9 +12,9 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
-#include "scenes/Scenes.h"
 #include "setup/StoredKeys.h"
 #include "tests/unit/test_frames.h"
+#include "tests/unit/test_game_scene.h"
 #include "tests/unit/test_prefs.h"
 
 namespace lk {
@@ -26,10 +26,7 @@ TEST(GameSceneTrain, OneBoardsOnlyWhileTheTrainStandsAtThePlatform) {
   keys::Ysmera.set(1);
   for (bool left : {false, true}) {
     World w;
-    registerScenes(w);
-    w.loadScene(kGameScene);
-    w.applyPendingSceneLoad();
-    run(w, 2.f);
+    loadGameScene(w, 2.f);
     Object* gc = w.find("GameController");
     ASSERT_NE(gc, nullptr);
     PuzzlesManager* pm = gc->get<PuzzlesManager>();
@@ -65,10 +62,7 @@ TEST(GameSceneTrain, TheCarIsOpenWhereThePlatformsDoorsStand) {
   keys::DiffData.set(5);
   keys::Ysmera.set(1);
   World w;
-  registerScenes(w);
-  w.loadScene(kGameScene);
-  w.applyPendingSceneLoad();
-  run(w, 2.f);
+  loadGameScene(w, 2.f);
   PuzzlesManager* pm = w.find("GameController")->get<PuzzlesManager>();
   ASSERT_TRUE(pm && pm->TrainCoundown && pm->Train);
   Countdown& station = *pm->TrainCoundown;

@@ -11,9 +11,9 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Light.h"
 #include "player/MovementController.h"
-#include "scenes/Scenes.h"
 #include "setup/StoredKeys.h"
 #include "tests/unit/test_frames.h"
+#include "tests/unit/test_game_scene.h"
 
 namespace lk {
 namespace {
@@ -35,10 +35,7 @@ struct LooksFixture {
     keys::SetItemToggle(index, on ? 1 : 0);
   }
   void start() {
-    registerScenes(world);
-    world.loadScene(kGameScene);
-    world.applyPendingSceneLoad();
-    world.step(kFrame);
+    loadGameScene(world, kFrame);
   }
   Light& torch() { return *world.findPath("Torch")->get<Light>(); }
   MovementController& player() { return *world.findPath("Player")->get<MovementController>(); }
