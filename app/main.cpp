@@ -113,7 +113,12 @@ int finishRecording(const lk::Options& o, int rc) {
   std::string path = o.record;
   if (path.empty() && rc != 0) {
     std::error_code ec;
-    const std::string stem = !o.autopilot.empty() ? "autopilot-" + o.autopilot : fs::path(o.script).stem().string();
+    // Named by everything that makes the run its own: runs side by side (a test suite) do not
+    // overwrite each other's failure.
+    std::string stem = !o.autopilot.empty() ? "autopilot-" + o.autopilot + "-preset" + std::to_string(o.preset) + "-" +
+                                                  o.difficulty + (o.enemies ? "" : "-noenemies")
+                                            : fs::path(o.script).stem().string();
+    if (o.touch) stem += "-touch";
     path = (fs::temp_directory_path(ec) / ("lockdown-" + stem + "-seed" + std::to_string(o.seed) + ".replay")).string();
   }
   if (path.empty()) {
