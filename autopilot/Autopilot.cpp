@@ -171,6 +171,7 @@ class Run {
   double started_ = 0;
   float day_ = 1.f;
   bool captured_ = false;
+  int playingDay_ = 1;    // the day being played: some captures count the next one before they show
   bool hunted_ = false;   // a hunter chases: the plan stops for a hiding place
   bool evading_ = false;
   int hides_ = 0;
@@ -224,7 +225,7 @@ bool Run::watch() {
       }
   if (days && days->InProgress && !captured_) {
     captured_ = true;
-    return pilot_.fail("captured on day " + std::to_string(static_cast<int>(days->DaysCounter)) +
+    return pilot_.fail("captured on day " + std::to_string(playingDay_) +
                        (days->CaptureReason.empty() ? std::string() : ": " + days->CaptureReason));
   }
   return true;
@@ -1307,6 +1308,7 @@ int Run::play() {
   bool won = false;
   std::string why;
   while (!won) {
+    if (days) playingDay_ = static_cast<int>(days->DaysCounter);
     captured_ = false;
     hunted_ = false;
     bitten_ = false;
