@@ -306,7 +306,7 @@ EnemyModel* Run::atElevator(int floor) const {
   const Object* spot = world_.find("ElevatorCancelSpot" + std::to_string(floor));
   if (!spot) return nullptr;
   const Vec3 doors = spot->transform().position();
-  auto flat = [](const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); };
+  const auto flat = Pilot::flat;
   for (EnemyModel* e : world_.findObjectsOfType<EnemyModel>()) {
     if (e == prey_ || !awake(*e)) continue;
     const Vec3 at = e->object().transform().position();
@@ -381,7 +381,7 @@ bool Run::evade() {
     if (std::abs(out.y - here.y) > 3.f) continue;
     NavPath way;
     if (!mesh || !mesh->calculatePath(here, out, way) || way.corners.empty() ||
-        glm::length(Vec2(way.corners.back().x - out.x, way.corners.back().z - out.z)) > 1.f)
+        Pilot::flat(way.corners.back(), out) > 1.f)
       continue;  // behind a locked door
     const std::optional<float> length = way.length();
     const float theirs = mesh->pathLength(them, out).value_or(1e3f);
@@ -757,7 +757,7 @@ bool Run::reachable(const Object& o) const {
   Object* spot = world_.find("ElevatorCancelSpot" + std::to_string(Pilot::floorOf(at.y)));
   NavPath path;
   return mesh && spot && mesh->calculatePath(spot->transform().position(), at, path) && !path.corners.empty() &&
-         glm::length(Vec2(path.corners.back().x - at.x, path.corners.back().z - at.z)) < 1.5f;
+         Pilot::flat(path.corners.back(), at) < 1.5f;
 }
 
 bool Run::goTo(Object& target, const std::string& what) {
@@ -992,7 +992,7 @@ float Run::lead(const std::vector<Vec3>& way, const std::optional<Vec3>& safe, f
   float worst = 1e9f;
   float walked = 0.f;
   auto test = [&](const Vec3& p) {
-    if (safe && glm::length(Vec2(p.x - safe->x, p.z - safe->z)) < 1.2f) return;
+    if (safe && Pilot::flat(p, *safe) < 1.2f) return;
     for (const Threat& t : near) {
       const float straight = glm::length(t.at - p);
       // A calm hunter far off does not know where the player goes.
@@ -1047,7 +1047,7 @@ Run::Trip Run::timedTrip(const Vec3& goal, float within, const std::string& what
   std::string said;
   while (true) {
     const Vec3 here = pilot_.playerPosition();
-    if (glm::length(Vec2(here.x - goal.x, here.z - goal.z)) <= within) {
+    if (Pilot::flat(here, goal) <= within) {
       pilot_.halt();
       return Trip::Arrived;
     }

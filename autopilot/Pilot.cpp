@@ -33,8 +33,6 @@ constexpr float kAimWithin = 1.f;        // degrees
 const Vec2 kLookHome{1350.f, 300.f};
 constexpr std::int64_t kStickFinger = 1, kLookFinger = 2, kButtonFinger = 3;
 
-float flat(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
-
 float wrap(float degrees) {
   while (degrees > 180.f) degrees -= 360.f;
   while (degrees < -180.f) degrees += 360.f;
@@ -80,6 +78,8 @@ Vec3 Pilot::playerPosition() const {
   Object* p = player();
   return p ? p->transform().position() : Vec3(0.f);
 }
+
+float Pilot::flat(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
 int Pilot::floorOf(float y) { return std::clamp(static_cast<int>(std::floor((y + 1.5f) / 5.f)) + 1, 1, 3); }
 

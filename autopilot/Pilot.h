@@ -67,6 +67,8 @@ class Pilot {
 
   // The floor (1..3) a height stands on.
   static int floorOf(float y);
+  // Metres across the floor, heights aside.
+  static float flat(const Vec3& a, const Vec3& b);
   int playerFloor() const;
   Object* player() const;
   Vec3 playerPosition() const;
